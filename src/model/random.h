@@ -9,11 +9,7 @@ class TRandom {
   static constexpr std::uint64_t InitialState = 1;
 
   // An integer in 0..n-1; 0 when n is 0 (the generator still advances).
-  int Random(int n) {
-    State = State * 22695477ULL + 1ULL;
-    const std::uint32_t r = static_cast<std::uint32_t>(State >> 32) & 0x7FFFFFFFu;
-    return n == 0 ? 0 : static_cast<int>(r % static_cast<std::uint32_t>(n));
-  }
+  int Random(int n);
 
   std::uint64_t GetState() const { return State; }
   void SetState(std::uint64_t state) { State = state; }
