@@ -1,0 +1,84 @@
+#include "model/cluster.h"
+
+#include "model/fragment.h"
+
+TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
+  if (Fragment != nullptr) Id = Fragment->Id * 10 + Fragment->ClusterCounter++;
+  SetSize(DefaultSize);
+  Demand.fill(0);
+  UpdateLevel.fill(0);
+  UpdatePercent = 0;
+  UpdateDemand();
+  Deselect();
+}
+
+// While this runs the copy still names the original's fragment, whose size and statistics are
+// therefore recomputed (to the same values).
+TCluster::TCluster(const TCluster& cluster)
+    : Id(cluster.Id), X(cluster.X), Y(cluster.Y), Fragment(cluster.Fragment) {
+  SetSize(cluster.Size);
+  Demand = cluster.Demand;
+  UpdateLevel = cluster.UpdateLevel;
+  UpdatePercent = cluster.UpdatePercent;
+  UpdateDemand();
+  Selected = cluster.Selected;
+}
+
+TCluster::~TCluster() {
+  Deselect();
+}
+
+void TCluster::SetSize(int size) {
+  Size = size;
+  Radius = size / 6;
+  if (Fragment != nullptr) Fragment->UpdateSize();
+}
+
+void TCluster::UpdateDemand() {
+  const int n = NodeCount();
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += Demand[i];
+  AverageDemand = sum / 6;
+
+  int acc = 0;
+  for (int i = 0; i < n; ++i)
+    acc = static_cast<int>(acc + static_cast<long double>(Demand[i] * UpdateLevel[i]) * 0.01);
+  const int updates = acc / 6;
+  UpdatePercent = 0;
+  if (AverageDemand > 0)
+    UpdatePercent = static_cast<int>(static_cast<long double>(updates) * 100 / AverageDemand);
+
+  const long double a = AverageDemand;
+  if (a < 50) {
+    Colour = RGB(255, 255, ColourByte(255 - 2 * a * 2.55));
+  } else {
+    const int v = ColourByte((100 - a) * 2 * 2.55);
+    Colour = RGB(v, v, 0);
+  }
+  if (!Selected) SelectionColour = Colour;
+  if (Fragment != nullptr) Fragment->UpdateStatistics();
+}
+
+void TCluster::Select(TColour colour) {
+  if (Fragment != nullptr) Fragment->SelectedCluster = Index();
+  SelectionColour = colour;
+  Selected = true;
+}
+
+void TCluster::Deselect() {
+  if (!Selected) return;
+  Selected = false;
+  SelectionColour = Colour;
+  if (Fragment != nullptr) Fragment->SelectedCluster = -1;
+}
+
+int TCluster::Index() const {
+  if (Fragment == nullptr) return -1;
+  for (std::size_t i = 0; i < Fragment->Clusters.size(); ++i)
+    if (Fragment->Clusters[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+int TCluster::NodeCount() const {
+  return Fragment != nullptr ? Fragment->NodeCount() : 0;
+}

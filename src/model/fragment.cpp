@@ -1,0 +1,348 @@
+#include "model/fragment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/network.h"
+#include "model/node.h"
+#include "simulation/simulation_settings.h"
+
+TFragment::TFragment(TNode* node) : Node(node) {
+  ClusterCounter = 0;
+  SplitCounter = 0;
+  // The decision models are created here (see the note in the header).
+  if (Node != nullptr) Id = Node->Id * 10 + Node->FragmentCounter++;
+  Selected = false;
+  SelectedCluster = -1;
+  for (int i = 0; i < InitialClusters; ++i) AddCluster(std::make_unique<TCluster>(this));
+  Deselect();
+  DeselectClusters();
+  UpdateSize();
+  NodeDemand.fill(0);
+  NodeUpdateRatio.fill(0);
+  NodeDemandSum.fill(0);
+  UpdateRatio = 0;
+  UpdateStatistics();
+  IsReplica = false;
+  SelfOrganizing = false;
+}
+
+TFragment::TFragment(const TFragment& primary)
+    : ClusterCounter(primary.ClusterCounter),
+      SplitCounter(primary.SplitCounter),
+      Node(primary.Node) {
+  // A copy has no decision models.
+  for (const auto& cluster : primary.Clusters) {
+    Clusters.push_back(std::make_unique<TCluster>(*cluster));
+    Clusters.back()->Fragment = this;
+  }
+  Id = primary.Id;
+  OffsetX = primary.OffsetX;
+  OffsetY = primary.OffsetY;
+  UpdateSize();
+  for (TFragment* copy : primary.Replicas) {
+    Replicas.push_back(copy);
+    copy->Replicas.push_back(this);
+  }
+  NodeDemand = primary.NodeDemand;
+  NodeDemandSum = primary.NodeDemandSum;
+  NodeUpdateRatio = primary.NodeUpdateRatio;
+  UpdateRatio = primary.UpdateRatio;
+  DemandEntries = primary.DemandEntries;
+  Selected = primary.Selected;
+  IsReplica = primary.IsReplica;
+  SelfOrganizing = false;
+}
+
+TFragment::~TFragment() {
+  for (TFragment* copy : Replicas) {
+    auto self = std::find(copy->Replicas.begin(), copy->Replicas.end(), this);
+    if (self != copy->Replicas.end()) copy->Replicas.erase(self);
+  }
+  if (!Replicas.empty()) {
+    if (!IsReplica)
+      Replicas.front()->IsReplica = false;  // the primary's own demand is not handed on
+    else
+      HandDemandToFirstCopy();
+  }
+  // Clusters go while this fragment is still whole: their destructors deselect them here.
+  while (!Clusters.empty()) {
+    std::unique_ptr<TCluster> cluster = std::move(Clusters.back());
+    Clusters.pop_back();
+    cluster.reset();
+  }
+  DemandEntries.clear();
+  Replicas.clear();
+  Node = nullptr;
+  // The decision models of a primary are destroyed after this body, with the members.
+}
+
+void TFragment::HandDemandToFirstCopy() {
+  TFragment* heir = Replicas.front();
+  const int n = std::max(NodeCount(), heir->NodeCount());
+  const std::size_t shared = std::min(Clusters.size(), heir->Clusters.size());
+  for (std::size_t k = 0; k < shared; ++k) {
+    TCluster& mine = *Clusters[k];
+    TCluster& theirs = *heir->Clusters[k];
+    for (int i = 0; i < n; ++i) {
+      if (mine.Demand[i] == 0) continue;
+      theirs.Demand[i] = mine.Demand[i];
+      theirs.UpdateLevel[i] = mine.UpdateLevel[i];
+      mine.Demand[i] = 0;
+      mine.UpdateLevel[i] = 0;
+    }
+  }
+  heir->UpdateStatistics();
+}
+
+void TFragment::AddCluster(std::unique_ptr<TCluster> cluster) {
+  if (!cluster) return;
+  const int k = static_cast<int>(Clusters.size());
+  const int column = k % 10;
+  const int row = k / 10;
+  cluster->Fragment = this;
+  cluster->SetPosition(column * 35 + 20, row * 35 + 35);
+  Clusters.push_back(std::move(cluster));
+  DeselectClusters();
+  UpdateSize();
+  UpdateStatistics();
+}
+
+std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
+  if (index < 0 || index >= static_cast<int>(Clusters.size())) return nullptr;
+  for (int j = static_cast<int>(Clusters.size()) - 1; j > index; --j)
+    Clusters[j]->SetPosition(Clusters[j - 1]->X, Clusters[j - 1]->Y);
+  std::unique_ptr<TCluster> cluster = std::move(Clusters[index]);
+  Clusters.erase(Clusters.begin() + index);
+  if (index == SelectedCluster) SelectedCluster = -1;
+  UpdateSize();
+  UpdateStatistics();
+  return cluster;
+}
+
+int TFragment::UpdateSize() {
+  int sum = 0;
+  for (const auto& cluster : Clusters) sum += cluster->Size;
+  Size = sum / 10;
+  Radius = static_cast<int>(std::pow(static_cast<long double>(Size), 0.75L) / 2);
+  return Size;
+}
+
+TFragment* TFragment::NearestCopy(const TNode* node) {
+  TNetwork* network = Network();
+  if (network == nullptr) return this;
+  const int j = network->NodeIndex(node);
+  const int h = network->NodeIndex(Node);
+  if (j < 0 || h < 0 || j >= MaxNodes || h >= MaxNodes) return this;
+  int best = network->Delay[h][j];
+  TFragment* nearest = this;
+  for (TFragment* copy : Replicas) {
+    const int c = network->NodeIndex(copy->Node);
+    if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
+    const int d = network->Delay[c][j];
+    if (d < best) {
+      best = d;
+      nearest = copy;
+    }
+  }
+  return nearest;
+}
+
+// Demand of a node on a cluster is served by the copy nearest to that node. Only the primary
+// moves demand, and only away from itself.
+void TFragment::MoveDemandToNearestCopies() {
+  TNetwork* network = Network();
+  if (network == nullptr) return;
+  const int n = NodeCount();
+  for (std::size_t k = 0; k < Clusters.size(); ++k) {
+    TCluster& cluster = *Clusters[k];
+    for (int i = 0; i < n; ++i) {
+      TFragment* nearest = NearestCopy(network->NodeAt(i));
+      if (nearest == this || k >= nearest->Clusters.size() || cluster.Demand[i] == 0) continue;
+      TCluster& target = *nearest->Clusters[k];
+      target.Demand[i] = cluster.Demand[i];
+      target.UpdateLevel[i] = cluster.UpdateLevel[i];
+      cluster.Demand[i] = 0;
+      cluster.UpdateLevel[i] = 0;
+    }
+  }
+}
+
+int TFragment::UpdateStatistics() {
+  const int n = NodeCount();
+  if (!IsReplica && !Replicas.empty()) MoveDemandToNearestCopies();
+
+  const int clusterCount = static_cast<int>(Clusters.size());
+  for (int i = 0; i < n; ++i) {
+    NodeDemandSum[i] = 0;
+    for (const auto& cluster : Clusters)
+      if (cluster->Demand[i] != 0)
+        NodeDemandSum[i] = static_cast<float>(NodeDemandSum[i] + cluster->Demand[i]);
+    NodeDemand[i] =
+        clusterCount > 0
+            ? static_cast<float>(static_cast<long double>(NodeDemandSum[i]) / clusterCount)
+            : 0.0f;
+  }
+
+  int acc = 0;
+  for (int i = 0; i < n; ++i)
+    if (NodeDemand[i] != 0) acc = static_cast<int>(acc + static_cast<long double>(NodeDemand[i]));
+  AverageDemand = static_cast<float>(acc / 6);
+
+  for (int i = 0; i < n; ++i) {
+    NodeUpdateSum[i] = 0;
+    for (const auto& cluster : Clusters)
+      if (cluster->Demand[i] != 0)
+        NodeUpdateSum[i] = static_cast<float>(
+            NodeUpdateSum[i] +
+            static_cast<long double>(cluster->Demand[i] * cluster->UpdateLevel[i]) * 0.01);
+    NodeUpdate[i] =
+        clusterCount > 0
+            ? static_cast<float>(static_cast<long double>(NodeUpdateSum[i]) / clusterCount)
+            : 0.0f;
+    if (NodeDemand[i] > 0)
+      NodeUpdateRatio[i] =
+          static_cast<float>(static_cast<long double>(NodeUpdate[i]) * 100 / NodeDemand[i]);
+  }
+
+  acc = 0;
+  for (int i = 0; i < n; ++i)
+    if (NodeUpdate[i] != 0) acc = static_cast<int>(acc + static_cast<long double>(NodeUpdate[i]));
+  AverageUpdate = static_cast<float>(acc / 6);
+
+  UpdateRatio = 0;
+  if (AverageDemand > 0)
+    UpdateRatio = static_cast<float>(static_cast<long double>(AverageUpdate) * 100 / AverageDemand);
+
+  BuildDemandEntries();
+  UpdateResponseTimes();
+  if (Node != nullptr) Node->UpdateUtilization();
+  if (TNetwork* network = Network()) network->UpdateLinkUtilizations();
+  return static_cast<int>(AverageDemand);
+}
+
+void TFragment::BuildDemandEntries() {
+  DemandEntries.clear();
+  TNetwork* network = Network();
+  const int n = NodeCount();
+  for (int i = 0; i < n; ++i)
+    if (NodeDemand[i] > 0)
+      DemandEntries.push_back({network->NodeAt(i)->Id, NodeDemand[i], NodeUpdateRatio[i]});
+}
+
+void TFragment::UpdateResponseTimes() {
+  TNetwork* network = Network();
+  const int n = NodeCount();
+  int h = -1;
+  if (network != nullptr && Node != nullptr) {
+    for (int i = 0; i < n; ++i)
+      if (network->Nodes[i]->Id == Node->Id) {
+        h = i;
+        break;
+      }
+  }
+
+  if (h < 0) {
+    // The fragments of a node under construction are computed before the node joins the list.
+    NodeResponseTime.fill(0);
+  } else {
+    const long double sync =
+        network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
+    const long double replicated = Replicas.empty() ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+      const long double d = network->Delay[i][h];
+      const long double demand = NodeDemand[i];
+      const long double updates = NodeUpdateRatio[i];
+      const double read = static_cast<double>((100 - updates) * 0.01 * (0.01 * demand) * d);
+      const double write = static_cast<double>((0.01 * demand) * (0.01 * updates) * d +
+                                               (0.01 * demand) * (0.01 * updates) * replicated * 3 *
+                                                   d * (0.01 * sync));
+      NodeResponseTime[i] =
+          static_cast<float>(static_cast<long double>(read) + static_cast<long double>(write));
+    }
+  }
+
+  int acc = 0;
+  for (int i = 0; i < n; ++i)
+    if (NodeResponseTime[i] > 0)
+      acc = static_cast<int>(acc + static_cast<long double>(NodeResponseTime[i]));
+  AverageResponseTime = static_cast<float>(n > 0 ? acc / n : 0);
+
+  const long double t = AverageResponseTime;
+  if (t < 50) {
+    Colour = RGB(ColourByte(255 - t * 2 * 2.55), 255, 255);
+  } else {
+    const int v = ColourByte((100 - t) * 2 * 2.55);
+    Colour = RGB(0, v, v);
+  }
+  if (!Selected) SelectionColour = Colour;
+}
+
+float TFragment::SizeFactor() const {
+  return static_cast<float>(100 * std::exp(-static_cast<long double>(Size) / 100));
+}
+
+float TFragment::ReplicationDegree() const {
+  int demanding = 0;
+  const int n = NodeCount();
+  for (int i = 0; i < n; ++i)
+    if (NodeDemand[i] > 0) ++demanding;
+  if (demanding == 0) return 0;
+  return static_cast<float>(100 * static_cast<long double>(Replicas.size()) / demanding);
+}
+
+int TFragment::GetX() const {
+  if (Node == nullptr) return OffsetX;
+  Node->UpdateBox();
+  return Node->BoxLeft + OffsetX;
+}
+
+int TFragment::GetY() const {
+  if (Node == nullptr) return OffsetY;
+  Node->UpdateBox();
+  return Node->BoxTop + OffsetY;
+}
+
+void TFragment::SetPosition(int x, int y) {
+  int left = 0;
+  int top = 0;
+  if (Node != nullptr) {
+    Node->UpdateBox();
+    left = Node->BoxLeft;
+    top = Node->BoxTop;
+  }
+  OffsetX = x - left;
+  OffsetY = y - top;
+}
+
+void TFragment::Select(TColour colour) {
+  if (Node != nullptr) Node->SetSelectedFragment(Index());
+  SelectionColour = colour;
+  Selected = true;
+}
+
+void TFragment::Deselect() {
+  if (!Selected) return;
+  Selected = false;
+  SelectionColour = Colour;
+  DeselectClusters();
+  if (Node != nullptr) Node->SetSelectedFragment(-1);
+}
+
+void TFragment::DeselectClusters() {
+  for (auto& cluster : Clusters) cluster->Deselect();
+  SelectedCluster = -1;
+}
+
+TNetwork* TFragment::Network() const {
+  return Node != nullptr ? Node->Network : nullptr;
+}
+
+int TFragment::NodeCount() const {
+  const TNetwork* network = Network();
+  return network != nullptr ? std::min(network->NodeCount(), MaxNodes) : 0;
+}
+
+int TFragment::Index() const {
+  return Node != nullptr ? Node->FragmentIndex(this) : -1;
+}

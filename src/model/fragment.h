@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "model/cluster.h"
+#include "model/colour.h"
+#include "model/demand_entry.h"
+
+class TNode;
+class TNetwork;
+
+// A unit of data stored on one node, made of clusters. A fragment is either the primary copy
+// or a replica; all copies of one fragment list each other in Replicas.
+class TFragment {
+ public:
+  static constexpr int MaxNodes = 9;
+  static constexpr int InitialClusters = 5;
+
+  // A new primary fragment on `node` with five clusters. It does not attach itself to the node
+  // (the caller calls TNode::AddFragment).
+  explicit TFragment(TNode* node);
+  // The body of a new copy of `primary`: same clusters, id, position and demand figures, linked
+  // with every copy in primary's Replicas (Replicate links it with primary itself). A copy has
+  // no decision models.
+  TFragment(const TFragment& primary);
+  TFragment& operator=(const TFragment&) = delete;
+  // Unlinks the fragment from its copies: a destroyed primary hands the primary role to its
+  // first copy, a destroyed replica hands its cluster demands to its first copy. The caller
+  // takes the fragment off its node first.
+  virtual ~TFragment();
+
+  int ClusterCounter = 0;
+  int SplitCounter = 0;
+  float AverageDemand = 0;
+  float AverageUpdate = 0;
+  float UpdateRatio = 0;
+  std::array<float, MaxNodes> NodeDemand{};
+  std::array<float, MaxNodes> NodeUpdate{};
+  std::array<float, MaxNodes> NodeUpdateRatio{};
+  std::array<float, MaxNodes> NodeDemandSum{};
+  std::array<float, MaxNodes> NodeUpdateSum{};
+  std::array<float, MaxNodes> NodeResponseTime{};
+  float AverageResponseTime = 0;
+  int Id = 0;
+  int OffsetX = 0;  // fragments-view position relative to the node's box
+  int OffsetY = 0;
+  int Size = 0;
+  int Radius = 0;
+  TColour Colour = RGB(255, 255, 255);
+  bool Selected = false;
+  TColour SelectionColour = RGB(255, 255, 255);
+  int SelectedCluster = -1;
+  bool IsReplica = false;
+  bool SelfOrganizing = false;
+  TNode* Node = nullptr;  // the node storing this copy (not owned)
+
+  // --- Decision models -------------------------------------------------------------------
+  // A primary copy owns one TMigrationFC and one TReplicationFC (null in a replica); they are
+  // added here together with the fuzzy decision models, as
+  //   std::unique_ptr<TMigrationFC> MigrationFC;
+  //   std::unique_ptr<TReplicationFC> ReplicationFC;
+  // created in TFragment(TNode*), left null in the copy constructor and destroyed with the
+  // fragment (after its clusters, see ~TFragment).
+  // ----------------------------------------------------------------------------------------
+
+  std::vector<std::unique_ptr<TCluster>> Clusters;
+  std::vector<TFragment*> Replicas;  // every other copy of this fragment (not owned)
+  std::vector<TDemandEntry> DemandEntries;
+
+  // Takes ownership of c and puts it into the next clusters-view slot; null does nothing.
+  void AddCluster(std::unique_ptr<TCluster> cluster);
+  // Takes the cluster at index out and hands it to the caller (null for a missing index).
+  std::unique_ptr<TCluster> RemoveCluster(int index);
+  int UpdateSize();
+  // Full recomputation: demand to the nearest copy, per-node figures, demand entries, response
+  // times, the node's utilization and all link loads. Returns trunc(AverageDemand).
+  int UpdateStatistics();
+  void BuildDemandEntries();
+  void UpdateResponseTimes();
+  // The copy (this fragment or one of Replicas) with the smallest delay to `node`.
+  TFragment* NearestCopy(const TNode* node);
+  float SizeFactor() const;
+  float ReplicationDegree() const;
+
+  // Position in the fragments view: the node's box origin plus the offsets.
+  int GetX() const;
+  int GetY() const;
+  void SetPosition(int x, int y);
+
+  void Select(TColour colour);
+  void Deselect();
+  void DeselectClusters();
+  void SetId(int id) { Id = id; }
+  void SetIsReplica(bool isReplica) { IsReplica = isReplica; }
+  void SetSelfOrganizing(bool selfOrganizing) { SelfOrganizing = selfOrganizing; }
+
+  // --- Data operations (partitioning, migration, combining, replication, replica destruction)
+  // are declared here and defined with the data operations:
+  //   void Migrate(TNode* node);
+  //   void Replicate(TNode* node);
+  //   bool IsSimilarTo(TCluster* a, TCluster* b);
+  //   bool CanCombineWith(TFragment* a, TFragment* b);
+  // ----------------------------------------------------------------------------------------
+
+  // The network this fragment's node belongs to, or null.
+  TNetwork* Network() const;
+  // Number of nodes of that network (0 without one).
+  int NodeCount() const;
+  // This fragment's position in its node's Fragments, or -1.
+  int Index() const;
+
+ private:
+  void MoveDemandToNearestCopies();
+  void HandDemandToFirstCopy();
+};

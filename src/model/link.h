@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/colour.h"
+
+class TNetwork;
+class TNode;
+
+// A connection between two nodes; it serves both directions with the same delay.
+class TLink {
+ public:
+  static constexpr int LAN = 0;  // "Local Area Network"
+  static constexpr int WAN = 1;  // "Wide Area Network"
+  static constexpr int OverloadedDelay = 999;
+
+  // Attaches a new link to the ends a and b (either may be null) and gives it a random type
+  // and delay (two draws from the network's random source). It does not append itself to the
+  // network's Links (TNetwork::AddLink does).
+  TLink(TNetwork* network, TNode* a, TNode* b);
+  TLink(const TLink&) = delete;
+  TLink& operator=(const TLink&) = delete;
+  // Deselects the link and detaches it from both ends.
+  virtual ~TLink();
+
+  int Id = 0;
+  int Type = LAN;
+  int Delay = 0;
+  float BaseDelay = 0;
+  int Capacity = 0;
+  int Width = 0;
+  float Utilization = 0;
+  TColour Colour = RGB(255, 255, 255);
+  bool Selected = false;
+  TColour SelectionColour = RGB(255, 255, 255);
+  TNetwork* Network = nullptr;
+  TNode* NodeA = nullptr;
+  TNode* NodeB = nullptr;
+
+  void SetType(int type) { Type = type; }
+  // Sets BaseDelay and Delay.
+  void SetDelay(int delay);
+  int BaseDelayValue() const;
+  // Sets Capacity and Width = capacity / 20.
+  void SetCapacity(int capacity);
+  // Stores the load and derives Delay and Colour from it.
+  void SetUtilization(float utilization);
+
+  void Select(TColour colour);
+  void Deselect();
+};

@@ -1,0 +1,174 @@
+#include "model/network.h"
+
+#include <algorithm>
+
+#include "model/fragment.h"
+
+namespace {
+
+struct TDefaultNode {
+  int X, Y, Processors, StorageCapacity, ProcessorCapacity;
+};
+
+struct TDefaultLink {
+  int NodeA, NodeB, Type, Delay, Capacity;  // ends as node ids
+};
+
+constexpr TDefaultNode DefaultNodes[] = {
+    {35, 45, 1, 90, 90},   {110, 45, 4, 70, 70},    {185, 45, 16, 80, 80},
+    {35, 125, 64, 65, 65}, {110, 125, 256, 80, 80}, {185, 125, 1024, 95, 95},
+};
+
+constexpr TDefaultLink DefaultLinks[] = {
+    {1, 2, TLink::LAN, 10, 30}, {2, 3, TLink::WAN, 50, 90}, {3, 6, TLink::LAN, 10, 30},
+    {6, 5, TLink::LAN, 10, 30}, {5, 4, TLink::WAN, 50, 90}, {3, 5, TLink::LAN, 15, 30},
+};
+
+}  // namespace
+
+TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random, TContent content)
+    : Settings(&settings), RandomSource(&random) {
+  for (auto& row : PathNodes)
+    for (auto& route : row) route.fill(-1);
+  for (int i = 0; i < MaxNodes; ++i)
+    for (int j = 0; j < MaxNodes; ++j) Delay[i][j] = i == j ? 0 : Unreachable;
+  SelectedNode = -1;
+  SelectedLink = -1;
+  DeselectAll();
+  if (content == TContent::DefaultNetwork) BuildDefaultNetwork();
+  PathInfoMode = 0;
+}
+
+TNetwork::~TNetwork() {
+  DestroyAll();
+}
+
+void TNetwork::BuildDefaultNetwork() {
+  for (const TDefaultNode& spec : DefaultNodes) {
+    TNode* node = AddNode(spec.X, spec.Y);
+    node->SetProcessors(spec.Processors);
+    node->SetStorageCapacity(spec.StorageCapacity);
+    node->SetProcessorCapacity(spec.ProcessorCapacity);
+  }
+  for (const TDefaultLink& spec : DefaultLinks) {
+    TLink* link = AddLink(FindNode(spec.NodeA), FindNode(spec.NodeB));
+    link->SetType(spec.Type);
+    link->SetDelay(spec.Delay);
+    link->SetCapacity(spec.Capacity);
+  }
+  for (auto& node : Nodes) {
+    node->UpdateConnectivity();
+    node->UpdateCapacity();
+    node->UpdateUtilization();
+  }
+}
+
+// Links go first (their destructors detach them from living nodes); each node is taken out of
+// the list before it is destroyed, so whatever its fragments' destructors recompute sees a
+// consistent network.
+void TNetwork::DestroyAll() {
+  while (!Links.empty()) {
+    std::unique_ptr<TLink> link = std::move(Links.back());
+    Links.pop_back();
+    link.reset();
+  }
+  while (!Nodes.empty()) {
+    std::unique_ptr<TNode> node = std::move(Nodes.back());
+    Nodes.pop_back();
+    node.reset();
+  }
+}
+
+TNode* TNetwork::AddNode(int x, int y) {
+  // Every per-node table has room for MaxNodes nodes only.
+  if (static_cast<int>(Nodes.size()) >= MaxNodes) return nullptr;
+  Nodes.push_back(std::make_unique<TNode>(this, x, y));
+  TNode* node = Nodes.back().get();
+  DeselectAll();
+  return node;
+}
+
+TLink* TNetwork::AddLink(TNode* a, TNode* b) {
+  Links.push_back(std::make_unique<TLink>(this, a, b));
+  TLink* link = Links.back().get();
+  DeselectAll();
+  for (auto& node : Nodes) node->UpdateConnectivity();
+  return link;
+}
+
+void TNetwork::RemoveNode(int index) {
+  TNode* node = NodeAt(index);
+  if (node == nullptr) return;
+  while (!node->Links.empty()) {
+    const int linkIndex = LinkIndex(node->Links.front());
+    if (linkIndex < 0) {
+      // A link that the network does not own: only detach it.
+      node->Links.erase(node->Links.begin());
+      continue;
+    }
+    std::unique_ptr<TLink> link = std::move(Links[linkIndex]);
+    Links.erase(Links.begin() + linkIndex);
+    link.reset();
+  }
+  std::unique_ptr<TNode> removed = std::move(Nodes[index]);
+  Nodes.erase(Nodes.begin() + index);
+  DeselectAll();
+  removed.reset();
+  for (auto& other : Nodes) other->UpdateConnectivity();
+}
+
+void TNetwork::RemoveLink(int index) {
+  if (index < 0 || index >= static_cast<int>(Links.size())) return;
+  std::unique_ptr<TLink> link = std::move(Links[index]);
+  Links.erase(Links.begin() + index);
+  if (index == SelectedLink) SelectedLink = -1;
+  link.reset();
+  for (auto& node : Nodes) node->UpdateConnectivity();
+}
+
+TNode* TNetwork::FindNode(int id) const {
+  for (const auto& node : Nodes)
+    if (node->Id == id) return node.get();
+  return nullptr;
+}
+
+bool TNetwork::IsEmpty() const {
+  return Nodes.empty() && Links.empty();
+}
+
+void TNetwork::Clear() {
+  DestroyAll();
+  ResponseHistory.clear();
+  ResourceHistory.clear();
+  DeselectAll();
+}
+
+void TNetwork::DeselectAll() {
+  for (auto& node : Nodes) node->Deselect();
+  SelectedNode = -1;
+  for (auto& link : Links) link->Deselect();
+  SelectedLink = -1;
+}
+
+bool TNetwork::HasSelection() const {
+  return SelectedNode != -1 || SelectedLink != -1;
+}
+
+int TNetwork::NodeIndex(const TNode* node) const {
+  if (node == nullptr) return -1;
+  for (std::size_t i = 0; i < Nodes.size(); ++i)
+    if (Nodes[i].get() == node) return static_cast<int>(i);
+  return -1;
+}
+
+int TNetwork::LinkIndex(const TLink* link) const {
+  if (link == nullptr) return -1;
+  for (std::size_t i = 0; i < Links.size(); ++i)
+    if (Links[i].get() == link) return static_cast<int>(i);
+  return -1;
+}
+
+TNode* TNetwork::NodeAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(Nodes.size())) return nullptr;
+  return Nodes[index].get();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "model/link.h"
+#include "model/node.h"
+
+class TRandom;
+struct TSimulationSettings;
+
+// The simulated distributed information system of one network window: at most nine nodes joined
+// by links, the shortest-route tables between them and the histories the tick fills.
+class TNetwork {
+ public:
+  static constexpr int MaxNodes = 9;
+  static constexpr int Unreachable = 10000;
+
+  // What a new network starts with.
+  enum class TContent { DefaultNetwork, Empty };
+
+  // Builds the six-node default network (its construction draws twelve times from `random`),
+  // or an empty network with the initial fields when `content` is Empty. The network keeps
+  // non-owning pointers to both arguments, which must outlive it.
+  TNetwork(const TSimulationSettings& settings, TRandom& random,
+           TContent content = TContent::DefaultNetwork);
+  TNetwork(const TNetwork&) = delete;
+  TNetwork& operator=(const TNetwork&) = delete;
+  virtual ~TNetwork();
+
+  // Program-wide settings and random source (not owned).
+  const TSimulationSettings* Settings = nullptr;
+  TRandom* RandomSource = nullptr;
+
+  int SelectedNode = -1;
+  int SelectedLink = -1;
+  // Routing tables, indexed by node index (position in Nodes); rebuilt by ComputeShortestPaths.
+  std::array<std::array<int, MaxNodes>, MaxNodes> Delay{};
+  std::array<std::array<std::array<int, MaxNodes>, MaxNodes>, MaxNodes> PathNodes{};
+  std::array<std::array<std::vector<TLink*>, MaxNodes>, MaxNodes> PathLinks{};
+  // Which routing table the network view prints: 0 none, 1 delays, 2 nodes, 3 links.
+  int PathInfoMode = 0;
+  std::vector<std::unique_ptr<TNode>> Nodes;
+  std::vector<std::unique_ptr<TLink>> Links;
+  std::vector<int> ResponseHistory;
+  int FastestResponse = 100;
+  int SlowestResponse = 0;
+  std::vector<int> ResourceHistory;
+  int MinimumUsage = 100;
+  int MaximumUsage = 0;
+  int NodeIdCounter = 0;
+  int LinkIdCounter = 0;
+
+  // Creates a node at (x, y) with its five fragments and appends it. Offering the command only
+  // while NodeIdCounter < MaxNodes is the caller's job; a network that already holds MaxNodes
+  // nodes returns null and changes nothing.
+  TNode* AddNode(int x, int y);
+  // Creates a link between a and b and appends it; parallel links are allowed.
+  TLink* AddLink(TNode* a, TNode* b);
+  // Removes the node with its links; its fragments are destroyed one by one, so their copies on
+  // other nodes stay a complete group. A missing index does nothing.
+  void RemoveNode(int index);
+  // Removes and destroys the link at index; a missing index does nothing.
+  void RemoveLink(int index);
+  // The first node with the given id, or null.
+  TNode* FindNode(int id) const;
+  bool IsEmpty() const;
+  // Discards all nodes, links and both histories; the id counters keep their values.
+  void Clear();
+  void DeselectAll();
+  bool HasSelection() const;
+  void SetSelectedNode(int index) { SelectedNode = index; }
+  void SetSelectedLink(int index) { SelectedLink = index; }
+
+  // Rebuilds Delay, PathNodes and PathLinks from the links' current delays.
+  void ComputeShortestPaths();
+  // ComputeShortestPaths, then every link's load from the demand routed over it.
+  void UpdateLinkUtilizations();
+
+  // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
+  int NodeIndex(const TNode* node) const;
+  int LinkIndex(const TLink* link) const;
+  int NodeCount() const { return static_cast<int>(Nodes.size()); }
+  // The node at a node index, or null when there is none.
+  TNode* NodeAt(int index) const;
+
+ private:
+  void BuildDefaultNetwork();
+  void DestroyAll();
+  void ExpandRoutes(int n);
+  void FillPathLinks(int n);
+};

@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <vector>
+
+#include "model/fragment.h"
+#include "model/network.h"
+
+void TNetwork::ComputeShortestPaths() {
+  const int n = std::min(NodeCount(), MaxNodes);
+
+  // Reset.
+  for (int i = 0; i < MaxNodes; ++i) {
+    for (int j = 0; j < MaxNodes; ++j) {
+      Delay[i][j] = i == j ? 0 : Unreachable;
+      PathNodes[i][j].fill(-1);
+    }
+  }
+
+  // A link whose ends are both this node, or neither, marks the node pure blue until its
+  // next utilization update.
+  for (auto& node : Nodes) {
+    for (const TLink* link : node->Links) {
+      if (link->NodeA == nullptr || link->NodeB == nullptr) continue;
+      const bool endA = link->NodeA == node.get();
+      const bool endB = link->NodeB == node.get();
+      if (endA != endB) continue;
+      node->Colour = RGB(0, 0, 255);
+    }
+  }
+
+  // Direct links; of parallel links the last one in Links sets the pair's delay.
+  for (const auto& link : Links) {
+    if (link->NodeA == nullptr || link->NodeB == nullptr) continue;
+    const int a = NodeIndex(link->NodeA);
+    const int b = NodeIndex(link->NodeB);
+    if (a < 0 || b < 0 || a >= n || b >= n) continue;
+    Delay[a][b] = link->Delay;
+    Delay[b][a] = link->Delay;
+  }
+
+  // Floyd-Warshall relaxation; PathNodes[i][j][0] records the last relay that improved i->j.
+  for (int k = 0; k < n; ++k) {
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) {
+        const int through = Delay[i][k] + Delay[k][j];
+        if (through < Delay[i][j]) {
+          Delay[i][j] = through;
+          PathNodes[i][j][0] = k;
+        }
+      }
+    }
+  }
+
+  ExpandRoutes(n);
+  FillPathLinks(n);
+}
+
+// Expands the relay entries into routes in place. The chains read first entries that earlier
+// pairs of this very loop have already rewritten, so the order (p outer, q inner, ascending) is
+// part of the result.
+void TNetwork::ExpandRoutes(int n) {
+  std::vector<int> route;
+  route.reserve(2 * MaxNodes);
+  for (int p = 0; p < n; ++p) {
+    for (int q = 0; q < n; ++q) {
+      route.clear();
+      // Every chain step moves strictly closer to the chain's end, so a chain visits at most n
+      // nodes; the bound only guards against tables that break that rule (zero-delay links).
+      int a = p;
+      for (int steps = 0; PathNodes[a][q][0] != -1 && steps < n; ++steps) {
+        a = PathNodes[a][q][0];
+        route.push_back(a);
+      }
+      int b = q;
+      for (int steps = 0; PathNodes[p][b][0] != -1 && steps < n; ++steps) {
+        b = PathNodes[p][b][0];
+        route.insert(route.begin(), b);
+      }
+      std::vector<int> unique;
+      for (int node : route)
+        if (std::find(unique.begin(), unique.end(), node) == unique.end()) unique.push_back(node);
+      const std::size_t length = std::min<std::size_t>(unique.size(), MaxNodes - 1);
+      for (std::size_t m = 0; m < length; ++m) PathNodes[p][q][m] = unique[m];
+      PathNodes[p][q][length] = -1;
+    }
+  }
+}
+
+void TNetwork::FillPathLinks(int n) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) PathLinks[i][j].clear();
+  std::vector<int> route;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (i == j) continue;
+      route.clear();
+      route.push_back(i);
+      for (int m = 0; m < MaxNodes && PathNodes[i][j][m] != -1; ++m)
+        route.push_back(PathNodes[i][j][m]);
+      route.push_back(j);
+      for (std::size_t s = 0; s + 1 < route.size(); ++s) {
+        const TNode* u = Nodes[route[s]].get();
+        const TNode* v = Nodes[route[s + 1]].get();
+        for (TLink* link : u->Links) {
+          if (link->NodeA == v || link->NodeB == v) {
+            PathLinks[i][j].push_back(link);
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+
+void TNetwork::UpdateLinkUtilizations() {
+  ComputeShortestPaths();
+  for (auto& link : Links) link->SetUtilization(0);
+
+  const int n = std::min(NodeCount(), MaxNodes);
+  for (int h = 0; h < n; ++h) {
+    for (const auto& fragment : Nodes[h]->Fragments) {
+      for (int r = 0; r < n; ++r) {
+        if (r == h) continue;
+        for (TLink* link : PathLinks[r][h]) {
+          const float load = static_cast<float>(static_cast<long double>(fragment->Size) *
+                                                fragment->NodeDemand[r] * 0.01);
+          const float add =
+              link->Capacity >= 1
+                  ? static_cast<float>(static_cast<long double>(load) * 100 / link->Capacity)
+                  : 0.0f;
+          link->SetUtilization(
+              static_cast<float>(static_cast<long double>(link->Utilization) + add));
+        }
+      }
+    }
+  }
+
+  for (auto& link : Links)
+    link->SetUtilization(static_cast<float>(static_cast<long double>(link->Utilization) * 0.01));
+}

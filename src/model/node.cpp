@@ -1,0 +1,169 @@
+#include "model/node.h"
+
+#include <algorithm>
+
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+
+TNode::TNode(TNetwork* network, int x, int y) : X(x), Y(y), Network(network) {
+  FragmentCounter = 0;
+  if (Network != nullptr) Id = ++Network->NodeIdCounter;
+  for (int i = 0; i < InitialFragments; ++i) AddFragment(std::make_unique<TFragment>(this));
+  DeselectFragments();
+  UpdateConnectivity();
+  UpdateCapacity();
+  UpdateUtilization();
+}
+
+// Each fragment leaves the list before its destructor runs, so the recomputations a destroyed
+// replica triggers on its copies never meet a fragment that is half gone.
+TNode::~TNode() {
+  Links.clear();
+  while (!Fragments.empty()) {
+    std::unique_ptr<TFragment> fragment = std::move(Fragments.front());
+    Fragments.erase(Fragments.begin());
+    fragment.reset();
+  }
+}
+
+void TNode::UpdateCapacity() {
+  const int combined = static_cast<int>(0.4 * static_cast<long double>(StorageCapacity) +
+                                        0.6 * static_cast<long double>(ProcessorCapacity));
+  Capacity = combined > 10 ? combined : 10;
+  Radius = Capacity / 4;
+  UpdateUtilization();
+}
+
+float TNode::UpdateUtilization() {
+  int sizeSum = 0;
+  for (const auto& fragment : Fragments) sizeSum += fragment->Size;
+  const int storageLoad = sizeSum / 10;
+  if (StorageCapacity > 0)
+    StorageUtilization = static_cast<float>(storageLoad * 100 / StorageCapacity);
+
+  int acc = 0;
+  for (const auto& fragment : Fragments)
+    acc = static_cast<int>(acc + static_cast<long double>(fragment->Size) *
+                                     fragment->AverageDemand * 0.01);
+  const int processorLoad = acc / 10;
+  if (ProcessorCapacity > 0)
+    ProcessorUtilization = static_cast<float>(processorLoad * 100 / ProcessorCapacity);
+
+  Utilization = static_cast<float>(0.4 * static_cast<long double>(StorageUtilization) +
+                                   0.6 * static_cast<long double>(ProcessorUtilization));
+
+  const long double u = Utilization;
+  if (u < 50) {
+    Colour = RGB(255, ColourByte(255 - u * 2 * 2.55), 255);
+  } else {
+    const int v = ColourByte((100 - u) * 2 * 2.55);
+    Colour = RGB(v, 0, v);
+  }
+  if (u > 100) Colour = RGB(255, 0, 0);
+  if (!Selected) SelectionColour = Colour;
+  return Utilization;
+}
+
+int TNode::UpdateConnectivity() {
+  const int n = Network != nullptr ? Network->NodeCount() : 0;
+  Connectivity = n - 1 == 0 ? 0 : static_cast<int>(Links.size()) * 100 / (n - 1);
+  return Connectivity;
+}
+
+void TNode::UpdateBox() {
+  const int i = Index();
+  // A node that is not (yet) in the network's list has index -1: the column keeps its value and
+  // the row is the first.
+  switch (i % 3) {
+    case 0:
+      BoxLeft = 0;
+      break;
+    case 1:
+      BoxLeft = 185;
+      break;
+    case 2:
+      BoxLeft = 370;
+      break;
+    default:
+      break;
+  }
+  switch (i / 3) {
+    case 0:
+      BoxTop = 15;
+      break;
+    case 1:
+      BoxTop = 157;
+      break;
+    case 2:
+      BoxTop = 299;
+      break;
+    default:
+      break;
+  }
+}
+
+void TNode::AddFragment(std::unique_ptr<TFragment> fragment) {
+  if (!fragment) return;
+  const int k = static_cast<int>(Fragments.size());
+  const int column = k % 5;
+  const int row = k / 5;
+  fragment->Node = this;
+  UpdateBox();
+  fragment->SetPosition(BoxLeft + column * 35 + 23, BoxTop + row * 35 + 20);
+  Fragments.push_back(std::move(fragment));
+  DeselectFragments();
+  UpdateUtilization();
+}
+
+std::unique_ptr<TFragment> TNode::RemoveFragment(int index, bool destroy) {
+  if (index < 0 || index >= static_cast<int>(Fragments.size())) return nullptr;
+  for (int j = static_cast<int>(Fragments.size()) - 1; j > index; --j) {
+    Fragments[j]->OffsetX = Fragments[j - 1]->OffsetX;
+    Fragments[j]->OffsetY = Fragments[j - 1]->OffsetY;
+  }
+  std::unique_ptr<TFragment> fragment = std::move(Fragments[index]);
+  Fragments.erase(Fragments.begin() + index);
+  if (index == SelectedFragment) SelectedFragment = -1;
+  UpdateUtilization();
+  if (destroy) {
+    fragment.reset();
+    return nullptr;
+  }
+  return fragment;
+}
+
+std::unique_ptr<TFragment> TNode::RemoveFragment(TFragment* fragment, bool destroy) {
+  const int index = FragmentIndex(fragment);
+  if (index < 0) return nullptr;
+  return RemoveFragment(index, destroy);
+}
+
+int TNode::FragmentIndex(const TFragment* fragment) const {
+  if (fragment == nullptr) return -1;
+  for (std::size_t i = 0; i < Fragments.size(); ++i)
+    if (Fragments[i].get() == fragment) return static_cast<int>(i);
+  return -1;
+}
+
+int TNode::Index() const {
+  return Network != nullptr ? Network->NodeIndex(this) : -1;
+}
+
+void TNode::Select(TColour colour) {
+  if (Network != nullptr) Network->SetSelectedNode(Index());
+  SelectionColour = colour;
+  Selected = true;
+}
+
+void TNode::Deselect() {
+  if (!Selected) return;
+  Selected = false;
+  SelectionColour = Colour;
+  if (Network != nullptr) Network->SetSelectedNode(-1);
+  DeselectFragments();
+}
+
+void TNode::DeselectFragments() {
+  for (auto& fragment : Fragments) fragment->Deselect();
+}

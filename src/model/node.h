@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/colour.h"
+
+class TNetwork;
+class TLink;
+class TFragment;
+
+// A site of the network: processors and storage that hold fragments.
+class TNode {
+ public:
+  static constexpr int InitialFragments = 5;
+
+  // Makes a node of `network` with five new fragments. It does not append itself to the
+  // network's Nodes (TNetwork::AddNode does).
+  TNode(TNetwork* network, int x, int y);
+  TNode(const TNode&) = delete;
+  TNode& operator=(const TNode&) = delete;
+  // Destroys the fragments one by one through the fragment destructor; the links belong to the
+  // network and must have been detached before.
+  virtual ~TNode();
+
+  int FragmentCounter = 0;
+  int BoxLeft = 0;
+  int BoxTop = 0;
+  int Id = 0;
+  int X = 0;
+  int Y = 0;
+  int Processors = 1;
+  int ProcessorCapacity = 100;
+  float ProcessorUtilization = 0;
+  int StorageCapacity = 100;
+  float StorageUtilization = 0;
+  int Capacity = 10;
+  int Radius = 2;
+  float Utilization = 0;
+  TColour Colour = RGB(255, 255, 255);
+  bool Selected = false;
+  TColour SelectionColour = RGB(255, 255, 255);
+  int SelectedFragment = -1;
+  int Connectivity = 0;
+  TNetwork* Network = nullptr;
+  std::vector<TLink*> Links;  // the links ending here, in attachment order (not owned)
+  std::vector<std::unique_ptr<TFragment>> Fragments;
+
+  void SetProcessors(int processors) { Processors = processors; }
+  void SetProcessorCapacity(int capacity) { ProcessorCapacity = capacity; }
+  void SetStorageCapacity(int capacity) { StorageCapacity = capacity; }
+
+  void UpdateCapacity();
+  float UpdateUtilization();
+  int UpdateConnectivity();
+  void UpdateBox();
+
+  // Takes ownership of f and stores it in the next fragments-view slot; null does nothing.
+  void AddFragment(std::unique_ptr<TFragment> fragment);
+  // Takes the fragment at index out. With destroy it is destroyed and null is returned;
+  // otherwise the caller gets it (its Node still names this node). A missing index gives null.
+  std::unique_ptr<TFragment> RemoveFragment(int index, bool destroy);
+  // The same for a fragment given by pointer; null when it is not on this node.
+  std::unique_ptr<TFragment> RemoveFragment(TFragment* fragment, bool destroy);
+  // Position of fragment in Fragments, or -1.
+  int FragmentIndex(const TFragment* fragment) const;
+  // This node's index in its network, or -1 while it is not in the network's Nodes.
+  int Index() const;
+
+  void Select(TColour colour);
+  void Deselect();
+  void DeselectFragments();
+  void SetSelectedFragment(int index) { SelectedFragment = index; }
+};
