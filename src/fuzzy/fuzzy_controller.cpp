@@ -1,0 +1,67 @@
+#include "fuzzy/fuzzy_controller.h"
+
+#include "fuzzy/no_value.h"
+
+TFuzzyController::TFuzzyController() {
+  Inputs.fill(nullptr);
+  Rules.fill(nullptr);
+}
+
+void TFuzzyController::AddInput(TVariable* variable) {
+  for (auto& slot : Inputs) {
+    if (!slot) {
+      slot = variable;
+      return;
+    }
+  }
+}
+
+void TFuzzyController::AddRule(TFuzzyRule* rule) {
+  for (auto& slot : Rules) {
+    if (!slot) {
+      slot = rule;
+      return;
+    }
+  }
+}
+
+void TFuzzyController::ClearInputs() {
+  Inputs.fill(nullptr);
+}
+
+void TFuzzyController::ClearRules() {
+  Rules.fill(nullptr);
+}
+
+void TFuzzyController::SetOutput(TVariable* variable) {
+  Output = variable;
+}
+
+bool TFuzzyController::InferInto(TFuzzySet& composed, int aggregation, int correlation,
+                                 int alphaCut, int composition) {
+  std::array<const TFuzzySet*, RuleCapacity> results{};
+  int fired = 0;
+  while (fired < RuleCapacity && Rules[fired]) {
+    results[fired] = Rules[fired]->Fire(aggregation, correlation, alphaCut);
+    ++fired;
+  }
+  if (fired == 0 || !results[0]) return false;
+  composed = *results[0];
+  // Composition stops at the first rule that produced no set.
+  for (int k = 1; k < fired && results[k]; ++k) composed.ComposeWith(*results[k], composition);
+  return true;
+}
+
+std::unique_ptr<TFuzzySet> TFuzzyController::Infer(int aggregation, int correlation, int alphaCut,
+                                                   int composition) {
+  auto composed = std::make_unique<TFuzzySet>();
+  if (!InferInto(*composed, aggregation, correlation, alphaCut, composition)) return nullptr;
+  return composed;
+}
+
+double TFuzzyController::Evaluate(int aggregation, int correlation, int alphaCut, int composition,
+                                  int defuzzification) {
+  TFuzzySet composed;
+  if (!InferInto(composed, aggregation, correlation, alphaCut, composition)) return NoValue;
+  return composed.Defuzzify(defuzzification);
+}

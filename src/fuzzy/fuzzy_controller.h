@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "fuzzy/fuzzy_rule.h"
+#include "fuzzy/fuzzy_set.h"
+#include "fuzzy/fuzzy_variable.h"
+
+// Fires its rules, composes their output sets into one and defuzzifies it. Holds references
+// only: whoever builds a controller owns its variables and rules.
+class TFuzzyController {
+ public:
+  static constexpr int InputCapacity = 16;
+  static constexpr int RuleCapacity = 16;
+
+  TFuzzyController();
+  TFuzzyController(const TFuzzyController&) = delete;
+  TFuzzyController& operator=(const TFuzzyController&) = delete;
+  virtual ~TFuzzyController() = default;
+
+  std::array<TVariable*, InputCapacity> Inputs;
+  // Rules in firing order; an empty slot ends the list.
+  std::array<TFuzzyRule*, RuleCapacity> Rules;
+  TVariable* Output = nullptr;
+
+  // First empty slot; ignored when all are taken.
+  void AddInput(TVariable* variable);
+  void AddRule(TFuzzyRule* rule);
+  // Empty the slots; nothing is destroyed.
+  void ClearInputs();
+  void ClearRules();
+  void SetOutput(TVariable* variable);
+
+  // Fires every rule and composes the results; null when the first rule yields none.
+  std::unique_ptr<TFuzzySet> Infer(int aggregation, int correlation, int alphaCut, int composition);
+  // Infer into an existing set, reusing its storage; false (and the set unchanged) when there
+  // is nothing to compose.
+  bool InferInto(TFuzzySet& composed, int aggregation, int correlation, int alphaCut,
+                 int composition);
+  // The crisp result in the output variable's units, or NoValue when nothing is inferred.
+  double Evaluate(int aggregation, int correlation, int alphaCut, int composition,
+                  int defuzzification);
+};

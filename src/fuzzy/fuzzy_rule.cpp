@@ -1,0 +1,32 @@
+#include "fuzzy/fuzzy_rule.h"
+
+#include "fuzzy/fuzzy_codes.h"
+
+TFuzzyRule::TFuzzyRule(double alpha, double weight)
+    : Predicate(std::make_unique<TPredicate>()),
+      Consequent(std::make_unique<TConsequent>()),
+      Alpha(alpha),
+      Weight(weight) {}
+
+TFuzzySet* TFuzzyRule::Fire(int aggregation, int correlation, int alphaCut) {
+  const double degree = Predicate->Evaluate(aggregation);
+  const TFuzzySet* term = Consequent->Premise ? Consequent->Premise->Set.get() : nullptr;
+  if (!term) {
+    Result.reset();
+    return nullptr;
+  }
+  // The previous result is replaced by a fresh copy of the term; its storage is reused.
+  if (Result)
+    *Result = *term;
+  else
+    Result = std::make_unique<TFuzzySet>(*term);
+
+  if (correlation == Correlation::Truncate)
+    Result->Clip(degree);
+  else if (correlation == Correlation::Scale)
+    Result->ScaleBy(degree);
+  Result->Alpha = Alpha;
+  Result->ApplyAlphaCut(alphaCut);
+  Result->ScaleBy(Weight);
+  return Result.get();
+}
