@@ -1,0 +1,137 @@
+#include "ui/toolkit/paint_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/toolkit/colour_conversion.h"
+#include "ui/toolkit/painter_canvas.h"
+
+namespace {
+
+TShiftState ShiftStateOf(const QMouseEvent& event, bool isDouble = false) {
+  TShiftState state;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  state.Shift = modifiers.testFlag(Qt::ShiftModifier);
+  state.Alt = modifiers.testFlag(Qt::AltModifier);
+  state.Ctrl = modifiers.testFlag(Qt::ControlModifier);
+  const Qt::MouseButtons buttons = event.buttons();
+  state.Left = buttons.testFlag(Qt::LeftButton);
+  state.Right = buttons.testFlag(Qt::RightButton);
+  state.Middle = buttons.testFlag(Qt::MiddleButton);
+  state.Double = isDouble;
+  return state;
+}
+
+bool ButtonOf(const QMouseEvent& event, TMouseButton& button) {
+  switch (event.button()) {
+    case Qt::LeftButton:
+      button = TMouseButton::Left;
+      return true;
+    case Qt::RightButton:
+      button = TMouseButton::Right;
+      return true;
+    case Qt::MiddleButton:
+      button = TMouseButton::Middle;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+  SetColour(BoxColour);
+}
+
+void TPaintBox::SetColour(TColour colour) {
+  BoxColour = colour;
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ToQColor(colour));
+  setPalette(palette);
+  update();
+}
+
+void TPaintBox::Repaint() {
+  Transients.clear();
+  update();
+}
+
+void TPaintBox::DrawTransient(const std::function<void(Canvas&)>& draw) {
+  QPicture picture;
+  {
+    QPainter painter(&picture);
+    TPainterCanvas canvas(painter);
+    canvas.SetBrush(BoxColour);
+    canvas.SetFont(BoxFont);
+    draw(canvas);
+  }
+  Transients.push_back(std::move(picture));
+  update();
+}
+
+void TPaintBox::PaintOn(Canvas& canvas) const {
+  canvas.SetBrush(BoxColour);
+  canvas.SetFont(BoxFont);
+  if (OnPaint) OnPaint(canvas);
+}
+
+void TPaintBox::SetCursorShape(TCursorShape shape) {
+  switch (shape) {
+    case TCursorShape::Default:
+      unsetCursor();
+      break;
+    case TCursorShape::Drag:
+      setCursor(Qt::DragMoveCursor);
+      break;
+    case TCursorShape::MultiDrag:
+      setCursor(Qt::DragCopyCursor);
+      break;
+    case TCursorShape::NoDrop:
+      setCursor(Qt::ForbiddenCursor);
+      break;
+  }
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  {
+    TPainterCanvas canvas(painter);
+    PaintOn(canvas);
+  }
+  for (const QPicture& picture : Transients) painter.drawPicture(0, 0, picture);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!ButtonOf(*event, button)) return;
+  if (button == TMouseButton::Left) LeftPressed = true;
+  const QPoint at = event->position().toPoint();
+  if (OnMouseDown) OnMouseDown(button, ShiftStateOf(*event), at.x(), at.y());
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (OnMouseMove) OnMouseMove(ShiftStateOf(*event), at.x(), at.y());
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!ButtonOf(*event, button)) return;
+  const QPoint at = event->position().toPoint();
+  if (button == TMouseButton::Left && LeftPressed) {
+    LeftPressed = false;
+    if (rect().contains(at) && OnClick) OnClick();
+  }
+  if (OnMouseUp) OnMouseUp(button, ShiftStateOf(*event), at.x(), at.y());
+}
+
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!ButtonOf(*event, button)) return;
+  const QPoint at = event->position().toPoint();
+  if (button == TMouseButton::Left && OnDblClick) OnDblClick();
+  if (OnMouseDown) OnMouseDown(button, ShiftStateOf(*event, true), at.x(), at.y());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPicture>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "ui/toolkit/canvas.h"
+#include "ui/toolkit/mouse_input.h"
+
+// A control with no look of its own: whatever its paint handler draws on the canvas.
+// The canvas starts each paint with the box's colour as brush and the box's font.
+//
+// Mouse handlers receive positions in the box's pixels. A double click with the left
+// button arrives as OnDblClick followed by an OnMouseDown whose shift state has Double set
+// (the second press); a left press released inside the box also gives OnClick, before
+// OnMouseUp. Moves are reported with or without a button held.
+//
+// Transient details: a mouse handler may call DrawTransient to draw over the current
+// picture at once (a hover display, for instance). What it draws is captured when it is
+// called, so it may read model objects that go away later, and it stays on screen until the
+// next Repaint, which redraws the whole picture from the paint handler alone.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr);
+
+  std::function<void(Canvas&)> OnPaint;
+  std::function<void(TMouseButton, TShiftState, int, int)> OnMouseDown;
+  std::function<void(TShiftState, int, int)> OnMouseMove;
+  std::function<void(TMouseButton, TShiftState, int, int)> OnMouseUp;
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+
+  // The box's colour: its background and the canvas's starting brush.
+  void SetColour(TColour colour);
+  TColour Colour() const { return BoxColour; }
+  // The canvas's starting font.
+  void SetFontSpec(const TFontSpec& font) { BoxFont = font; }
+  const TFontSpec& FontSpec() const { return BoxFont; }
+
+  // Drops the transient details and redraws the whole picture at the next paint.
+  void Repaint();
+  // Draws over the current picture until the next Repaint (see above).
+  void DrawTransient(const std::function<void(Canvas&)>& draw);
+  bool HasTransientDetails() const { return !Transients.empty(); }
+
+  // Runs the paint handler on another canvas, set up as for a paint on screen (tests
+  // record a repaint this way).
+  void PaintOn(Canvas& canvas) const;
+
+  void SetCursorShape(TCursorShape shape);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  TColour BoxColour = 0xFFFFFF;
+  TFontSpec BoxFont;
+  std::vector<QPicture> Transients;
+  bool LeftPressed = false;
+};
