@@ -1,0 +1,256 @@
+#include "app/sim/sim_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <sstream>
+
+namespace {
+
+// Reads a whole argument as a decimal integer in lo..hi.
+int ParseInteger(const std::string& option, const std::string& text, int lo, int hi,
+                 const std::string& what) {
+  int value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  const bool digitsOnly =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range) ||
+      end != last) {
+    throw TSimUsageError(option + ": '" + text + "' is not " + what);
+  }
+  if (error == std::errc::result_out_of_range || value < lo || value > hi) {
+    throw TSimUsageError(option + ": " + text + " is out of range (" + std::to_string(lo) + ".." +
+                         std::to_string(hi) + ")");
+  }
+  return value;
+}
+
+int ParsePercent(const std::string& option, const std::string& text) {
+  return ParseInteger(option, text, 0, 100, "an integer 0..100");
+}
+
+// Reads exactly N comma-separated integers, each checked by read.
+template <std::size_t N, typename Read>
+std::array<int, N> ParseList(const std::string& option, const std::string& text,
+                             const std::string& shape, Read read) {
+  std::array<int, N> values{};
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    const std::size_t comma = text.find(',', start);
+    const bool last = k + 1 == N;
+    if (last != (comma == std::string::npos)) {
+      throw TSimUsageError(option + ": '" + text + "' is not " + shape);
+    }
+    const std::string item = text.substr(start, last ? std::string::npos : comma - start);
+    if (item.empty()) throw TSimUsageError(option + ": '" + text + "' is not " + shape);
+    values[k] = read(item);
+    start = comma + 1;
+  }
+  return values;
+}
+
+bool ParseChoice(const std::string& option, const std::string& text, const char* whenFalse,
+                 const char* whenTrue) {
+  if (text == whenFalse) return false;
+  if (text == whenTrue) return true;
+  throw TSimUsageError(option + ": '" + text + "' is neither " + whenFalse + " nor " + whenTrue);
+}
+
+struct TOptionEntry {
+  const char* Name;
+  const char* ValueName;  // null for an option without a value
+  const char* Description;
+  void (*Apply)(TSimOptions& options, const std::string& name, const std::string& value);
+};
+
+// Every option the runner knows, in the order --help lists them.
+const TOptionEntry OptionTable[] = {
+    {"--ticks", "N",
+     "Work N ticks (0 or more) after pressing Run; the automatic stop every 100 ticks is followed "
+     "at once by a new start, so all N ticks do their work (default 100).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       // TickCount + 1 must stay representable during the last tick.
+       o.Ticks = ParseInteger(n, v, 0, INT_MAX - 1, "a whole number of ticks");
+     }},
+    {"--demands", "manual|auto",
+     "Demand mode: manual demands change only by seeding in the first tick, auto demands step "
+     "up and down by chance every tick (default manual).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.AutoDemands = ParseChoice(n, v, "manual", "auto");
+     }},
+    {"--fragments", "single|multi",
+     "Fragment mode: single generates demands only for the selected fragment, multi for every "
+     "fragment with its copies (default single).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.SingleFragment = !ParseChoice(n, v, "single", "multi");
+     }},
+    {"--clusters", "same|different",
+     "Cluster demand mode: same uses one set of draws per node for all clusters of a fragment, "
+     "different draws for every cluster (default same).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.SameClusterDemands = !ParseChoice(n, v, "same", "different");
+     }},
+    {"--self-organization", "off|on",
+     "Switch self-organization on (every fragment takes part) before the first tick, or leave it "
+     "off (default off).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.SelfOrganization = ParseChoice(n, v, "off", "on");
+     }},
+    {"--operations", "LETTERS",
+     "Turn on the named operation switches: p partitioning, m migration, c combining, "
+     "r replication, d replica destruction (default none).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       for (const char c : v) {
+         if (std::string("pmcrd").find(c) == std::string::npos) {
+           throw TSimUsageError(n + ": '" + std::string(1, c) +
+                                "' is not an operation letter (p, m, c, r, d)");
+         }
+       }
+       o.Operations = v;
+     }},
+    {"--frequencies", "S,P,M,C,R,D",
+     "Set the self-organization, partitioning, migration, combining, replication and replica "
+     "destruction frequencies in percent, as the frequencies dialog stores them: an operation "
+     "frequency above S is lowered to S (default 10,5,10,5,3,10).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.Frequencies = ParseList<6>(n, v, "six integers 0..100 separated by commas",
+                                    [&](const std::string& item) { return ParsePercent(n, item); });
+     }},
+    {"--thresholds", "P,M,C,R,D",
+     "Set the partitioning, migration, combining, replication and replica destruction thresholds "
+     "in percent, as the thresholds dialog stores them; the replication level becomes 100 - R "
+     "(default 75,50,50,50,5).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.Thresholds = ParseList<5>(n, v, "five integers 0..100 separated by commas",
+                                   [&](const std::string& item) { return ParsePercent(n, item); });
+     }},
+    {"--replication-level", "N",
+     "Set the replication level to N percent, after --thresholds; the replication threshold "
+     "becomes 100 - N (default 50).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.ReplicationLevel = ParsePercent(n, v);
+     }},
+    {"--update-ratio", "N",
+     "Set the update ratio level to N percent, the base of generated update levels (default 50).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.UpdateRatio = ParsePercent(n, v);
+     }},
+    {"--replica-sync", "N",
+     "Set the replica synchronization level to N percent, the weight of keeping copies in step "
+     "in response times (default 50).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.ReplicaSynchronization = ParsePercent(n, v);
+     }},
+    {"--select", "NODE,FRAGMENT",
+     "Select the fragment with id FRAGMENT on the node with id NODE, as a click on it in the "
+     "fragments view does (default no selection).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.Select = ParseList<2>(n, v, "a node id and a fragment id separated by a comma",
+                               [&](const std::string& item) {
+                                 return ParseInteger(n, item, 0, INT_MAX, "an id");
+                               });
+     }},
+    {"--trace", "FILE",
+     "Write one CSV row per tick (tick, response, resource, activity, fragments, replicas and "
+     "the four extremes) to FILE; - is standard output.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
+       o.TracePath = v;
+     }},
+    {"--state", "FILE",
+     "Write the final state of the network (nodes, fragments, clusters, links, routing tables "
+     "and histories) as JSON to FILE; - is standard output.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
+       o.StatePath = v;
+     }},
+    {"--help", nullptr, "Print this help and exit.",
+     [](TSimOptions& o, const std::string&, const std::string&) { o.Help = true; }},
+};
+
+const TOptionEntry* FindOption(const std::string& name) {
+  for (const TOptionEntry& entry : OptionTable) {
+    if (name == entry.Name) return &entry;
+  }
+  return nullptr;
+}
+
+// Breaks a description into lines of at most width characters.
+std::string Wrap(const std::string& text, std::size_t width, const std::string& indent) {
+  std::istringstream words(text);
+  std::string word;
+  std::string result;
+  std::size_t column = 0;
+  while (words >> word) {
+    if (column > 0 && column + 1 + word.size() > width) {
+      result += "\n";
+      column = 0;
+    }
+    if (column == 0) {
+      result += indent;
+      column = indent.size();
+    } else {
+      result += " ";
+      ++column;
+    }
+    result += word;
+    column += word.size();
+  }
+  return result + "\n";
+}
+
+}  // namespace
+
+TSimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
+  TSimOptions options;
+  if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+    options.Help = true;
+    return options;
+  }
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    if (argument.rfind("--", 0) != 0) {
+      throw TSimUsageError("unexpected argument '" + argument + "' (options start with --)");
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const TOptionEntry* entry = FindOption(name);
+    if (entry == nullptr) {
+      throw TSimUsageError("unknown option '" + name + "' (see --help)");
+    }
+    std::string value;
+    if (entry->ValueName == nullptr) {
+      if (equals != std::string::npos) throw TSimUsageError(name + " takes no value");
+    } else if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (k + 1 < arguments.size()) {
+      value = arguments[++k];
+    } else {
+      throw TSimUsageError(name + ": missing value " + entry->ValueName);
+    }
+    entry->Apply(options, name, value);
+  }
+  return options;
+}
+
+std::string SimUsageText() {
+  std::string text =
+      "Usage: quorlane-sim [OPTION]...\n"
+      "Runs one simulation of the default network without a screen, exactly as a network window\n"
+      "of the desktop program runs it after the same actions, and writes what it measured.\n"
+      "The same options always give the same output, byte for byte.\n"
+      "\n"
+      "Options (all optional; a value follows its option as the next argument or after '='):\n";
+  for (const TOptionEntry& entry : OptionTable) {
+    std::string head = std::string("  ") + entry.Name;
+    if (entry.ValueName != nullptr) head += std::string(" ") + entry.ValueName;
+    text += head + "\n" + Wrap(entry.Description, 79, "      ");
+  }
+  text +=
+      "\n"
+      "All levels, frequencies and thresholds are integers 0..100.\n"
+      "Exit status: 0 on success, 1 when an output file cannot be written, 2 on bad input.\n";
+  return text;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What the command line of quorlane-sim asks for. Options that were not given stay empty and
+// leave the state they name as the start of the program (or a loaded design) has it.
+struct TSimOptions {
+  static constexpr int DefaultTicks = 100;
+
+  int Ticks = DefaultTicks;
+  std::optional<bool> AutoDemands;
+  std::optional<bool> SingleFragment;
+  std::optional<bool> SameClusterDemands;
+  std::optional<bool> SelfOrganization;
+  // The operation switches to turn on, as letters out of "pmcrd".
+  std::optional<std::string> Operations;
+  // Self-organization, partitioning, migration, combining, replication, destruction.
+  std::optional<std::array<int, 6>> Frequencies;
+  // Partitioning, migration, combining, replication, destruction.
+  std::optional<std::array<int, 5>> Thresholds;
+  std::optional<int> ReplicationLevel;
+  std::optional<int> UpdateRatio;
+  std::optional<int> ReplicaSynchronization;
+  // Node id and fragment id.
+  std::optional<std::array<int, 2>> Select;
+  // "-" is standard output.
+  std::optional<std::string> TracePath;
+  std::optional<std::string> StatePath;
+  bool Help = false;
+};
+
+// Bad command-line input. The message names the option and what is wrong; it carries no
+// program-name prefix.
+class TSimUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments that follow the program name. Throws TSimUsageError on an unknown option,
+// a missing or malformed value or a number out of range. With --help anywhere, the other
+// arguments are not examined and Help is set.
+TSimOptions ParseSimOptions(const std::vector<std::string>& arguments);
+
+// The text that --help prints.
+std::string SimUsageText();

@@ -1,0 +1,114 @@
+#include "app/sim/sim_runner.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/sim/sim_options.h"
+#include "app/sim/sim_output.h"
+#include "app/sim/sim_runner_window.h"
+#include "app/sim/sim_setup.h"
+#include "app/sim/sim_state.h"
+#include "app/sim/sim_trace.h"
+#include "model/network.h"
+#include "model/random.h"
+#include "simulation/simulation.h"
+#include "simulation/simulation_settings.h"
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitCannotWrite = 1;
+constexpr int ExitBadInput = 2;
+
+constexpr const char* Prefix = "quorlane-sim: ";
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == "-" || b == "-") return false;
+  if (a == b) return true;
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+  TSimOptions options;
+  try {
+    options = ParseSimOptions(arguments);
+  } catch (const TSimUsageError& error) {
+    err << Prefix << error.what() << '\n';
+    return ExitBadInput;
+  }
+  if (options.Help) {
+    out << SimUsageText();
+    return ExitDone;
+  }
+  if (options.TracePath && options.StatePath && SameFile(*options.TracePath, *options.StatePath)) {
+    err << Prefix << "--trace and --state name the same file '" << *options.TracePath << "'\n";
+    return ExitBadInput;
+  }
+
+  // Program start: settings at their defaults, the random generator at its initial state.
+  TSimulationSettings settings;
+  TRandom random;
+  // The New command.
+  TSimulation simulation(settings, random);
+  simulation.NewNetwork();
+  try {
+    ApplySimOptions(options, simulation);
+  } catch (const TSimUsageError& error) {
+    err << Prefix << error.what() << '\n';
+    return ExitBadInput;
+  }
+
+  // Every output must be creatable before the first tick.
+  std::vector<std::unique_ptr<TSimOutput>> outputs;
+  TSimOutput* trace = nullptr;
+  TSimOutput* state = nullptr;
+  if (options.TracePath) {
+    outputs.push_back(std::make_unique<TSimOutput>(*options.TracePath, out));
+    trace = outputs.back().get();
+  }
+  if (options.StatePath) {
+    outputs.push_back(std::make_unique<TSimOutput>(*options.StatePath, out));
+    state = outputs.back().get();
+  }
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    std::string reason;
+    if (!outputs[k]->Open(reason)) {
+      for (std::size_t opened = 0; opened < k; ++opened) outputs[opened]->Discard();
+      err << Prefix << "cannot create '" << outputs[k]->Path() << "': " << reason << '\n';
+      return ExitCannotWrite;
+    }
+  }
+  for (const auto& output : outputs) output->Truncate();
+
+  std::unique_ptr<TSimTrace> traceWriter;
+  if (trace != nullptr) {
+    traceWriter = std::make_unique<TSimTrace>(trace->Stream());
+    traceWriter->WriteHeader();
+  }
+
+  TSimRunnerWindow window;
+  simulation.StartRun();
+  for (int tick = 0; tick < options.Ticks; ++tick) {
+    // After an automatic stop the run is started again at once.
+    if (!simulation.IsRunning()) simulation.StartRun();
+    if (traceWriter) traceWriter->BeforeTick(simulation);
+    simulation.Tick(window);
+    if (traceWriter) traceWriter->AfterTick(simulation);
+  }
+
+  if (state != nullptr) state->Stream() << SimStateJson(simulation).dump(2) << '\n';
+
+  int status = ExitDone;
+  for (const auto& output : outputs) {
+    if (!output->Finish()) {
+      err << Prefix << "cannot write '" << output->Path() << "'\n";
+      status = ExitCannotWrite;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,3 @@
+#include "app/sim/sim_runner_window.h"
+
+void TSimRunnerWindow::AutomaticStop() { ++AutomaticStops; }

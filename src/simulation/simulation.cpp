@@ -1,0 +1,131 @@
+#include "simulation/simulation.h"
+
+#include "model/cluster.h"
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "simulation/no_simulation_window.h"
+
+TSimulation::TSimulation(TSimulationSettings& settings, TRandom& random)
+    : Settings(settings), RandomSource(random) {}
+
+TSimulation::~TSimulation() = default;
+
+void TSimulation::NewNetwork() {
+  Network = std::make_unique<TNetwork>(Settings, RandomSource);
+  RefreshModel();
+}
+
+void TSimulation::EnableSelfOrganization() {
+  if (!Network) return;
+  for (const auto& node : Network->Nodes) {
+    for (const auto& fragment : node->Fragments) fragment->SetSelfOrganizing(true);
+  }
+}
+
+void TSimulation::DisableSelfOrganization() {
+  if (!Network) return;
+  for (const auto& node : Network->Nodes) {
+    for (const auto& fragment : node->Fragments) fragment->SetSelfOrganizing(false);
+  }
+}
+
+bool TSimulation::SetNodeDemand(int i, int demand, int updateLevel) {
+  TCluster* cluster = SelectedCluster();
+  if (cluster == nullptr) return false;
+  if (i >= 0 && i < Network->NodeCount()) {
+    cluster->Demand[i] = demand;
+    cluster->UpdateLevel[i] = updateLevel;
+  }
+  cluster->UpdateDemand();
+  cluster->Select(SelectionColour);
+  return true;
+}
+
+void TSimulation::Tick() {
+  TNoSimulationWindow window;
+  Tick(window);
+}
+
+void TSimulation::Tick(TSimulationWindow& window) {
+  if (!Running) return;
+
+  // The automatic stop: a run ends when TickCount is one below a multiple of 100. It stops this
+  // window's own run; the rest of the tick still works.
+  if ((TickCount + 1) % 100 == 0) {
+    StopRun();
+    window.AutomaticStop();
+  }
+
+  if (Network && !Network->IsEmpty()) {
+    GenerateDemands();
+    if (IsCycleDue()) SelfOrganizationCycle();
+    RecordResponseTime();
+    RecordResourceUsage();
+    RefreshModel();
+    window.RefreshMenus();
+    window.RepaintViews();
+  }
+
+  ++TickCount;
+}
+
+void TSimulation::RefreshModel() {
+  if (!Network || Network->IsEmpty()) return;
+  Network->UpdateLinkUtilizations();
+  Network->ComputeShortestPaths();
+  if (TFragment* fragment = SelectedFragment()) fragment->UpdateStatistics();
+}
+
+int TSimulation::CyclePeriod() const {
+  return SelfOrganizationFrequency >= 1 ? 100 / SelfOrganizationFrequency : 0;
+}
+
+int TSimulation::CycleIndex() const {
+  const int period = CyclePeriod();
+  return period > 0 ? TickCount / period : 0;
+}
+
+bool TSimulation::IsCycleDue() const {
+  const int period = CyclePeriod();
+  return period > 0 && TickCount % period == 0;
+}
+
+int& TSimulation::ActivityEntry(int cycleIndex) {
+  return ActivityHistory[static_cast<std::size_t>(cycleIndex % ActivityHistorySize)];
+}
+
+int TSimulation::ActivityEntry(int cycleIndex) const {
+  return ActivityHistory[static_cast<std::size_t>(cycleIndex % ActivityHistorySize)];
+}
+
+TNode* TSimulation::SelectedNode() const {
+  return Network ? Network->NodeAt(SelectedNodeIndex) : nullptr;
+}
+
+TLink* TSimulation::SelectedLink() const {
+  if (!Network || SelectedLinkIndex < 0 ||
+      SelectedLinkIndex >= static_cast<int>(Network->Links.size())) {
+    return nullptr;
+  }
+  return Network->Links[static_cast<std::size_t>(SelectedLinkIndex)].get();
+}
+
+TFragment* TSimulation::SelectedFragment() const {
+  TNode* node = SelectedNode();
+  if (node == nullptr || SelectedFragmentIndex < 0 ||
+      SelectedFragmentIndex >= static_cast<int>(node->Fragments.size())) {
+    return nullptr;
+  }
+  return node->Fragments[static_cast<std::size_t>(SelectedFragmentIndex)].get();
+}
+
+TCluster* TSimulation::SelectedCluster() const {
+  TFragment* fragment = SelectedFragment();
+  if (fragment == nullptr || SelectedClusterIndex < 0 ||
+      SelectedClusterIndex >= static_cast<int>(fragment->Clusters.size())) {
+    return nullptr;
+  }
+  return fragment->Clusters[static_cast<std::size_t>(SelectedClusterIndex)].get();
+}
