@@ -32,13 +32,17 @@ void MoveEntry(TCluster& from, TCluster& to, int i) {
 
 }  // namespace
 
-int TSimulation::NewDemand() { return RandomSource.Random(75) + 25; }
+int TSimulation::NewDemand() {
+  return RandomSource.Random(75) + 25;
+}
 
 int TSimulation::NewUpdateLevel() {
   return std::min(RandomSource.Random(10) + Settings.UpdateRatio, 100);
 }
 
-int TSimulation::DemandStep() { return RandomSource.Random(100) < 43 ? -10 : 10; }
+int TSimulation::DemandStep() {
+  return RandomSource.Random(100) < 43 ? -10 : 10;
+}
 
 bool TSimulation::SeedTest(int nodeCount) {
   // Random(0) still advances the generator, so the second draw is always made.

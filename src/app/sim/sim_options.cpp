@@ -13,8 +13,8 @@ int ParseInteger(const std::string& option, const std::string& text, int lo, int
   int value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  const bool digitsOnly =
-      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
   const auto [end, error] = std::from_chars(first, last, value);
   if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range) ||
       end != last) {
@@ -147,10 +147,9 @@ const TOptionEntry OptionTable[] = {
      "Select the fragment with id FRAGMENT on the node with id NODE, as a click on it in the "
      "fragments view does (default no selection).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.Select = ParseList<2>(n, v, "a node id and a fragment id separated by a comma",
-                               [&](const std::string& item) {
-                                 return ParseInteger(n, item, 0, INT_MAX, "an id");
-                               });
+       o.Select = ParseList<2>(
+           n, v, "a node id and a fragment id separated by a comma",
+           [&](const std::string& item) { return ParseInteger(n, item, 0, INT_MAX, "an id"); });
      }},
     {"--trace", "FILE",
      "Write one CSV row per tick (tick, response, resource, activity, fragments, replicas and "

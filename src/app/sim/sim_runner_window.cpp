@@ -1,3 +1,5 @@
 #include "app/sim/sim_runner_window.h"
 
-void TSimRunnerWindow::AutomaticStop() { ++AutomaticStops; }
+void TSimRunnerWindow::AutomaticStop() {
+  ++AutomaticStops;
+}

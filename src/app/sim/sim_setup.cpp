@@ -105,12 +105,23 @@ void ApplySimOptions(const TSimOptions& options, TSimulation& simulation) {
   if (options.Operations) {
     for (const char letter : *options.Operations) {
       switch (letter) {
-        case 'p': simulation.PartitioningEnabled = true; break;
-        case 'm': simulation.MigrationEnabled = true; break;
-        case 'c': simulation.CombiningEnabled = true; break;
-        case 'r': simulation.ReplicationEnabled = true; break;
-        case 'd': simulation.DestructionEnabled = true; break;
-        default: break;
+        case 'p':
+          simulation.PartitioningEnabled = true;
+          break;
+        case 'm':
+          simulation.MigrationEnabled = true;
+          break;
+        case 'c':
+          simulation.CombiningEnabled = true;
+          break;
+        case 'r':
+          simulation.ReplicationEnabled = true;
+          break;
+        case 'd':
+          simulation.DestructionEnabled = true;
+          break;
+        default:
+          break;
       }
     }
   }

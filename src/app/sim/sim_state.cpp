@@ -26,7 +26,9 @@ json FloatArray(const Array& values, int n) {
   return array;
 }
 
-int NodeId(const TNode* node) { return node != nullptr ? node->Id : -1; }
+int NodeId(const TNode* node) {
+  return node != nullptr ? node->Id : -1;
+}
 
 json ClusterJson(const TCluster& cluster, int n) {
   json object;
@@ -104,7 +106,8 @@ json LinkJson(const TLink& link) {
 // The intermediate nodes of the route i to j, as node ids, up to the first -1.
 json PathNodeIds(const TNetwork& network, int i, int j) {
   json ids = json::array();
-  for (const int index : network.PathNodes[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) {
+  for (const int index :
+       network.PathNodes[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) {
     if (index < 0) break;
     ids.push_back(NodeId(network.NodeAt(index)));
   }

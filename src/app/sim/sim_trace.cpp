@@ -18,7 +18,9 @@ std::string Appended(const std::vector<int>* history, std::size_t countBefore) {
 
 }  // namespace
 
-void TSimTrace::WriteHeader() { Out << Header << '\n'; }
+void TSimTrace::WriteHeader() {
+  Out << Header << '\n';
+}
 
 void TSimTrace::BeforeTick(const TSimulation& simulation) {
   Tick = simulation.TickCount;
