@@ -96,12 +96,30 @@ class TFragment {
   void SetIsReplica(bool isReplica) { IsReplica = isReplica; }
   void SetSelfOrganizing(bool selfOrganizing) { SelfOrganizing = selfOrganizing; }
 
-  // --- Data operations (partitioning, migration, combining, replication, replica destruction)
-  // are declared here and defined with the data operations:
-  //   void Migrate(TNode* node);
-  //   void Replicate(TNode* node);
-  //   bool IsSimilarTo(TCluster* a, TCluster* b);
-  //   bool CanCombineWith(TFragment* a, TFragment* b);
+  // --- Data operations (defined in fragment_operations.cpp) -------------------------------
+  // Partitioning: the clusters whose demand pattern differs from the first cluster's move, in
+  // their order, to a new fragment on this node, which is then split the same way, until a
+  // pass moves nothing. The new fragments take their ids from this fragment's SplitCounter.
+  void Partition();
+  // Moves this fragment to `node`; nothing for a null node or the node it is on.
+  void Migrate(TNode* node);
+  // Combining: merges this fragment into the first compatible fragment of its node, and the
+  // merged fragment on into the next compatible one, and so on. Returns true when this
+  // fragment was merged away: it is destroyed then and the caller must not touch it again.
+  bool Combine();
+  // Puts a new replica of this fragment on `node`; nothing when the node already stores a
+  // fragment with this fragment's id. The copy takes over the demand of the nodes it is
+  // nearest to, so no (cluster, node) demand is ever held by two copies.
+  void Replicate(TNode* node);
+  // Replica destruction: removes and destroys every copy whose average demand is below the
+  // destruction threshold.
+  void DestroyUnusedCopies();
+  // The partitioning test: no node's demand on the two clusters differs by the scaled
+  // partitioning threshold or more. `a` is the first cluster of the fragment being split.
+  static bool IsSimilarTo(const TCluster* a, const TCluster* b);
+  // The combining test: no node's demand on the two fragments differs by the scaled combining
+  // threshold or more. `a` is the candidate, `b` the fragment being merged.
+  static bool CanCombineWith(const TFragment* a, const TFragment* b);
   // ----------------------------------------------------------------------------------------
 
   // The network this fragment's node belongs to, or null.
