@@ -1,5 +1,6 @@
 #include "model/cluster.h"
 
+#include "model/colour_ramps.h"
 #include "model/fragment.h"
 
 TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
@@ -48,13 +49,7 @@ void TCluster::UpdateDemand() {
   if (AverageDemand > 0)
     UpdatePercent = static_cast<int>(static_cast<long double>(updates) * 100 / AverageDemand);
 
-  const long double a = AverageDemand;
-  if (a < 50) {
-    Colour = RGB(255, 255, ColourByte(255 - 2 * a * 2.55));
-  } else {
-    const int v = ColourByte((100 - a) * 2 * 2.55);
-    Colour = RGB(v, v, 0);
-  }
+  Colour = ClusterDemandColour(AverageDemand);
   if (!Selected) SelectionColour = Colour;
   if (Fragment != nullptr) Fragment->UpdateStatistics();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/colour_ramps.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "simulation/simulation_settings.h"
@@ -268,13 +269,7 @@ void TFragment::UpdateResponseTimes() {
       acc = static_cast<int>(acc + static_cast<long double>(NodeResponseTime[i]));
   AverageResponseTime = static_cast<float>(n > 0 ? acc / n : 0);
 
-  const long double t = AverageResponseTime;
-  if (t < 50) {
-    Colour = RGB(ColourByte(255 - t * 2 * 2.55), 255, 255);
-  } else {
-    const int v = ColourByte((100 - t) * 2 * 2.55);
-    Colour = RGB(0, v, v);
-  }
+  Colour = ResponseTimeColour(AverageResponseTime);
   if (!Selected) SelectionColour = Colour;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/colour_ramps.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
@@ -67,18 +68,13 @@ void TLink::SetUtilization(float utilization) {
   const long double base = BaseDelay;
   if (u < 50) {
     Delay = static_cast<int>(base);
-    const int c = ColourByte(255 - u * 2 * 2.55);
-    Colour = RGB(c, c, 255);
   } else {
     // A loaded link is slower in proportion to its load.
     const long double delay = base + 0.01 * u * base;
     Delay = delay < 2147483647.0L ? static_cast<int>(delay) : OverloadedDelay;
-    Colour = RGB(0, 0, ColourByte((100 - u) * 2 * 2.55));
   }
-  if (u > 100) {
-    Delay = OverloadedDelay;
-    Colour = RGB(255, 0, 0);
-  }
+  if (u > 100) Delay = OverloadedDelay;
+  Colour = LinkUtilizationColour(u);
   if (!Selected) SelectionColour = Colour;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "model/fragment.h"
@@ -58,28 +59,35 @@ void TNetwork::ComputeShortestPaths() {
 // pairs of this very loop have already rewritten, so the order (p outer, q inner, ascending) is
 // part of the result.
 void TNetwork::ExpandRoutes(int n) {
-  std::vector<int> route;
-  route.reserve(2 * MaxNodes);
+  // Scratch list: the backward chain grows toward the front, the forward chain toward the back.
+  constexpr int Middle = MaxNodes;
+  std::array<int, 2 * MaxNodes + 1> scratch{};
   for (int p = 0; p < n; ++p) {
     for (int q = 0; q < n; ++q) {
-      route.clear();
+      int front = Middle;
+      int back = Middle;
       // Every chain step moves strictly closer to the chain's end, so a chain visits at most n
       // nodes; the bound only guards against tables that break that rule (zero-delay links).
       int a = p;
       for (int steps = 0; PathNodes[a][q][0] != -1 && steps < n; ++steps) {
         a = PathNodes[a][q][0];
-        route.push_back(a);
+        scratch[back++] = a;
       }
       int b = q;
       for (int steps = 0; PathNodes[p][b][0] != -1 && steps < n; ++steps) {
         b = PathNodes[p][b][0];
-        route.insert(route.begin(), b);
+        scratch[--front] = b;
       }
-      std::vector<int> unique;
-      for (int node : route)
-        if (std::find(unique.begin(), unique.end(), node) == unique.end()) unique.push_back(node);
-      const std::size_t length = std::min<std::size_t>(unique.size(), MaxNodes - 1);
-      for (std::size_t m = 0; m < length; ++m) PathNodes[p][q][m] = unique[m];
+      // Repeated values go, the first occurrence of each stays.
+      int length = 0;
+      std::array<int, MaxNodes> route{};
+      for (int s = front; s < back; ++s) {
+        const int node = scratch[s];
+        if (std::find(route.begin(), route.begin() + length, node) != route.begin() + length)
+          continue;
+        if (length < MaxNodes - 1) route[length++] = node;
+      }
+      for (int m = 0; m < length; ++m) PathNodes[p][q][m] = route[m];
       PathNodes[p][q][length] = -1;
     }
   }
@@ -127,8 +135,9 @@ void TNetwork::UpdateLinkUtilizations() {
               link->Capacity >= 1
                   ? static_cast<float>(static_cast<long double>(load) * 100 / link->Capacity)
                   : 0.0f;
-          link->SetUtilization(
-              static_cast<float>(static_cast<long double>(link->Utilization) + add));
+          // Only the load sum matters here: the delays and colours SetUtilization would derive
+          // on the way are all replaced by the final call below, and nothing reads them before.
+          link->Utilization = static_cast<float>(static_cast<long double>(link->Utilization) + add);
         }
       }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/colour_ramps.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
@@ -53,14 +54,7 @@ float TNode::UpdateUtilization() {
   Utilization = static_cast<float>(0.4 * static_cast<long double>(StorageUtilization) +
                                    0.6 * static_cast<long double>(ProcessorUtilization));
 
-  const long double u = Utilization;
-  if (u < 50) {
-    Colour = RGB(255, ColourByte(255 - u * 2 * 2.55), 255);
-  } else {
-    const int v = ColourByte((100 - u) * 2 * 2.55);
-    Colour = RGB(v, 0, v);
-  }
-  if (u > 100) Colour = RGB(255, 0, 0);
+  Colour = NodeUtilizationColour(Utilization);
   if (!Selected) SelectionColour = Colour;
   return Utilization;
 }

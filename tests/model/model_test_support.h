@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/random.h"
+#include "simulation/simulation_settings.h"
+
+// A program's settings and random source with one network built from them.
+struct TModelFixture {
+  TSimulationSettings Settings;
+  TRandom Random;
+  std::unique_ptr<TNetwork> Network;
+
+  explicit TModelFixture(TNetwork::TContent content = TNetwork::TContent::DefaultNetwork)
+      : Network(std::make_unique<TNetwork>(Settings, Random, content)) {}
+
+  // The model refresh that follows the New command or a change.
+  void Refresh() {
+    Network->UpdateLinkUtilizations();
+    Network->ComputeShortestPaths();
+  }
+
+  TNode* Node(int id) const { return Network->FindNode(id); }
+  int Index(int id) const { return Network->NodeIndex(Network->FindNode(id)); }
+};
+
+// Sets one node index's demand and update level on every cluster of a fragment.
+inline void SetDemand(TFragment& fragment, int nodeIndex, int demand, int updateLevel = 0) {
+  for (auto& cluster : fragment.Clusters) {
+    cluster->Demand[nodeIndex] = demand;
+    cluster->UpdateLevel[nodeIndex] = updateLevel;
+    cluster->UpdateDemand();
+  }
+}
+
+// Puts a new replica of `fragment` on `target` and links it into the copy group, the way
+// replication does.
+inline TFragment* AddReplica(TFragment& fragment, TNode& target) {
+  auto copy = std::make_unique<TFragment>(fragment);
+  TFragment* replica = copy.get();
+  replica->IsReplica = true;
+  replica->Replicas.push_back(&fragment);
+  fragment.Replicas.push_back(replica);
+  target.AddFragment(std::move(copy));
+  replica->UpdateStatistics();
+  return replica;
+}
+
+// True when every copy lists every other copy exactly once and not itself.
+inline bool IsCompleteGroup(const std::vector<TFragment*>& group) {
+  for (const TFragment* copy : group) {
+    if (copy->Replicas.size() + 1 != group.size()) return false;
+    for (const TFragment* other : group) {
+      const auto count = std::count(copy->Replicas.begin(), copy->Replicas.end(), other);
+      if (count != (other == copy ? 0 : 1)) return false;
+    }
+  }
+  return true;
+}
