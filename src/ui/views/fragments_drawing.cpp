@@ -1,0 +1,78 @@
+#include "ui/views/fragments_drawing.h"
+
+#include <string>
+
+#include "model/fragment.h"
+#include "model/network.h"
+#include "ui/views/view_text.h"
+
+namespace {
+constexpr TColour BoxPen = RGB(255, 192, 255);
+constexpr TColour BoxFill = RGB(255, 240, 255);
+}  // namespace
+
+TPoint NodeBoxOrigin(int nodeIndex) {
+  static constexpr int Lefts[3] = {0, 185, 370};
+  static constexpr int Tops[3] = {15, 157, 299};
+  if (nodeIndex < 0) nodeIndex = 0;
+  return {Lefts[nodeIndex % 3], Tops[(nodeIndex / 3) % 3]};
+}
+
+TPoint FragmentCentre(const TFragment& fragment, int nodeIndex) {
+  const TPoint box = NodeBoxOrigin(nodeIndex);
+  return {box.X + fragment.OffsetX, box.Y + fragment.OffsetY};
+}
+
+void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas) {
+  const TPoint box = NodeBoxOrigin(nodeIndex);
+  canvas.SetPen(BoxPen);
+  canvas.SetBrush(BoxFill);
+  canvas.Rectangle(box.X + 1, box.Y + 1, box.X + 184, box.Y + 141);
+  canvas.SetFont(ViewFont("New Times Romans", 20, clFuchsia));
+  canvas.TextOut(box.X + 167, box.Y + 108, std::to_string(node.Id));
+  for (const auto& fragment : node.Fragments) DrawFragment(*fragment, nodeIndex, canvas);
+}
+
+void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas) {
+  const TPoint c = FragmentCentre(fragment, nodeIndex);
+  const int r = fragment.Radius;
+  canvas.SetPen(fragment.Selected ? fragment.SelectionColour : fragment.Colour);
+  canvas.SetBrush(fragment.Colour);
+  canvas.Ellipse(c.X - r, c.Y - r, c.X + r, c.Y + r);
+
+  TColour text = clBlack;
+  if (fragment.Selected) {
+    text = fragment.SelectionColour;
+  } else if (fragment.IsReplica) {
+    text = clGray;
+  } else if (fragment.AverageResponseTime > 66) {
+    text = clSilver;
+  }
+  canvas.SetFont(ViewFont("NewCareer", 10, text));
+  const int s = canvas.Font().Size;
+  canvas.TextOut(c.X - (6 * s) / 10, c.Y - (7 * s) / 10, std::to_string(fragment.Id));
+}
+
+void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette) {
+  FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
+  canvas.SetFont(PaintBoxFont(clTeal));
+  canvas.SetBrush(palette.InfoBk);
+  TextOutNumber(canvas, 140, 0, fragment.Size);
+  TextOutNumber(canvas, 185, 0, static_cast<long long>(fragment.AverageDemand));
+  TextOutNumber(canvas, 255, 0, static_cast<long long>(fragment.UpdateRatio));
+  TextOutNumber(canvas, 335, 0, static_cast<long long>(fragment.AverageResponseTime));
+  TextOutNumber(canvas, 405, 0, static_cast<long long>(fragment.Replicas.size()));
+
+  FillBand(canvas, clWhite, 400, 300, 600, 500);
+  canvas.SetFont(PaintBoxFont(clBlack));
+  canvas.TextOut(400, 320, "Node  Demand  UpdateRatio");
+  canvas.SetFont(PaintBoxFont(clTeal));
+  int m = 0;
+  for (const auto& entry : fragment.DemandEntries) {
+    const int y = 340 + 15 * m;
+    TextOutNumber(canvas, 410, y, entry.NodeId);
+    TextOutNumber(canvas, 450, y, static_cast<long long>(entry.Demand));
+    TextOutNumber(canvas, 500, y, static_cast<long long>(entry.UpdateRatio));
+    ++m;
+  }
+}

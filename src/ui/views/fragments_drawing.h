@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/toolkit/canvas.h"
+#include "ui/views/view_colours.h"
+
+class TNetwork;
+class TNode;
+class TFragment;
+
+// The fragments view's picture. Drawing only reads the model.
+
+// Origin of a node's box in the 3 x 3 grid of the fragments view, from its node index; the
+// same place the node's `UpdateBox` gives it, worked out without touching the node.
+TPoint NodeBoxOrigin(int nodeIndex);
+
+// Centre of a fragment's circle: its box origin plus its offset inside the box.
+TPoint FragmentCentre(const TFragment& fragment, int nodeIndex);
+
+// The box of the node at `nodeIndex` with its id and its fragments.
+void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas);
+
+// One fragment's circle and id, its node's box at `nodeIndex`.
+void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas);
+
+// The info strip with the fragment's figures and the table of its demand entries.
+void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette);
+
+// The fixed header caption of the fragments view.
+inline constexpr const char* FragmentCaption =
+    "                                             Size      Demand       UpdateRatio     "
+    "ResponseTime    Replicas";

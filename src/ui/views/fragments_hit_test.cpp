@@ -1,0 +1,38 @@
+#include "ui/views/fragments_hit_test.h"
+
+#include <cstdlib>
+
+#include "model/fragment.h"
+#include "model/network.h"
+#include "ui/views/fragments_drawing.h"
+
+bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y) {
+  const TPoint c = FragmentCentre(fragment, nodeIndex);
+  const long long dx = x - c.X;
+  const long long dy = y - c.Y;
+  const long long r = fragment.Radius;
+  return dx * dx + dy * dy < r * r + 2;
+}
+
+TFragmentHit FragmentAt(const TNetwork& network, int x, int y) {
+  for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
+    const TNode& node = *network.Nodes[i];
+    for (int k = static_cast<int>(node.Fragments.size()) - 1; k >= 0; --k) {
+      if (FragmentHitTest(*node.Fragments[k], i, x, y)) return {i, k};
+    }
+  }
+  return {};
+}
+
+int DropTargetAt(int nodeCount, int width, int height, int x, int y) {
+  const int lefts[3] = {0, static_cast<int>(0.333 * width), static_cast<int>(0.666 * width)};
+  const int tops[3] = {static_cast<int>(0 * (height - 1) + 15.0),
+                       static_cast<int>(0.333 * (height - 1) + 10),
+                       static_cast<int>(0.666 * (height - 1) + 5)};
+  const int cellWidth = lefts[1] - lefts[0];
+  const int cellHeight = tops[1] - tops[0];
+  for (int k = 0; k < nodeCount && k < 9; ++k) {
+    if (std::abs(x - lefts[k % 3]) < cellWidth && std::abs(y - tops[k / 3]) < cellHeight) return k;
+  }
+  return -1;
+}
