@@ -5,16 +5,16 @@
 #include "model/fragment.h"
 #include "model/network.h"
 #include "ui/views/fragments_drawing.h"
+#include "ui/views/network_hit_test.h"
 
 bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y) {
   const TPoint c = FragmentCentre(fragment, nodeIndex);
   const long long dx = x - c.X;
   const long long dy = y - c.Y;
-  const long long r = fragment.Radius;
-  return dx * dx + dy * dy < r * r + 2;
+  return IsOnCircle(dx * dx + dy * dy, fragment.Radius);
 }
 
-TFragmentHit FragmentAt(const TNetwork& network, int x, int y) {
+TFragmentHit FragmentUnder(const TNetwork& network, int x, int y) {
   for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
     const TNode& node = *network.Nodes[i];
     for (int k = static_cast<int>(node.Fragments.size()) - 1; k >= 0; --k) {

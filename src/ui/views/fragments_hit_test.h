@@ -16,7 +16,7 @@ bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y);
 
 // The topmost fragment under (x, y): nodes from the last to the first, and within a node its
 // fragments from the last to the first.
-TFragmentHit FragmentAt(const TNetwork& network, int x, int y);
+TFragmentHit FragmentUnder(const TNetwork& network, int x, int y);
 
 // The node whose box a dragged fragment is over, for a paint box of width × height, or -1.
 // Columns start at 0, a third and two thirds of the width, rows at 15 and about a third and two

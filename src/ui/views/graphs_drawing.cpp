@@ -47,11 +47,12 @@ void DrawAxes(int height, Canvas& canvas, const TViewPalette& palette) {
 // Bars of the shown samples, activity numbers first at each cycle start when asked for, then
 // the figures band that covers whatever ran into it.
 void DrawBars(const std::vector<int>& history, TColour barColour, int selfOrganizationFrequency,
-              std::span<const int> activityHistory, bool withActivity, int height,
-              Canvas& canvas, const TViewPalette& palette) {
+              std::span<const int> activityHistory, bool withActivity, int height, Canvas& canvas,
+              const TViewPalette& palette) {
   const int n = static_cast<int>(history.size());
   const int originY = height - BottomMargin;
-  const int period = selfOrganizationFrequency > 0 ? std::max(1, 100 / selfOrganizationFrequency) : 0;
+  const int period =
+      selfOrganizationFrequency > 0 ? std::max(1, 100 / selfOrganizationFrequency) : 0;
   for (int f = std::max(0, n - GraphWindow); f < n; ++f) {
     const int g = f - (n - GraphWindow);
     const int x = LeftMargin + 2 + BarStep * g;
@@ -97,17 +98,15 @@ void DrawResponseGraph(const TNetwork& network, int height, Canvas& canvas,
   DrawAxes(height, canvas, palette);
   DrawBars(network.ResponseHistory, clBlue, 0, {}, false, height, canvas, palette);
   DrawFigures(network.ResponseHistory,
-              {network.FastestResponse, 30, 78, network.SlowestResponse, 133, clBlue},
-              canvas);
+              {network.FastestResponse, 30, 78, network.SlowestResponse, 133, clBlue}, canvas);
 }
 
 void DrawResourceGraph(const TNetwork& network, int selfOrganizationFrequency,
                        std::span<const int> activityHistory, int height, Canvas& canvas,
                        const TViewPalette& palette) {
   DrawAxes(height, canvas, palette);
-  DrawBars(network.ResourceHistory, clGreen, selfOrganizationFrequency, activityHistory,
-           true, height, canvas, palette);
+  DrawBars(network.ResourceHistory, clGreen, selfOrganizationFrequency, activityHistory, true,
+           height, canvas, palette);
   DrawFigures(network.ResourceHistory,
-              {network.MinimumUsage, 30, 80, network.MaximumUsage, 132, clGreen},
-              canvas);
+              {network.MinimumUsage, 30, 80, network.MaximumUsage, 132, clGreen}, canvas);
 }

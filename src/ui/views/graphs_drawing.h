@@ -14,8 +14,7 @@ class TNetwork;
 inline constexpr int GraphWindow = 100;
 inline constexpr const char* ResponseCaption =
     "      Fastest     Average     Slowest        Current";
-inline constexpr const char* ResourceCaption =
-    "      Minimum   Average   Maximum       Current";
+inline constexpr const char* ResourceCaption = "      Minimum   Average   Maximum       Current";
 inline constexpr const char* ActivityCaption =
     "S e l f  - O r g a n i z a t i o n   A c t i v i t y";
 

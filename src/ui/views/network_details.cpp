@@ -24,7 +24,9 @@ void DrawLinkDetails(const TLink& link, Canvas& canvas, const TViewPalette& pale
   TextOutNumber(canvas, 192, 0, link.Delay);
 }
 
-std::string NodeStatusText(const TNode& node) { return "Node = " + std::to_string(node.Id); }
+std::string NodeStatusText(const TNode& node) {
+  return "Node = " + std::to_string(node.Id);
+}
 
 std::string LinkStatusText(const TLink& link) {
   const std::string a = link.NodeA != nullptr ? std::to_string(link.NodeA->Id) : "";

@@ -3,21 +3,25 @@
 #include "model/network.h"
 #include "ui/views/link_outline.h"
 
+bool IsOnCircle(long long squaredDistance, int radius) {
+  const long long r = radius;
+  return squaredDistance < r * r + 2;
+}
+
 bool NodeHitTest(const TNode& node, int x, int y) {
   const long long dx = x - node.X;
   const long long dy = y - node.Y;
-  const long long r = node.Radius;
-  return dx * dx + dy * dy < r * r + 2;
+  return IsOnCircle(dx * dx + dy * dy, node.Radius);
 }
 
-int NodeAt(const TNetwork& network, int x, int y) {
+int NodeUnder(const TNetwork& network, int x, int y) {
   for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
     if (NodeHitTest(*network.Nodes[i], x, y)) return i;
   }
   return -1;
 }
 
-int LinkAt(const TNetwork& network, int x, int y) {
+int LinkUnder(const TNetwork& network, int x, int y) {
   for (int i = static_cast<int>(network.Links.size()) - 1; i >= 0; --i) {
     if (LinkHitTest(*network.Links[i], x, y)) return i;
   }

@@ -1,6 +1,8 @@
 #include "ui/views/view_text.h"
 
-TFontSpec PaintBoxFont(TColour colour) { return ViewFont("MS Sans Serif", 8, colour); }
+TFontSpec PaintBoxFont(TColour colour) {
+  return ViewFont("MS Sans Serif", 8, colour);
+}
 
 TFontSpec ViewFont(const std::string& name, int size, TColour colour) {
   TFontSpec font;
