@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fuzzy/migration_fc.h"
+#include "fuzzy/replication_fc.h"
 #include "model/colour_ramps.h"
 #include "model/network.h"
 #include "model/node.h"
@@ -11,7 +13,8 @@
 TFragment::TFragment(TNode* node) : Node(node) {
   ClusterCounter = 0;
   SplitCounter = 0;
-  // The decision models are created here (see the note in the header).
+  MigrationFC = std::make_unique<TMigrationFC>(this);
+  ReplicationFC = std::make_unique<TReplicationFC>(this);
   if (Node != nullptr) Id = Node->Id * 10 + Node->FragmentCounter++;
   Selected = false;
   SelectedCluster = -1;
@@ -75,7 +78,9 @@ TFragment::~TFragment() {
   DemandEntries.clear();
   Replicas.clear();
   Node = nullptr;
-  // The decision models of a primary are destroyed after this body, with the members.
+  // A primary releases its decision models; a replica has none.
+  MigrationFC.reset();
+  ReplicationFC.reset();
 }
 
 void TFragment::HandDemandToFirstCopy() {

@@ -10,6 +10,8 @@
 
 class TNode;
 class TNetwork;
+class TMigrationFC;
+class TReplicationFC;
 
 // A unit of data stored on one node, made of clusters. A fragment is either the primary copy
 // or a replica; all copies of one fragment list each other in Replicas.
@@ -56,14 +58,9 @@ class TFragment {
   bool SelfOrganizing = false;
   TNode* Node = nullptr;  // the node storing this copy (not owned)
 
-  // --- Decision models -------------------------------------------------------------------
-  // A primary copy owns one TMigrationFC and one TReplicationFC (null in a replica); they are
-  // added here together with the fuzzy decision models, as
-  //   std::unique_ptr<TMigrationFC> MigrationFC;
-  //   std::unique_ptr<TReplicationFC> ReplicationFC;
-  // created in TFragment(TNode*), left null in the copy constructor and destroyed with the
-  // fragment (after its clusters, see ~TFragment).
-  // ----------------------------------------------------------------------------------------
+  // The decision models a primary copy owns (null in a replica).
+  std::unique_ptr<TMigrationFC> MigrationFC;
+  std::unique_ptr<TReplicationFC> ReplicationFC;
 
   std::vector<std::unique_ptr<TCluster>> Clusters;
   std::vector<TFragment*> Replicas;  // every other copy of this fragment (not owned)

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <algorithm>
+
+#include "model/fragment.h"
+#include "model/node.h"
+
+// Steps the migration and the replication decision share: reading the fragment's demand
+// entries, keeping the entries attractive enough as candidates, and the checks a candidate
+// node must pass to take the fragment.
+
+// The smallest stage-1 attraction that makes another node a candidate.
+inline constexpr double CandidateAttractionLimit = 33.0;
+// Storage or processor utilization above this excludes a candidate node.
+inline constexpr double CandidateLoadLimit = 95.0;
+
+// EntryCount, EntryNodeIds, RemoteDemand of every entry of another node, and LocalDemand from
+// the first entry of the fragment's own node (0 when it has none).
+template <class TModel>
+void CollectDemands(TModel& model, const TFragment& fragment) {
+  const int ownId = fragment.Node ? fragment.Node->Id : -1;
+  const int available = static_cast<int>(fragment.DemandEntries.size());
+  model.EntryCount = std::min(available, TModel::EntryCapacity);
+  model.LocalDemand = 0.0;
+  bool localFound = false;
+  for (int i = 0; i < available; ++i) {
+    const TDemandEntry& entry = fragment.DemandEntries[i];
+    if (entry.NodeId == ownId) {
+      if (!localFound) model.LocalDemand = entry.Demand;
+      localFound = true;
+    } else if (i < model.EntryCount) {
+      model.RemoteDemand[i] = entry.Demand;
+    }
+    if (i < model.EntryCount) model.EntryNodeIds[i] = entry.NodeId;
+  }
+}
+
+// Moves every entry of another node whose attraction reaches the limit, in entry order, to the
+// next candidate position and clears every other position of the per-entry arrays.
+template <class TModel>
+void SelectCandidates(TModel& model, int ownNodeId) {
+  int count = 0;
+  for (int i = 0; i < model.EntryCount; ++i) {
+    if (model.EntryNodeIds[i] == ownNodeId) continue;
+    if (model.Attraction[i] < CandidateAttractionLimit) continue;
+    if (count == TModel::CandidateCapacity) break;
+    model.CandidateNodeIds[count] = model.EntryNodeIds[i];
+    if (count != i) {
+      model.RemoteDemand[count] = model.RemoteDemand[i];
+      model.Attraction[count] = model.Attraction[i];
+      model.AttractionSets[count] = std::move(model.AttractionSets[i]);
+    }
+    ++count;
+  }
+  for (int i = count; i < TModel::EntryCapacity; ++i) {
+    model.RemoteDemand[i] = 0.0;
+    model.Attraction[i] = 0.0;
+    model.AttractionSets[i].reset();
+  }
+  model.CandidateCount = count;
+}
+
+// Whether a candidate node has room for the fragment: neither storage nor processors loaded
+// above the limit, and capacities for the fragment's size and its demand.
+inline bool CanTakeFragment(const TNode& node, const TFragment& fragment) {
+  if (node.StorageUtilization > CandidateLoadLimit) return false;
+  if (node.ProcessorUtilization > CandidateLoadLimit) return false;
+  if (node.StorageCapacity < fragment.Size / 10) return false;
+  const int processorNeed =
+      static_cast<int>(static_cast<long double>(fragment.Size) * fragment.AverageDemand * 0.01);
+  return node.ProcessorCapacity >= processorNeed / 10;
+}
