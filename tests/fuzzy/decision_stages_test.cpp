@@ -25,8 +25,8 @@ double Attraction(TMigrationFC& model, double a, double b) {
 
 TEST(MigrationStages, DefaultParametersAndDecisionCodes) {
   TMigrationFC model(nullptr);
-  for (const auto& c : std::vector<TStageCase>{{80, 20, 72}, {100, 0, 100}, {50, 50, 0},
-                                               {30, 70, 0}}) {
+  for (const auto& c :
+       std::vector<TStageCase>{{80, 20, 72}, {100, 0, 100}, {50, 50, 0}, {30, 70, 0}}) {
     EXPECT_DOUBLE_EQ(Attraction(model, c.First, c.Second), c.Expected)
         << "attraction " << c.First << ", " << c.Second;
   }
@@ -38,10 +38,10 @@ TEST(MigrationStages, DefaultParametersAndDecisionCodes) {
         << "repulsion " << c.First << ", " << c.Second;
   }
   for (const auto& c : std::vector<TStageCase>{{100, 100, 100}, {60, 40, 84}, {0, 0, 0}}) {
-    EXPECT_DOUBLE_EQ(model.EvaluateForce(2, c.First, c.Second, Product, Correlation::Truncate,
-                                         AlphaCut::Strong, Composition::BoundedSum,
-                                         Defuzzification::NearEdge),
-                     c.Expected)
+    EXPECT_DOUBLE_EQ(
+        model.EvaluateForce(2, c.First, c.Second, Product, Correlation::Truncate, AlphaCut::Strong,
+                            Composition::BoundedSum, Defuzzification::NearEdge),
+        c.Expected)
         << "force " << c.First << ", " << c.Second;
   }
   EXPECT_DOUBLE_EQ(model.EvaluateRecommendation(3, 80, 100), 80.0);
@@ -51,28 +51,28 @@ TEST(MigrationStages, DefaultParametersAndDecisionCodes) {
 
 TEST(ReplicationStages, DefaultParametersAndDecisionCodes) {
   TReplicationFC model(nullptr);
-  for (const auto& c : std::vector<TStageCase>{{80, 20, 67}, {100, 0, 50}, {50, 50, 50},
-                                               {30, 70, 25}, {0, 0, 0}}) {
-    EXPECT_DOUBLE_EQ(model.EvaluateAttraction(0, c.First, c.Second, Product,
-                                              Correlation::Truncate, AlphaCut::Strong,
-                                              Composition::BoundedSum, Defuzzification::NearEdge),
+  for (const auto& c :
+       std::vector<TStageCase>{{80, 20, 67}, {100, 0, 50}, {50, 50, 50}, {30, 70, 25}, {0, 0, 0}}) {
+    EXPECT_DOUBLE_EQ(model.EvaluateAttraction(0, c.First, c.Second, Product, Correlation::Truncate,
+                                              AlphaCut::Strong, Composition::BoundedSum,
+                                              Defuzzification::NearEdge),
                      c.Expected)
         << "attraction " << c.First << ", " << c.Second;
   }
-  for (const auto& c : std::vector<TStageCase>{{25, 40, 50}, {80, 10, 62}, {10, 90, 70},
-                                               {0, 0, 0}}) {
-    EXPECT_DOUBLE_EQ(model.EvaluateDampening(c.First, c.Second, Product, Correlation::Truncate,
-                                             AlphaCut::Strong, Composition::BoundedSum,
-                                             Defuzzification::NearEdge),
-                     c.Expected)
+  for (const auto& c :
+       std::vector<TStageCase>{{25, 40, 50}, {80, 10, 62}, {10, 90, 70}, {0, 0, 0}}) {
+    EXPECT_DOUBLE_EQ(
+        model.EvaluateDampening(c.First, c.Second, Product, Correlation::Truncate, AlphaCut::Strong,
+                                Composition::BoundedSum, Defuzzification::NearEdge),
+        c.Expected)
         << "dampening " << c.First << ", " << c.Second;
   }
-  for (const auto& c : std::vector<TStageCase>{{100, 0, 82}, {60, 40, 39}, {100, 100, 33},
-                                               {0, 0, 33}}) {
-    EXPECT_DOUBLE_EQ(model.EvaluateForce(0, c.First, c.Second, Product, Correlation::Truncate,
-                                         AlphaCut::Strong, Composition::BoundedSum,
-                                         Defuzzification::NearEdge),
-                     c.Expected)
+  for (const auto& c :
+       std::vector<TStageCase>{{100, 0, 82}, {60, 40, 39}, {100, 100, 33}, {0, 0, 33}}) {
+    EXPECT_DOUBLE_EQ(
+        model.EvaluateForce(0, c.First, c.Second, Product, Correlation::Truncate, AlphaCut::Strong,
+                            Composition::BoundedSum, Defuzzification::NearEdge),
+        c.Expected)
         << "force " << c.First << ", " << c.Second;
   }
   EXPECT_NEAR(model.EvaluateRecommendation(0, 80), 72.10, 0.005);
