@@ -121,6 +121,9 @@ std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
   std::unique_ptr<TCluster> cluster = std::move(Clusters[index]);
   Clusters.erase(Clusters.begin() + index);
   if (index == SelectedCluster) SelectedCluster = -1;
+  // The cluster no longer belongs here; AddCluster names its next fragment. Without this, a
+  // cluster kept after this fragment is gone would reach it from its destructor.
+  cluster->Fragment = nullptr;
   UpdateSize();
   UpdateStatistics();
   return cluster;

@@ -68,7 +68,8 @@ class TFragment {
 
   // Takes ownership of c and puts it into the next clusters-view slot; null does nothing.
   void AddCluster(std::unique_ptr<TCluster> cluster);
-  // Takes the cluster at index out and hands it to the caller (null for a missing index).
+  // Takes the cluster at index out and hands it to the caller (null for a missing index); its
+  // Fragment is null until AddCluster attaches it again.
   std::unique_ptr<TCluster> RemoveCluster(int index);
   int UpdateSize();
   // Full recomputation: demand to the nearest copy, per-node figures, demand entries, response

@@ -170,6 +170,7 @@ TEST(FragmentTest, RemoveAndAddClusters) {
   std::unique_ptr<TCluster> taken = fragment.RemoveCluster(1);
   ASSERT_EQ(taken.get(), second);
   EXPECT_EQ(fragment.SelectedCluster, -1);
+  EXPECT_EQ(taken->Fragment, nullptr);
   EXPECT_EQ(fragment.Size, 40);
   EXPECT_EQ(fragment.Radius, 7);  // 40^0.75 = 15.9
   EXPECT_EQ(fragment.Clusters[1].get(), third);
@@ -189,6 +190,20 @@ TEST(FragmentTest, RemoveAndAddClusters) {
   EXPECT_EQ(other.Clusters.back()->Id, 101);
   other.AddCluster(nullptr);
   EXPECT_EQ(other.Clusters.size(), 12u);
+}
+
+TEST(FragmentTest, ARemovedClusterOutlivesItsFragment) {
+  TModelFixture model;
+  TNode& node = *model.Node(2);
+  std::unique_ptr<TCluster> kept;
+  {
+    TFragment& fragment = *node.Fragments[0];
+    fragment.Clusters[0]->Select(RGB(0, 0, 255));
+    kept = fragment.RemoveCluster(0);
+    node.RemoveFragment(0, true);
+  }
+  EXPECT_TRUE(kept->Selected);
+  kept.reset();  // must not reach the destroyed fragment
 }
 
 TEST(FragmentTest, SelectionPattern) {
