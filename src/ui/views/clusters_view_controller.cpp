@@ -1,0 +1,131 @@
+#include "ui/views/clusters_view_controller.h"
+
+#include <string>
+
+#include "model/fragment.h"
+#include "model/network.h"
+#include "simulation/simulation.h"
+#include "ui/views/clusters_drawing.h"
+#include "ui/views/network_hit_test.h"
+#include "ui/views/view_host.h"
+#include "ui/views/view_text.h"
+
+int ClusterUnder(const TFragment& fragment, int x, int y) {
+  for (int k = static_cast<int>(fragment.Clusters.size()) - 1; k >= 0; --k) {
+    const TCluster& cluster = *fragment.Clusters[k];
+    const long long dx = x - cluster.X;
+    const long long dy = y - cluster.Y;
+    if (IsOnCircle(dx * dx + dy * dy, cluster.Radius)) return k;
+  }
+  return -1;
+}
+
+TClustersViewController::TClustersViewController(TSimulation& simulation, TViewHost& host)
+    : Simulation(simulation), Host(host) {}
+
+TFragment* TClustersViewController::ShownFragment() const {
+  const TNetwork* network = Simulation.Network.get();
+  if (network == nullptr || network->IsEmpty()) return nullptr;
+  if (Simulation.SelectedNode() == nullptr) return nullptr;
+  return Simulation.SelectedFragment();
+}
+
+void TClustersViewController::Paint(Canvas& canvas) {
+  const TNetwork* network = Simulation.Network.get();
+  if (network == nullptr) return;
+  const TViewPalette palette = Host.Palette();
+  FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
+  FillBand(canvas, ClustersBackground, 0, 15, 800, 400);
+  const TFragment* fragment =
+      Simulation.SelectedNode() != nullptr ? Simulation.SelectedFragment() : nullptr;
+  if (fragment == nullptr) return;
+  DrawClusters(*fragment, canvas, palette);
+  if (const TCluster* cluster = Simulation.SelectedCluster()) {
+    DrawClusterDetails(*cluster, canvas, palette);
+    Host.SetStatusText(2, "Cluster = " + std::to_string(cluster->Id));
+  } else {
+    Host.SetStatusText(2, "");
+    Host.HideNodeBars();
+  }
+}
+
+void TClustersViewController::MouseDown(TMouseButton, int x, int y) {
+  if (Simulation.SkipNextMouseDown) {
+    Simulation.SkipNextMouseDown = false;
+    return;
+  }
+  Simulation.MouseIsDown = true;
+  TFragment* fragment = ShownFragment();
+  if (fragment == nullptr) return;
+  fragment->DeselectClusters();
+  Simulation.SelectedClusterIndex = ClusterUnder(*fragment, x, y);
+}
+
+void TClustersViewController::MouseMove(int x, int y) {
+  TFragment* fragment = ShownFragment();
+  if (fragment == nullptr) {
+    Hovered = {};
+    return;
+  }
+  if (Simulation.SelectedCluster() != nullptr) {
+    if (Simulation.MouseIsDown) Simulation.Dragging = true;
+    Hovered = {};
+    return;
+  }
+  const TViewPalette palette = Host.Palette();
+  const int index = ClusterUnder(*fragment, x, y);
+  THoveredItem hit;
+  if (index != -1) {
+    hit = {Simulation.SelectedNodeIndex, Simulation.SelectedFragmentIndex, index};
+  }
+  if (index == -1) {
+    Host.DrawOverClustersView(
+        [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+    Host.SetStatusText(2, "");
+  } else if (!(hit == Hovered)) {
+    const TCluster& cluster = *fragment->Clusters[index];
+    Host.DrawOverClustersView(
+        [&](Canvas& canvas) { DrawClusterDetails(cluster, canvas, palette); });
+    Host.SetStatusText(2, "Cluster = " + std::to_string(cluster.Id));
+  }
+  Hovered = hit;
+}
+
+void TClustersViewController::MouseUp(TMouseButton, int, int) {
+  Simulation.MouseIsDown = false;
+  TFragment* fragment = ShownFragment();
+  if (fragment == nullptr) return;
+  if (TCluster* cluster = Simulation.SelectedCluster()) {
+    if (Simulation.Dragging) {
+      Simulation.Dragging = false;
+      Simulation.SelectedClusterIndex = -1;
+    } else {
+      cluster->Select(Simulation.SelectionColour);
+      Host.RepaintFragmentsView();
+      Host.RepaintClustersView();
+    }
+  } else {
+    fragment->DeselectClusters();
+    Simulation.SelectedClusterIndex = -1;
+    Host.RepaintNetworkView();
+    Host.RepaintFragmentsView();
+    Host.RepaintClustersView();
+  }
+  Host.UpdateMenuItems();
+}
+
+void TClustersViewController::DblClick() {
+  Simulation.SkipNextMouseDown = true;
+  if (Simulation.Network == nullptr) return;
+  TFragment* fragment =
+      Simulation.SelectedNode() != nullptr ? Simulation.SelectedFragment() : nullptr;
+  if (fragment == nullptr) return;
+  if (const TCluster* cluster = Simulation.SelectedCluster()) {
+    Host.ShowClusterMessage(ClusterMessageText(*cluster));
+  }
+  // The message box ran the event loop: take the selection afresh.
+  fragment = Simulation.SelectedNode() != nullptr ? Simulation.SelectedFragment() : nullptr;
+  if (fragment != nullptr) fragment->DeselectClusters();
+  Simulation.SelectedClusterIndex = -1;
+  Host.RepaintClustersView();
+}

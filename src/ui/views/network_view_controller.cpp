@@ -1,0 +1,210 @@
+#include "ui/views/network_view_controller.h"
+
+#include <string>
+
+#include "model/network.h"
+#include "simulation/simulation.h"
+#include "ui/views/network_details.h"
+#include "ui/views/network_drawing.h"
+#include "ui/views/network_hit_test.h"
+#include "ui/views/view_host.h"
+#include "ui/views/view_text.h"
+
+TNetworkViewController::TNetworkViewController(TSimulation& simulation, TViewHost& host)
+    : Simulation(simulation), Host(host) {}
+
+TNetwork* TNetworkViewController::UsableNetwork() const {
+  TNetwork* network = Simulation.Network.get();
+  if (network == nullptr || network->IsEmpty()) return nullptr;
+  return network;
+}
+
+void TNetworkViewController::ClearSelection(TNetwork& network) {
+  network.DeselectAll();
+  Simulation.SelectedNodeIndex = -1;
+  Simulation.SelectedLinkIndex = -1;
+  Simulation.SelectedFragmentIndex = -1;
+  Simulation.SelectedClusterIndex = -1;
+}
+
+void TNetworkViewController::Paint(Canvas& canvas) {
+  const TNetwork* network = Simulation.Network.get();
+  if (network == nullptr) return;
+  const TViewPalette palette = Host.Palette();
+  DrawNetwork(*network, canvas, palette);
+  Host.SetStatusText(0, "Nodes = " + std::to_string(network->Nodes.size()));
+  Host.SetStatusText(1, "Links = " + std::to_string(network->Links.size()));
+  if (const TNode* node = Simulation.SelectedNode()) {
+    Host.SetNetworkCaption(NetworkCaptionNode);
+    DrawNodeDetails(*node, canvas, palette);
+    Host.SetStatusText(2, NodeStatusText(*node));
+  } else if (const TLink* link = Simulation.SelectedLink()) {
+    Host.SetNetworkCaption(NetworkCaptionLink);
+    DrawLinkDetails(*link, canvas, palette);
+    Host.SetStatusText(2, LinkStatusText(*link));
+  } else {
+    Host.SetNetworkCaption(NetworkCaptionNone);
+    Host.SetStatusText(2, "");
+  }
+}
+
+void TNetworkViewController::MouseDown(TMouseButton, int x, int y) {
+  if (Simulation.SkipNextMouseDown) {
+    Simulation.SkipNextMouseDown = false;
+    return;
+  }
+  Simulation.MouseIsDown = true;
+  TNetwork* network = UsableNetwork();
+  if (network == nullptr) return;
+  ClearSelection(*network);
+  const int node = NodeUnder(*network, x, y);
+  if (node != -1) {
+    Simulation.SelectedNodeIndex = node;
+    return;
+  }
+  Simulation.SelectedLinkIndex = LinkUnder(*network, x, y);
+}
+
+void TNetworkViewController::MouseMove(int x, int y) {
+  TNetwork* network = UsableNetwork();
+  if (network == nullptr) {
+    Hovered = {};
+    Last = {x, y};
+    return;
+  }
+  if (Simulation.SelectedNode() != nullptr || Simulation.SelectedLink() != nullptr) {
+    if (Simulation.MouseIsDown) {
+      Simulation.Dragging = true;
+      if (Simulation.SelectedNode() != nullptr) {
+        DragNode(*network, x, y);
+      } else if (Simulation.SelectedLink() != nullptr) {
+        DragLink(*network, x, y);
+      }
+    }
+    Hovered = {};
+  } else {
+    Hover(*network, x, y);
+  }
+  Last = {x, y};
+}
+
+void TNetworkViewController::DragNode(TNetwork&, int x, int y) {
+  if (x <= 0 || x >= Host.NetworkViewWidth() || y <= 0 || y >= Host.NetworkViewHeight()) return;
+  TNode* node = Simulation.SelectedNode();
+  node->X = x;
+  node->Y = y;
+  Host.RepaintNetworkView();
+}
+
+void TNetworkViewController::DragLink(TNetwork&, int x, int y) {
+  TLink* link = Simulation.SelectedLink();
+  if (link->NodeA == nullptr || link->NodeB == nullptr) return;
+  const int dx = x - Last.X;
+  const int dy = y - Last.Y;
+  const int width = Host.NetworkViewWidth();
+  const int height = Host.NetworkViewHeight();
+  auto inside = [&](const TNode& node) {
+    const int nx = node.X + dx;
+    const int ny = node.Y + dy;
+    return nx > 0 && nx < width && ny > 0 && ny < height;
+  };
+  if (!inside(*link->NodeA) || !inside(*link->NodeB)) return;
+  link->NodeA->X += dx;
+  link->NodeA->Y += dy;
+  if (link->NodeB != link->NodeA) {
+    link->NodeB->X += dx;
+    link->NodeB->Y += dy;
+  }
+  Host.RepaintNetworkView();
+}
+
+void TNetworkViewController::Hover(TNetwork& network, int x, int y) {
+  const TViewPalette palette = Host.Palette();
+  THoveredItem hit;
+  const int node = NodeUnder(network, x, y);
+  if (node != -1) {
+    hit = {THoveredItem::TKind::Node, node};
+  } else {
+    const int link = LinkUnder(network, x, y);
+    if (link != -1) hit = {THoveredItem::TKind::Link, link};
+  }
+  if (hit.Kind == THoveredItem::TKind::None) {
+    Host.DrawOverNetworkView(
+        [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+    Host.SetNetworkCaption(NetworkCaptionNone);
+    Host.SetStatusText(2, "");
+  } else if (!(hit == Hovered)) {
+    if (hit.Kind == THoveredItem::TKind::Node) {
+      const TNode& hovered = *network.Nodes[hit.Index];
+      Host.SetNetworkCaption(NetworkCaptionNode);
+      Host.DrawOverNetworkView([&](Canvas& canvas) { DrawNodeDetails(hovered, canvas, palette); });
+      Host.SetStatusText(2, NodeStatusText(hovered));
+    } else {
+      const TLink& hovered = *network.Links[hit.Index];
+      Host.SetNetworkCaption(NetworkCaptionLink);
+      Host.DrawOverNetworkView([&](Canvas& canvas) { DrawLinkDetails(hovered, canvas, palette); });
+      Host.SetStatusText(2, LinkStatusText(hovered));
+    }
+  }
+  Hovered = hit;
+}
+
+void TNetworkViewController::MouseUp(TMouseButton button, int, int) {
+  Simulation.MouseIsDown = false;
+  TNetwork* network = UsableNetwork();
+  if (network == nullptr) return;
+  if (Simulation.SelectedNode() != nullptr || Simulation.SelectedLink() != nullptr) {
+    if (Simulation.Dragging) {
+      Simulation.Dragging = false;
+      Simulation.SelectedNodeIndex = -1;
+      Simulation.SelectedLinkIndex = -1;
+      Simulation.SelectedFragmentIndex = -1;
+      Simulation.SelectedClusterIndex = -1;
+    } else if (TNode* node = Simulation.SelectedNode()) {
+      node->Select(Simulation.SelectionColour);
+      Host.RepaintNetworkView();
+      Simulation.SelectedFragmentIndex = -1;
+      Simulation.SelectedClusterIndex = -1;
+      Host.RepaintFragmentsView();
+      Host.RepaintClustersView();
+    } else if (TLink* link = Simulation.SelectedLink()) {
+      link->Select(Simulation.SelectionColour);
+      Host.RepaintNetworkView();
+      Simulation.SelectedFragmentIndex = -1;
+      Simulation.SelectedClusterIndex = -1;
+      Host.RepaintFragmentsView();
+      Host.RepaintClustersView();
+    }
+  } else {
+    if (button == TMouseButton::Right) {
+      network->PathInfoMode = network->PathInfoMode >= 3 ? 0 : network->PathInfoMode + 1;
+    }
+    Host.SetNetworkGroupBoxHeight(network->PathInfoMode == 0 ? PlainHeight : TableHeight);
+    ClearSelection(*network);
+    Host.RepaintNetworkView();
+    Host.RepaintFragmentsView();
+    Host.RepaintClustersView();
+  }
+  Host.UpdateMenuItems();
+}
+
+void TNetworkViewController::DblClick() {
+  Simulation.SkipNextMouseDown = true;
+  if (UsableNetwork() == nullptr) return;
+  if (TNode* node = Simulation.SelectedNode()) {
+    Host.EditNode(*node);
+  } else if (TLink* link = Simulation.SelectedLink()) {
+    Host.EditLink(*link);
+  }
+  Host.UpdateMenuItems();
+  // The dialog ran the event loop: take the network afresh.
+  if (TNetwork* network = Simulation.Network.get()) {
+    ClearSelection(*network);
+  } else {
+    Simulation.SelectedNodeIndex = Simulation.SelectedLinkIndex = -1;
+    Simulation.SelectedFragmentIndex = Simulation.SelectedClusterIndex = -1;
+  }
+  Host.RepaintNetworkView();
+  Host.RepaintFragmentsView();
+  Host.RepaintClustersView();
+}
