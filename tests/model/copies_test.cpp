@@ -65,6 +65,20 @@ TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
   EXPECT_EQ(Primary->NodeDemand[three], 30.0f);
 }
 
+TEST_F(CopiesTest, EachCopyLoadsTheLinksToItsRequesters) {
+  Primary->UpdateStatistics();  // node 3's demand moves to the replica on node 3
+  SetDemand(*Replica, Model.Index(5), 60);
+  Model.Network->UpdateLinkUtilizations();
+  for (const auto& link : Model.Network->Links) {
+    SCOPED_TRACE(link->Id);
+    // Only node 5's demand on the copy on node 3 travels, over link 6 (3 - 5).
+    if (link->Id == 6)
+      EXPECT_FLOAT_EQ(link->Utilization, 0.01f * 50 * 60 / 30);
+    else
+      EXPECT_EQ(link->Utilization, 0.0f);
+  }
+}
+
 TEST(CopiesTieTest, OnATieThePrimaryKeepsTheDemand) {
   TModelFixture model(TNetwork::TContent::Empty);
   TNode* a = model.Network->AddNode(0, 0);

@@ -117,4 +117,30 @@ TEST_F(DefaultNetworkTest, RoutesAndPathLinks) {
   EXPECT_TRUE(Network.PathLinks[Index(2)][Index(2)].empty());
 }
 
+TEST(EmptyNetworkTest, StartsWithTheInitialFields) {
+  TSimulationSettings settings;
+  TRandom random;
+  TNetwork network(settings, random, TNetwork::TContent::Empty);
+  EXPECT_TRUE(network.IsEmpty());
+  EXPECT_FALSE(network.HasSelection());
+  EXPECT_EQ(random.GetState(), TRandom::InitialState);  // no draws without links
+  EXPECT_EQ(network.FastestResponse, 100);
+  EXPECT_EQ(network.SlowestResponse, 0);
+  EXPECT_EQ(network.MinimumUsage, 100);
+  EXPECT_EQ(network.MaximumUsage, 0);
+  EXPECT_EQ(network.NodeIdCounter, 0);
+  EXPECT_EQ(network.LinkIdCounter, 0);
+  EXPECT_EQ(network.Settings, &settings);
+  EXPECT_EQ(network.RandomSource, &random);
+  for (int i = 0; i < TNetwork::MaxNodes; ++i)
+    for (int j = 0; j < TNetwork::MaxNodes; ++j) {
+      EXPECT_EQ(network.Delay[i][j], i == j ? 0 : TNetwork::Unreachable);
+      for (int entry : network.PathNodes[i][j]) EXPECT_EQ(entry, -1);
+      EXPECT_TRUE(network.PathLinks[i][j].empty());
+    }
+  network.ComputeShortestPaths();
+  network.UpdateLinkUtilizations();
+  EXPECT_TRUE(network.IsEmpty());
+}
+
 }  // namespace
