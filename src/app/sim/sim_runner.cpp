@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/sim/json_writer.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_output.h"
 #include "app/sim/sim_runner_window.h"
@@ -27,7 +28,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (a == "-" || b == "-") return false;
   if (a == b) return true;
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  // Files that do not exist yet: compare where they would be made.
+  const auto whereA = std::filesystem::weakly_canonical(a, error);
+  if (error) return false;
+  const auto whereB = std::filesystem::weakly_canonical(b, error);
+  return !error && whereA == whereB;
 }
 
 }  // namespace
@@ -101,7 +107,7 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     if (traceWriter) traceWriter->AfterTick(simulation);
   }
 
-  if (state != nullptr) state->Stream() << SimStateJson(simulation).dump(2) << '\n';
+  if (state != nullptr) WriteJson(state->Stream(), SimStateJson(simulation));
 
   int status = ExitDone;
   for (const auto& output : outputs) {

@@ -1,6 +1,6 @@
 #include "app/sim/sim_state.h"
 
-#include "app/sim/json_float.h"
+#include "app/sim/json_writer.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "app/sim/sim_options.h"
+
+TEST(SimOptionsTest, NoArgumentsLeaveEverythingAtItsDefault) {
+  const TSimOptions options = ParseSimOptions({});
+  EXPECT_EQ(options.Ticks, 100);
+  EXPECT_FALSE(options.AutoDemands || options.SingleFragment || options.SameClusterDemands ||
+               options.SelfOrganization || options.Operations || options.Frequencies ||
+               options.Thresholds || options.ReplicationLevel || options.UpdateRatio ||
+               options.ReplicaSynchronization || options.Select || options.TracePath ||
+               options.StatePath);
+  EXPECT_FALSE(options.Help);
+}
+
+TEST(SimOptionsTest, EveryOptionIsRead) {
+  const TSimOptions options = ParseSimOptions({"--ticks",
+                                               "0",
+                                               "--demands",
+                                               "auto",
+                                               "--fragments",
+                                               "multi",
+                                               "--clusters",
+                                               "different",
+                                               "--self-organization",
+                                               "on",
+                                               "--operations",
+                                               "pmcrd",
+                                               "--frequencies",
+                                               "20,5,30,5,3,0",
+                                               "--thresholds",
+                                               "75,50,50,30,5",
+                                               "--replication-level",
+                                               "80",
+                                               "--update-ratio",
+                                               "100",
+                                               "--replica-sync",
+                                               "0",
+                                               "--select",
+                                               "3,31",
+                                               "--trace",
+                                               "-",
+                                               "--state",
+                                               "out.json"});
+  EXPECT_EQ(options.Ticks, 0);
+  EXPECT_EQ(options.AutoDemands, true);
+  EXPECT_EQ(options.SingleFragment, false);
+  EXPECT_EQ(options.SameClusterDemands, false);
+  EXPECT_EQ(options.SelfOrganization, true);
+  EXPECT_EQ(options.Operations, "pmcrd");
+  EXPECT_EQ(options.Frequencies, (std::array<int, 6>{20, 5, 30, 5, 3, 0}));
+  EXPECT_EQ(options.Thresholds, (std::array<int, 5>{75, 50, 50, 30, 5}));
+  EXPECT_EQ(options.ReplicationLevel, 80);
+  EXPECT_EQ(options.UpdateRatio, 100);
+  EXPECT_EQ(options.ReplicaSynchronization, 0);
+  EXPECT_EQ(options.Select, (std::array<int, 2>{3, 31}));
+  EXPECT_EQ(options.TracePath, "-");
+  EXPECT_EQ(options.StatePath, "out.json");
+}
+
+TEST(SimOptionsTest, ValuesMayFollowAnEqualsSignAndTheLastOccurrenceCounts) {
+  const TSimOptions options =
+      ParseSimOptions({"--ticks=5", "--demands=manual", "--ticks", "7", "--operations="});
+  EXPECT_EQ(options.Ticks, 7);
+  EXPECT_EQ(options.AutoDemands, false);
+  EXPECT_EQ(options.Operations, "");
+}
+
+TEST(SimOptionsTest, HelpWinsOverEverythingElse) {
+  EXPECT_TRUE(ParseSimOptions({"--bogus", "--help"}).Help);
+}
+
+TEST(SimOptionsTest, HelpExplainsEveryOption) {
+  const std::string text = SimUsageText();
+  for (const char* option :
+       {"--ticks N", "--demands manual|auto", "--fragments single|multi",
+        "--clusters same|different", "--self-organization off|on", "--operations LETTERS",
+        "--frequencies S,P,M,C,R,D", "--thresholds P,M,C,R,D", "--replication-level N",
+        "--update-ratio N", "--replica-sync N", "--select NODE,FRAGMENT", "--trace FILE",
+        "--state FILE", "--help"}) {
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
+}
+
+struct TBadArguments {
+  std::vector<std::string> Arguments;
+  std::string Message;
+};
+
+class SimOptionsBadInputTest : public ::testing::TestWithParam<TBadArguments> {};
+
+TEST_P(SimOptionsBadInputTest, NamesTheOptionAndWhatIsWrong) {
+  try {
+    ParseSimOptions(GetParam().Arguments);
+    FAIL() << "accepted";
+  } catch (const TSimUsageError& error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().Message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimOptionsBadInputTest,
+    ::testing::Values(
+        TBadArguments{{"--speed", "3"}, "unknown option '--speed' (see --help)"},
+        TBadArguments{{"ticks"}, "unexpected argument 'ticks' (options start with --)"},
+        TBadArguments{{"--ticks"}, "--ticks: missing value N"},
+        TBadArguments{{"--ticks", "-1"}, "--ticks: '-1' is not a whole number of ticks"},
+        TBadArguments{{"--ticks", "12x"}, "--ticks: '12x' is not a whole number of ticks"},
+        TBadArguments{{"--ticks", ""}, "--ticks: '' is not a whole number of ticks"},
+        TBadArguments{{"--ticks", "99999999999"},
+                      "--ticks: 99999999999 is out of range (0..2147483646)"},
+        TBadArguments{{"--demands", "Auto"}, "--demands: 'Auto' is neither manual nor auto"},
+        TBadArguments{{"--fragments", "many"}, "--fragments: 'many' is neither single nor multi"},
+        TBadArguments{{"--clusters", ""}, "--clusters: '' is neither same nor different"},
+        TBadArguments{{"--self-organization", "yes"},
+                      "--self-organization: 'yes' is neither off nor on"},
+        TBadArguments{{"--operations", "pmx"},
+                      "--operations: 'x' is not an operation letter (p, m, c, r, d)"},
+        TBadArguments{{"--frequencies", "10,5,10,5,3"},
+                      "--frequencies: '10,5,10,5,3' is not six integers 0..100 separated by "
+                      "commas"},
+        TBadArguments{{"--frequencies", "10,5,10,5,3,10,1"},
+                      "--frequencies: '10,5,10,5,3,10,1' is not six integers 0..100 separated "
+                      "by commas"},
+        TBadArguments{{"--frequencies", "10,5,,5,3,10"},
+                      "--frequencies: '10,5,,5,3,10' is not six integers 0..100 separated by "
+                      "commas"},
+        TBadArguments{{"--frequencies", "10,5,101,5,3,10"},
+                      "--frequencies: 101 is out of range (0..100)"},
+        TBadArguments{{"--thresholds", "75, 50,50,50,5"},
+                      "--thresholds: ' 50' is not an integer 0..100"},
+        TBadArguments{{"--replication-level", "100.0"},
+                      "--replication-level: '100.0' is not an integer 0..100"},
+        TBadArguments{{"--update-ratio", "200"}, "--update-ratio: 200 is out of range (0..100)"},
+        TBadArguments{{"--replica-sync"}, "--replica-sync: missing value N"},
+        TBadArguments{{"--select", "1"},
+                      "--select: '1' is not a node id and a fragment id separated by a comma"},
+        TBadArguments{{"--select", "1,a"}, "--select: 'a' is not an id"},
+        TBadArguments{{"--trace", ""}, "--trace: the file name is empty"},
+        TBadArguments{{"--state"}, "--state: missing value FILE"},
+        TBadArguments{{"--help=yes", "--ticks", "1"}, "--help takes no value"}));
