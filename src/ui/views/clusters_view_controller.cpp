@@ -79,8 +79,11 @@ void TClustersViewController::MouseMove(int x, int y) {
     hit = {Simulation.SelectedNodeIndex, Simulation.SelectedFragmentIndex, index};
   }
   if (index == -1) {
-    Host.DrawOverClustersView(
-        [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+    // Blanking a strip that no hover display has touched would change nothing on screen.
+    if (!(Hovered == THoveredItem{})) {
+      Host.DrawOverClustersView(
+          [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+    }
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
     const TCluster& cluster = *fragment->Clusters[index];

@@ -137,9 +137,12 @@ void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
   const TViewPalette palette = Host.Palette();
   const TFragmentHit hit = FragmentUnder(network, x, y);
   if (hit.IsNone()) {
-    Host.DrawOverFragmentsView(
-        [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
-    Host.RepaintClustersView();
+    // Blanking a strip that no hover display has touched would change nothing on screen.
+    if (!Hovered.IsNone()) {
+      Host.DrawOverFragmentsView(
+          [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+      Host.RepaintClustersView();
+    }
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
     const TFragment& fragment = *network.Nodes[hit.NodeIndex]->Fragments[hit.FragmentIndex];

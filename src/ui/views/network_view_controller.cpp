@@ -129,8 +129,11 @@ void TNetworkViewController::Hover(TNetwork& network, int x, int y) {
     if (link != -1) hit = {THoveredItem::TKind::Link, link};
   }
   if (hit.Kind == THoveredItem::TKind::None) {
-    Host.DrawOverNetworkView(
-        [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+    // Blanking a strip that no hover display has touched would change nothing on screen.
+    if (Hovered.Kind != THoveredItem::TKind::None) {
+      Host.DrawOverNetworkView(
+          [&](Canvas& canvas) { FillBand(canvas, palette.InfoBk, 0, 0, 800, 15); });
+    }
     Host.SetNetworkCaption(NetworkCaptionNone);
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
