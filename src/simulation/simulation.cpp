@@ -53,7 +53,7 @@ void TSimulation::Tick(TSimulationWindow& window) {
 
   // The automatic stop: a run ends when TickCount is one below a multiple of 100. It stops this
   // window's own run; the rest of the tick still works.
-  if ((TickCount + 1) % 100 == 0) {
+  if (TickCount % 100 == 99) {
     StopRun();
     window.AutomaticStop();
   }
