@@ -1,0 +1,551 @@
+#include "ui/editors/fuzzy_model_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "fuzzy/fuzzy_set.h"
+#include "ui/editors/plot_panel.h"
+#include "ui/editors/rule_panel.h"
+#include "ui/toolkit/font_fallback.h"
+#include "ui/toolkit/hint_text.h"
+#include "ui/toolkit/named_colours.h"
+#include "ui/toolkit/paint_box.h"
+#include "ui/toolkit/system_colours.h"
+#include "ui/toolkit/track_bar.h"
+#include "ui/toolkit/widget_style.h"
+
+namespace {
+
+struct TMenuItem {
+  const char* Caption;
+  const char* StripLabel;
+  const char* Name;
+};
+
+struct TMenuTable {
+  const char* Caption;
+  const char* Name;
+  std::vector<TMenuItem> Items;
+  int Initial;
+};
+
+const std::array<TMenuTable, 5>& OperatorMenus() {
+  static const std::array<TMenuTable, 5> menus = {{
+      {"A&ggregation",
+       "Aggregation",
+       {{"&Zadeh     (AND=Minimum,OR=Maximum)", "Zadeh", "Zadeh"},
+        {"&Mean", "Mean", "Mean"},
+        {"Mean &Square", "Mean^2", "MeanSquare"},
+        {"Mean &Root", "Mean^.5", "MeanRoot"},
+        {"&Product", "Product", "Product"},
+        {"Bounded &Sum", "BoundSum", "BoundedSum"}},
+       4},
+      {"Co&rrelation",
+       "Correlation",
+       {{"&Truncate    (chop-off above Aggregate (Minimum))", "Truncate", "Truncate"},
+        {"&Scale          (multiply by Aggregate         (Product))", "Scale", "Scale"}},
+       0},
+      {"&AlphaCut",
+       "AlphaCut",
+       {{"&Strong    (restrict Correlate to >   alpha)", "Strong", "Strong"},
+        {"&Weak     (restrict Correlate to >= alpha)", "Weak", "Weak"}},
+       0},
+      {"&Composition",
+       "Composition",
+       {{"&Zadeh     (Maximum)", "Zadeh", "Zadeh"},
+        {"&Mean", "Mean", "Mean"},
+        {"Mean &Square", "Mean^2", "MeanSquare"},
+        {"Mean &Root", "Mean^.5", "MeanRoot"},
+        {"&Product", "Product", "Product"},
+        {"Bounded &Sum", "BoundSum", "BoundedSum"}},
+       5},
+      {"&Defuzzification",
+       "Defuzzification",
+       {{"&Centroid", "Centroid", "Centroid"},
+        {"&Maximum Height", "Maximum", "MaximumHeight"},
+        {"&Near Edge", "NearEdge", "NearEdge"},
+        {"&Far Edge", "FarEdge", "FarEdge"}},
+       2},
+  }};
+  return menus;
+}
+
+// Strip labels: left edge and width of each, in menu order.
+constexpr int StripLeft[5] = {8, 76, 140, 192, 268};
+constexpr int StripWidth[5] = {61, 52, 38, 61, 61};
+
+const QString ShiftHint = QStringLiteral("left/right click to shift shape function");
+const QString AdjustHint = QStringLiteral("left/right click to adjust algorithm");
+
+}  // namespace
+
+TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(layout.Caption);
+  setModal(true);
+  SetWidgetFont(this, TFontSpec{});
+  SetWidgetColour(this, cl3DLight());
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(layout.ClientSize);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  box->addWidget(client);
+  box->setSizeConstraint(QLayout::SetFixedSize);
+
+  const QPoint panelOrigin[4] = {{0, 24}, {0, 224}, {253, 124}, {506, 192}};
+  for (int s = 0; s < 4; ++s) {
+    Stages[s] = new TStagePanel(s + 1, layout.Stages[s], client);
+    Stages[s]->move(panelOrigin[s]);
+  }
+  BuildStrip(layout.ClientSize.width());
+
+  // The fourth stage's formula and exponent, over its plot.
+  TPlotPanel* lastPlot = Stages[3]->PlotPanel;
+  A4EquationLabel = new QLabel(layout.A4Equation, lastPlot);
+  A4EquationLabel->setObjectName(QStringLiteral("A4EquationLabel"));
+  A4EquationLabel->setGeometry(layout.A4EquationGeometry);
+  A4ValueLabel = new QLabel(QStringLiteral("1.0"), lastPlot);
+  A4ValueLabel->setObjectName(QStringLiteral("A4ValueLabel"));
+  A4ValueLabel->setGeometry(layout.A4ValueGeometry);
+  A4ValueLabel->setAlignment(Qt::AlignCenter);
+  for (QLabel* label : {A4EquationLabel, A4ValueLabel}) {
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->raise();
+  }
+
+  const QPoint ruleOrigin[3] = {{120, 24}, {120, 224}, {374, 124}};
+  const QStringList threeTerms = {QStringLiteral("Low"), QStringLiteral("Medium"),
+                                  QStringLiteral("High")};
+  const QStringList fiveTerms = {QStringLiteral("VeryLow"), QStringLiteral("Low"),
+                                 QStringLiteral("Medium"), QStringLiteral("High"),
+                                 QStringLiteral("VeryHigh")};
+  for (int s = 0; s < 3; ++s) {
+    RulePanels[s] = new TRulePanel(s + 1, s < 2 ? threeTerms : fiveTerms, client);
+    RulePanels[s]->move(ruleOrigin[s]);
+    RulePanels[s]->raise();
+  }
+  connect(RulePanels[0], &TRulePanel::Changed, this, &TFuzzyModelForm::ComboBox11Change);
+  connect(RulePanels[1], &TRulePanel::Changed, this, &TFuzzyModelForm::ComboBox21Change);
+  connect(RulePanels[2], &TRulePanel::Changed, this, &TFuzzyModelForm::ComboBox31Change);
+
+  // Hints: every caption and value of the first three stages, the stage outputs and the
+  // values of the last stage shift terms; the exponent's caption and value adjust it.
+  for (int s = 0; s < 3; ++s) {
+    for (int i = 0; i < 2; ++i) {
+      SetHint(Stages[s]->InputLabel[i], ShiftHint);
+      SetHint(Stages[s]->InputValueLabel[i], ShiftHint);
+    }
+    SetHint(Stages[s]->OutputValueLabel, ShiftHint);
+    SetHint(Stages[s]->PaintBox, QStringLiteral("double click to edit rules"));
+  }
+  SetHint(Stages[3]->InputValueLabel[0], ShiftHint);
+  SetHint(Stages[3]->InputLabel[1], AdjustHint);
+  SetHint(Stages[3]->InputValueLabel[1], AdjustHint);
+
+  // Track bars of the first two stages are the display's inputs.
+  Stages[0]->InputTrackBar[0]->OnChange = [this] { Input11TrackBarChange(); };
+  Stages[0]->InputTrackBar[1]->OnChange = [this] { Input12TrackBarChange(); };
+  Stages[1]->InputTrackBar[0]->OnChange = [this] { Input21TrackBarChange(); };
+  Stages[1]->InputTrackBar[1]->OnChange = [this] { Input22TrackBarChange(); };
+  Stages[3]->InputTrackBar[1]->OnChange = [this] { Input42TrackBarChange(); };
+
+  // Centre clicks: each stage output and the input that receives it share one centre.
+  auto bind = [this](TClickLabel* label,
+                     void (TFuzzyModelForm::*handler)(Qt::MouseButton, QPoint)) {
+    connect(label, &TClickLabel::MouseDown, this, handler);
+  };
+  bind(Stages[0]->InputLabel[0], &TFuzzyModelForm::Input11LabelMouseDown);
+  bind(Stages[0]->InputValueLabel[0], &TFuzzyModelForm::Input11LabelMouseDown);
+  bind(Stages[0]->InputLabel[1], &TFuzzyModelForm::Input12LabelMouseDown);
+  bind(Stages[0]->InputValueLabel[1], &TFuzzyModelForm::Input12LabelMouseDown);
+  bind(Stages[1]->InputLabel[0], &TFuzzyModelForm::Input21LabelMouseDown);
+  bind(Stages[1]->InputValueLabel[0], &TFuzzyModelForm::Input21LabelMouseDown);
+  bind(Stages[1]->InputLabel[1], &TFuzzyModelForm::Input22LabelMouseDown);
+  bind(Stages[1]->InputValueLabel[1], &TFuzzyModelForm::Input22LabelMouseDown);
+  bind(Stages[0]->OutputValueLabel, &TFuzzyModelForm::Output1LabelMouseDown);
+  bind(Stages[2]->InputLabel[0], &TFuzzyModelForm::Output1LabelMouseDown);
+  bind(Stages[2]->InputValueLabel[0], &TFuzzyModelForm::Output1LabelMouseDown);
+  bind(Stages[1]->OutputValueLabel, &TFuzzyModelForm::Output2LabelMouseDown);
+  bind(Stages[2]->InputLabel[1], &TFuzzyModelForm::Output2LabelMouseDown);
+  bind(Stages[2]->InputValueLabel[1], &TFuzzyModelForm::Output2LabelMouseDown);
+  bind(Stages[2]->OutputValueLabel, &TFuzzyModelForm::Output3LabelMouseDown);
+  bind(Stages[3]->InputLabel[0], &TFuzzyModelForm::Output3LabelMouseDown);
+  bind(Stages[3]->InputValueLabel[0], &TFuzzyModelForm::Output3LabelMouseDown);
+  // The number beside the exponent's caption adjusts the exponent like the caption does.
+  bind(Stages[3]->InputLabel[1], &TFuzzyModelForm::Input42LabelMouseDown);
+  bind(Stages[3]->InputValueLabel[1], &TFuzzyModelForm::Input42LabelMouseDown);
+
+  // A double click toggles once: the paint box reports one click for it.
+  Stages[0]->PaintBox->OnClick = [this] { PaintBox1Click(); };
+  Stages[1]->PaintBox->OnClick = [this] { PaintBox2Click(); };
+  Stages[2]->PaintBox->OnClick = [this] { PaintBox3Click(); };
+  for (int s = 0; s < 4; ++s) {
+    Stages[s]->PaintBox->OnPaint = [this, s](Canvas& canvas) { PaintPlot(s + 1, canvas); };
+  }
+
+  BuildMenus();
+
+  // The running simulation may merge or destroy the fragment whose model is shown.
+  ModelWatch = new QTimer(this);
+  ModelWatch->setInterval(50);
+  connect(ModelWatch, &QTimer::timeout, this, [this] { ConfirmModel(); });
+}
+
+TFuzzyModelForm::~TFuzzyModelForm() = default;
+
+void TFuzzyModelForm::BuildStrip(int width) {
+  auto* strip = new QFrame(findChild<QWidget*>(QStringLiteral("ClientArea")));
+  strip->setObjectName(QStringLiteral("Panel5"));
+  strip->setGeometry(0, 0, width, 25);
+  strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  strip->setLineWidth(2);
+  SetWidgetColour(strip, clBtnFace());
+  TFontSpec bold;
+  bold.Bold = true;
+  bold.Colour = clMaroon;
+  const char* names[5] = {"AggregationLabel", "CorrelationLabel", "AlphaCutLabel",
+                          "CompositionLabel", "DefuzzificationLabel"};
+  const char* initial[5] = {"Product", "Truncate", "Strong", "BoundSum", "NearEdge"};
+  for (int m = 0; m < 5; ++m) {
+    auto* label = new QLabel(QString::fromLatin1(initial[m]), strip);
+    label->setObjectName(QString::fromLatin1(names[m]));
+    label->setGeometry(StripLeft[m], 4, StripWidth[m], 13);
+    SetWidgetFont(label, bold);
+    StripLabels[m] = label;
+  }
+}
+
+void TFuzzyModelForm::BuildMenus() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  layout()->setMenuBar(bar);
+  const auto& tables = OperatorMenus();
+  for (int m = 0; m < 5; ++m) {
+    const TMenuTable& table = tables[m];
+    QMenu* menu = bar->addMenu(QString::fromLatin1(table.Caption));
+    menu->setObjectName(QString::fromLatin1(table.Name));
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (int code = 0; code < static_cast<int>(table.Items.size()); ++code) {
+      const TMenuItem& item = table.Items[code];
+      QAction* action = menu->addAction(QString::fromLatin1(item.Caption));
+      action->setObjectName(QString::fromLatin1(table.Name) + QString::fromLatin1(item.Name));
+      action->setCheckable(true);
+      action->setChecked(code == table.Initial);
+      action->setData(code);
+      group->addAction(action);
+      connect(action, &QAction::triggered, this, [this, m, code] { ChooseOperator(m, code); });
+    }
+    Menus[m] = menu;
+    MenuGroups[m] = group;
+  }
+}
+
+void TFuzzyModelForm::ChooseOperator(int menu, int code) {
+  const TMenuTable& table = OperatorMenus()[menu];
+  if (code < 0 || code >= static_cast<int>(table.Items.size())) return;
+  for (QAction* action : MenuGroups[menu]->actions()) {
+    action->setChecked(action->data().toInt() == code);
+  }
+  int* choice[5] = {&OperatorChoices.Aggregation, &OperatorChoices.Correlation,
+                    &OperatorChoices.AlphaCut, &OperatorChoices.Composition,
+                    &OperatorChoices.Defuzzification};
+  *choice[menu] = code;
+  StripLabels[menu]->setText(QString::fromLatin1(table.Items[code].StripLabel));
+  RefreshFromModel();
+}
+
+void TFuzzyModelForm::AggregationZadehClick() {
+  ChooseOperator(0, 0);
+}
+void TFuzzyModelForm::AggregationMeanClick() {
+  ChooseOperator(0, 1);
+}
+void TFuzzyModelForm::AggregationMeanSquareClick() {
+  ChooseOperator(0, 2);
+}
+void TFuzzyModelForm::AggregationMeanRootClick() {
+  ChooseOperator(0, 3);
+}
+void TFuzzyModelForm::AggregationProductClick() {
+  ChooseOperator(0, 4);
+}
+void TFuzzyModelForm::AggregationBoundedSumClick() {
+  ChooseOperator(0, 5);
+}
+void TFuzzyModelForm::CorrelationTruncateClick() {
+  ChooseOperator(1, 0);
+}
+void TFuzzyModelForm::CorrelationScaleClick() {
+  ChooseOperator(1, 1);
+}
+void TFuzzyModelForm::AlphaCutStrongClick() {
+  ChooseOperator(2, 0);
+}
+void TFuzzyModelForm::AlphaCutWeakClick() {
+  ChooseOperator(2, 1);
+}
+void TFuzzyModelForm::CompositionZadehClick() {
+  ChooseOperator(3, 0);
+}
+void TFuzzyModelForm::CompositionMeanClick() {
+  ChooseOperator(3, 1);
+}
+void TFuzzyModelForm::CompositionMeanSquareClick() {
+  ChooseOperator(3, 2);
+}
+void TFuzzyModelForm::CompositionMeanRootClick() {
+  ChooseOperator(3, 3);
+}
+void TFuzzyModelForm::CompositionProductClick() {
+  ChooseOperator(3, 4);
+}
+void TFuzzyModelForm::CompositionBoundedSumClick() {
+  ChooseOperator(3, 5);
+}
+void TFuzzyModelForm::DefuzzificationCentroidClick() {
+  ChooseOperator(4, 0);
+}
+void TFuzzyModelForm::DefuzzificationMaximumHeightClick() {
+  ChooseOperator(4, 1);
+}
+void TFuzzyModelForm::DefuzzificationNearEdgeClick() {
+  ChooseOperator(4, 2);
+}
+void TFuzzyModelForm::DefuzzificationFarEdgeClick() {
+  ChooseOperator(4, 3);
+}
+
+bool TFuzzyModelForm::ConfirmModel() {
+  if (!HasModel()) return false;
+  if (ModelStillExists()) return true;
+  ForgetModel();
+  for (TStageResult& result : Results) result = TStageResult{};
+  if (isVisible()) reject();
+  return false;
+}
+
+void TFuzzyModelForm::RefreshFromModel() {
+  if (ConfirmModel()) {
+    for (int s = 1; s <= 3; ++s) {
+      if (!HasStage(s)) continue;
+      for (int k = 0; k < TRulePanel::RuleCount; ++k) {
+        if (HasRule(s, k)) RulePanels[s - 1]->ComboBoxes[k]->setCurrentIndex(OutputTerm(s, k));
+      }
+    }
+    EvaluateChain(Stages[0]->InputTrackBar[0]->value(), Stages[0]->InputTrackBar[1]->value(),
+                  Stages[1]->InputTrackBar[0]->value(), Stages[1]->InputTrackBar[1]->value(),
+                  OperatorChoices);
+    TakeResults();
+    CarryStageValues();
+  }
+  for (TStagePanel* stage : Stages) stage->PaintBox->Repaint();
+}
+
+void TFuzzyModelForm::TakeResults() {
+  for (int s = 1; s <= 3; ++s) {
+    TStageResult& result = Results[s - 1];
+    result = TStageResult{};
+    if (!HasStage(s)) continue;
+    const TStagePlot plot = ModelStagePlot(s);
+    if (plot.Result != nullptr) result.Set = std::make_unique<TFuzzySet>(*plot.Result);
+    result.Value = plot.Value;
+    result.Minimum = plot.Minimum;
+    result.Maximum = plot.Maximum;
+  }
+  LastRecommendation = Recommendation();
+}
+
+TStagePlot TFuzzyModelForm::StagePlotData(int stage) const {
+  if (stage < 1 || stage > 3 || !HasModel() || !HasStage(stage)) return {};
+  if (stage == 3 && !(HasStage(1) && HasStage(2))) return {};
+  TStagePlot plot = ModelStagePlot(stage);
+  const TStageResult& result = Results[stage - 1];
+  plot.Result = result.Set.get();
+  plot.Value = result.Value;
+  plot.Minimum = result.Minimum;
+  plot.Maximum = result.Maximum;
+  return plot;
+}
+
+void TFuzzyModelForm::PaintPlot(int stage, Canvas& canvas) const {
+  // Painting only reads; a model that has gone is never touched.
+  if (!HasModel() || !ModelStillExists()) return;
+  if (stage == 4) {
+    PaintPowerLaw(canvas, A4());
+    return;
+  }
+  const TStagePlot plot = StagePlotData(stage);
+  if (plot.FirstInput == nullptr && plot.Output == nullptr) return;
+  PaintStagePlot(canvas, plot);
+}
+
+void TFuzzyModelForm::CarryStageValues() {
+  auto number = [](long double value) { return QString::number(TruncToInt(value)); };
+  // Each stage's crisp result, as its plot shows it.
+  for (int s = 1; s <= 3; ++s) {
+    const TStageResult& result = Results[s - 1];
+    if (!HasStage(s) || !result.Set) continue;
+    if (s == 3) {
+      if (!(HasStage(1) && HasStage(2))) continue;
+      // The force stage's inputs show the two earlier outputs.
+      for (int i = 0; i < 2; ++i) {
+        const QString value = Stages[i]->OutputValueLabel->text();
+        Stages[2]->InputValueLabel[i]->setText(value);
+        Stages[2]->InputTrackBar[i]->setValue(value.toInt());
+      }
+    }
+    Stages[s - 1]->OutputValueLabel->setText(number(result.Value));
+  }
+  // The last stage: the exponent, the force carried in, and its second input.
+  A4ValueLabel->setText(QString::fromStdString(A4Caption(A4())));
+  const QString force = Stages[2]->OutputValueLabel->text();
+  Stages[3]->InputValueLabel[0]->setText(force);
+  Stages[3]->InputTrackBar[0]->setValue(force.toInt());
+  const int secondInput = FourthStageInput();
+  Stages[3]->InputValueLabel[1]->setText(QString::number(secondInput));
+  Stages[3]->InputTrackBar[1]->setValue(secondInput);
+  Stages[3]->OutputValueLabel->setText(number(LastRecommendation));
+}
+
+void TFuzzyModelForm::TrackBarChange(int stage, int input) {
+  TStagePanel* panel = Stages[stage - 1];
+  panel->InputValueLabel[input]->setText(QString::number(panel->InputTrackBar[input]->value()));
+  RefreshFromModel();
+}
+
+void TFuzzyModelForm::Input11TrackBarChange() {
+  TrackBarChange(1, 0);
+}
+void TFuzzyModelForm::Input12TrackBarChange() {
+  TrackBarChange(1, 1);
+}
+void TFuzzyModelForm::Input21TrackBarChange() {
+  TrackBarChange(2, 0);
+}
+void TFuzzyModelForm::Input22TrackBarChange() {
+  TrackBarChange(2, 1);
+}
+void TFuzzyModelForm::Input42TrackBarChange() {
+  TrackBarChange(4, 1);
+}
+
+void TFuzzyModelForm::ShiftCentre(TCentreLabel which, Qt::MouseButton button) {
+  if (!ConfirmModel()) return;
+  const int centre = Centre(which);
+  if (button == Qt::LeftButton) {
+    SetCentre(which, std::max(10, centre - 5));
+  } else if (button == Qt::RightButton) {
+    SetCentre(which, std::min(90, centre + 5));
+  } else {
+    return;
+  }
+  RefreshFromModel();
+}
+
+void TFuzzyModelForm::Input11LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Input11, button);
+}
+void TFuzzyModelForm::Input12LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Input12, button);
+}
+void TFuzzyModelForm::Input21LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Input21, button);
+}
+void TFuzzyModelForm::Input22LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Input22, button);
+}
+void TFuzzyModelForm::Output1LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Output1, button);
+}
+void TFuzzyModelForm::Output2LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Output2, button);
+}
+void TFuzzyModelForm::Output3LabelMouseDown(Qt::MouseButton button, QPoint) {
+  ShiftCentre(TCentreLabel::Output3, button);
+}
+
+void TFuzzyModelForm::Input42LabelMouseDown(Qt::MouseButton button, QPoint) {
+  if (!ConfirmModel()) return;
+  double a4 = A4();
+  if (button == Qt::LeftButton) {
+    a4 -= a4 >= 1 ? 0.1 : 0.01;
+    if (a4 < 0.01) a4 = 0.01;
+  } else if (button == Qt::RightButton) {
+    a4 += a4 >= 1 ? 0.1 : 0.01;
+  } else {
+    return;
+  }
+  SetA4(a4);
+  RefreshFromModel();
+}
+
+void TFuzzyModelForm::StoreRuleTable(int stage) {
+  if (!ConfirmModel() || !HasStage(stage)) return;
+  for (int k = 0; k < TRulePanel::RuleCount; ++k) {
+    const int term = RulePanels[stage - 1]->ComboBoxes[k]->currentIndex();
+    if (term >= 0) SetOutputTerm(stage, k, term);
+  }
+  RefreshFromModel();
+}
+
+void TFuzzyModelForm::ComboBox11Change() {
+  StoreRuleTable(1);
+}
+void TFuzzyModelForm::ComboBox21Change() {
+  StoreRuleTable(2);
+}
+void TFuzzyModelForm::ComboBox31Change() {
+  StoreRuleTable(3);
+}
+
+void TFuzzyModelForm::ToggleRulePanel(int stage) {
+  TRulePanel* panel = RulePanels[stage - 1];
+  panel->setHidden(!panel->isHidden());
+}
+
+void TFuzzyModelForm::PaintBox1Click() {
+  ToggleRulePanel(1);
+}
+void TFuzzyModelForm::PaintBox2Click() {
+  ToggleRulePanel(2);
+}
+void TFuzzyModelForm::PaintBox3Click() {
+  ToggleRulePanel(3);
+}
+
+void TFuzzyModelForm::FormKeyPress(char key) {
+  if (key == 27) reject();
+}
+
+void TFuzzyModelForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    FormKeyPress(27);
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFuzzyModelForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ModelWatch->start();
+}
+
+void TFuzzyModelForm::hideEvent(QHideEvent* event) {
+  ModelWatch->stop();
+  QDialog::hideEvent(event);
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "ui/editors/operator_choices.h"
+#include "ui/editors/stage_panel.h"
+#include "ui/editors/stage_plot.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QTimer;
+class TFuzzySet;
+class TRulePanel;
+
+// Which group of terms a centre click shifts: the two first-stage inputs, the two
+// second-stage inputs, and the three stage outputs (each shared with the input that
+// receives it).
+enum class TCentreLabel { Input11, Input12, Input21, Input22, Output1, Output2, Output3 };
+
+// The texts and measures that tell the two model editors apart.
+struct TModelFormLayout {
+  QString Caption;
+  QSize ClientSize;
+  std::array<TStageCaptions, 4> Stages;
+  QString A4Equation;
+  QRect A4EquationGeometry;
+  QRect A4ValueGeometry;
+};
+
+// The window shared by the migration and the replication model editor: the operator
+// strip and menus, the four stage panels with their plots, the three pop-up rule tables,
+// and the handlers that change the bound model (term centres, rule tables, the exponent)
+// or only the display (operators, inputs). The subclasses connect it to their model.
+class TFuzzyModelForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  ~TFuzzyModelForm() override;
+
+  // Re-reads the bound model: loads the rule lists, evaluates the chain in slot 0 with the
+  // window's operators and track-bar inputs, carries each stage's result into the next
+  // stage's displays and repaints the four plots.
+  void RefreshFromModel();
+
+  // The display's operators; they never change the model.
+  const TOperatorChoices& Choices() const { return OperatorChoices; }
+
+  // The controls, named as in the window.
+  TStagePanel* StagePanel(int stage) const { return Stages[stage - 1]; }
+  TRulePanel* RulePanel(int stage) const { return RulePanels[stage - 1]; }
+  QLabel* OperatorLabel(int menu) const { return StripLabels[menu]; }
+  QMenu* OperatorMenu(int menu) const { return Menus[menu]; }
+  QLabel* A4EquationLabel = nullptr;
+  QLabel* A4ValueLabel = nullptr;
+
+  // What each plot shows now (the terms of the model and the display's last evaluation).
+  TStagePlot StagePlotData(int stage) const;
+  // Draws one plot; stage 4 is the power-law curve.
+  void PaintPlot(int stage, Canvas& canvas) const;
+
+ public slots:
+  void AggregationZadehClick();
+  void AggregationMeanClick();
+  void AggregationMeanSquareClick();
+  void AggregationMeanRootClick();
+  void AggregationProductClick();
+  void AggregationBoundedSumClick();
+  void CorrelationTruncateClick();
+  void CorrelationScaleClick();
+  void AlphaCutStrongClick();
+  void AlphaCutWeakClick();
+  void CompositionZadehClick();
+  void CompositionMeanClick();
+  void CompositionMeanSquareClick();
+  void CompositionMeanRootClick();
+  void CompositionProductClick();
+  void CompositionBoundedSumClick();
+  void DefuzzificationCentroidClick();
+  void DefuzzificationMaximumHeightClick();
+  void DefuzzificationNearEdgeClick();
+  void DefuzzificationFarEdgeClick();
+
+  void Input11TrackBarChange();
+  void Input12TrackBarChange();
+  void Input21TrackBarChange();
+  void Input22TrackBarChange();
+  void Input42TrackBarChange();
+
+  void Input11LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Input12LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Input21LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Input22LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Output1LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Output2LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Output3LabelMouseDown(Qt::MouseButton button, QPoint position);
+  void Input42LabelMouseDown(Qt::MouseButton button, QPoint position);
+
+  void ComboBox11Change();
+  void ComboBox21Change();
+  void ComboBox31Change();
+
+  void PaintBox1Click();
+  void PaintBox2Click();
+  void PaintBox3Click();
+
+  // Escape (27) closes the window.
+  void FormKeyPress(char key);
+
+ protected:
+  TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent);
+
+  // The bound model, as the subclass sees it. All of these are called only while
+  // HasModel() is true.
+  virtual bool HasModel() const = 0;
+  virtual bool HasStage(int stage) const = 0;
+  virtual bool HasRule(int stage, int entry) const = 0;
+  virtual int OutputTerm(int stage, int entry) const = 0;
+  virtual void SetOutputTerm(int stage, int entry, int term) = 0;
+  virtual int Centre(TCentreLabel which) const = 0;
+  virtual void SetCentre(TCentreLabel which, int value) = 0;
+  virtual double A4() const = 0;
+  virtual void SetA4(double value) = 0;
+  // Evaluates the four stages in slot 0, each result truncated before it is passed on.
+  virtual void EvaluateChain(int input11, int input12, int input21, int input22,
+                             const TOperatorChoices& choices) = 0;
+  // The model's terms and its stored result for stage 1..3 (slot 0).
+  virtual TStagePlot ModelStagePlot(int stage) const = 0;
+  // The second input of the last stage: the mobility or the link delay.
+  virtual int FourthStageInput() const = 0;
+  virtual double Recommendation() const = 0;
+  // False when the model the window was given no longer exists (its fragment was merged or
+  // destroyed by the running simulation); the window then lets go of it and closes.
+  virtual bool ModelStillExists() const { return true; }
+  virtual void ForgetModel() = 0;
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+  // Checks that the bound model still exists; lets go of it and closes the window when not.
+  bool ConfirmModel();
+
+ private:
+  void BuildMenus();
+  void BuildStrip(int width);
+  void ChooseOperator(int menu, int code);
+  void ShiftCentre(TCentreLabel which, Qt::MouseButton button);
+  void StoreRuleTable(int stage);
+  void ToggleRulePanel(int stage);
+  void TrackBarChange(int stage, int input);
+  void TakeResults();
+  void CarryStageValues();
+
+  TOperatorChoices OperatorChoices;
+  std::array<TStagePanel*, 4> Stages{};
+  std::array<TRulePanel*, 3> RulePanels{};
+  std::array<QLabel*, 5> StripLabels{};
+  std::array<QMenu*, 5> Menus{};
+  std::array<QActionGroup*, 5> MenuGroups{};
+  QTimer* ModelWatch = nullptr;
+
+  // The display's last evaluation, copied from slot 0 right after it, so that a simulation
+  // decision that reuses slot 0 while the window is open does not change the picture.
+  struct TStageResult {
+    std::unique_ptr<TFuzzySet> Set;
+    double Value = 0.0;
+    double Minimum = 0.0;
+    double Maximum = 100.0;
+  };
+  std::array<TStageResult, 3> Results;
+  double LastRecommendation = 0.0;
+};

@@ -1,0 +1,98 @@
+#include "ui/editors/stage_plot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "fuzzy/fuzzy_set.h"
+#include "fuzzy/fuzzy_variable.h"
+#include "fuzzy/line_sink.h"
+#include "ui/toolkit/named_colours.h"
+#include "ui/toolkit/system_colours.h"
+
+namespace {
+
+// Hands a set's membership curve to the canvas.
+class TCanvasLineSink : public TLineSink {
+ public:
+  explicit TCanvasLineSink(Canvas& canvas) : Target(canvas) {}
+  void MoveTo(int x, int y) override { Target.MoveTo(x, y); }
+  void LineTo(int x, int y) override { Target.LineTo(x, y); }
+
+ private:
+  Canvas& Target;
+};
+
+void PaintTerms(Canvas& canvas, const TVariable* variable, TColour colour, int width, int height) {
+  if (variable == nullptr) return;
+  canvas.SetPen(colour);
+  TCanvasLineSink sink(canvas);
+  for (const auto& set : variable->Sets) {
+    if (!set) break;
+    set->Paint(sink, width, height);
+  }
+}
+
+}  // namespace
+
+int TruncToInt(long double value) {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<long double>(std::numeric_limits<int>::min())) {
+    return std::numeric_limits<int>::min();
+  }
+  if (value >= static_cast<long double>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(value);
+}
+
+int MarkerX(double value, double minimum, double maximum, int width) {
+  const long double pixelsPerPercent = width / 100;
+  const long double range = static_cast<long double>(maximum) - minimum;
+  if (range == 0) return 0;
+  return TruncToInt(pixelsPerPercent * 100 * (static_cast<long double>(value) - minimum) / range);
+}
+
+void PaintStagePlot(Canvas& canvas, const TStagePlot& plot, int width, int height) {
+  PaintTerms(canvas, plot.FirstInput, clGreen, width, height);
+  PaintTerms(canvas, plot.SecondInput, clTeal, width, height);
+  PaintTerms(canvas, plot.Output, clInfoBk(), width, height);
+  if (plot.Result == nullptr) return;
+  canvas.SetPen(clBlue);
+  TCanvasLineSink sink(canvas);
+  plot.Result->Paint(sink, width, height);
+  canvas.SetPen(clRed);
+  const int x = MarkerX(plot.Value, plot.Minimum, plot.Maximum, width);
+  canvas.MoveTo(x, 0);
+  canvas.LineTo(x, 100);
+}
+
+void PaintPowerLaw(Canvas& canvas, double a4, int width, int height) {
+  canvas.SetPen(clBlack);
+  auto pointAt = [&](int i) {
+    // i / 100 exactly, so the last point lies on the right edge at full height.
+    const long double input = static_cast<long double>(i) / 100;
+    return TPoint{TruncToInt(input * width),
+                  TruncToInt(height - 100 * std::pow(input, static_cast<long double>(a4)))};
+  };
+  for (int i = 0; i < 100; ++i) {
+    const TPoint from = pointAt(i);
+    const TPoint to = pointAt(i + 1);
+    canvas.MoveTo(from.X, from.Y);
+    canvas.LineTo(to.X, to.Y);
+  }
+}
+
+std::string A4Caption(double a4) {
+  // Hundredths as a whole number, so the caption never shows a binary rounding tail.
+  const int hundredths = TruncToInt((static_cast<long double>(a4) + 0.005L) * 100);
+  const bool negative = hundredths < 0;
+  const long long magnitude = negative ? -static_cast<long long>(hundredths) : hundredths;
+  std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100);
+  const long long fraction = magnitude % 100;
+  if (fraction != 0) {
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+  }
+  return text;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "ui/toolkit/canvas.h"
+
+class TFuzzySet;
+class TVariable;
+
+// What the plot of one fuzzy stage shows: the terms of its two inputs and of its output,
+// and, after an evaluation, the composed result set with its crisp value.
+struct TStagePlot {
+  const TVariable* FirstInput = nullptr;
+  const TVariable* SecondInput = nullptr;
+  const TVariable* Output = nullptr;
+  const TFuzzySet* Result = nullptr;  // none before the first evaluation
+  double Value = 0.0;                 // the crisp result, in the output's units
+  double Minimum = 0.0;               // range of the result's variable
+  double Maximum = 100.0;
+};
+
+// Plots are 201 x 104 pixels: 2 pixels per percent, membership 1 at the top.
+inline constexpr int PlotWidth = 201;
+inline constexpr int PlotHeight = 104;
+
+// Truncates toward zero, clamped into the range of int (a missing value gives the lowest int).
+int TruncToInt(long double value);
+
+// Horizontal position of the crisp-result marker: width div 100 pixels per percent.
+int MarkerX(double value, double minimum, double maximum, int width = PlotWidth);
+
+// The stage plot: first input's terms in green, second input's in teal, the output's terms in
+// the tooltip background colour, then the composed result in blue with a red marker at the
+// crisp result. The background is left to the plot panel.
+void PaintStagePlot(Canvas& canvas, const TStagePlot& plot, int width = PlotWidth,
+                    int height = PlotHeight);
+
+// The fourth stage's factor, (input / 100) ^ a4 as a percentage over the input 0 .. 100,
+// as 100 segments in black.
+void PaintPowerLaw(Canvas& canvas, double a4, int width = PlotWidth, int height = PlotHeight);
+
+// The exponent rounded to hundredths, in its shortest decimal form: "0.33", "1", "1.2".
+std::string A4Caption(double a4);
