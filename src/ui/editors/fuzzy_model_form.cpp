@@ -121,6 +121,7 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
   A4ValueLabel->setObjectName(QStringLiteral("A4ValueLabel"));
   A4ValueLabel->setGeometry(layout.A4ValueGeometry);
   A4ValueLabel->setAlignment(Qt::AlignCenter);
+  PlaceA4Value(layout);
   for (QLabel* label : {A4EquationLabel, A4ValueLabel}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->raise();
@@ -188,10 +189,23 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
   bind(Stages[3]->InputLabel[1], &TFuzzyModelForm::Input42LabelMouseDown);
   bind(Stages[3]->InputValueLabel[1], &TFuzzyModelForm::Input42LabelMouseDown);
 
-  // A double click toggles once: the paint box reports one click for it.
-  Stages[0]->PaintBox->OnClick = [this] { PaintBox1Click(); };
-  Stages[1]->PaintBox->OnClick = [this] { PaintBox2Click(); };
-  Stages[2]->PaintBox->OnClick = [this] { PaintBox3Click(); };
+  // A double click toggles once: the click that ends it is not counted again.
+  for (int s = 0; s < 3; ++s) {
+    TPaintBox* box = Stages[s]->PaintBox;
+    box->OnMouseDown = [this, s](TMouseButton, TShiftState shift, int, int) {
+      if (!shift.Double) SwallowNextClick[s] = false;
+    };
+    box->OnDblClick = [this, s] { SwallowNextClick[s] = true; };
+    box->OnClick = [this, s] {
+      if (SwallowNextClick[s]) {
+        SwallowNextClick[s] = false;
+        return;
+      }
+      if (s == 0) PaintBox1Click();
+      if (s == 1) PaintBox2Click();
+      if (s == 2) PaintBox3Click();
+    };
+  }
   for (int s = 0; s < 4; ++s) {
     Stages[s]->PaintBox->OnPaint = [this, s](Canvas& canvas) { PaintPlot(s + 1, canvas); };
   }
@@ -205,6 +219,25 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
 }
 
 TFuzzyModelForm::~TFuzzyModelForm() = default;
+
+void TFuzzyModelForm::PlaceA4Value(const TModelFormLayout& layout) {
+  // The value covers the "A4" of the formula, so the formula reads with the number in its
+  // place. Where another face stands in for the window's own, the formula may need more
+  // room and its "A4" sits elsewhere: the value follows it.
+  const QFontMetrics metrics = A4EquationLabel->fontMetrics();
+  const QString equation = A4EquationLabel->text();
+  QRect equationArea = layout.A4EquationGeometry;
+  equationArea.setWidth(std::max(equationArea.width(), metrics.horizontalAdvance(equation) + 2));
+  A4EquationLabel->setGeometry(equationArea);
+  const int at = equation.lastIndexOf(QStringLiteral("A4"));
+  if (at < 0) return;
+  const int centre = equationArea.left() + metrics.horizontalAdvance(equation.left(at)) +
+                     metrics.horizontalAdvance(QStringLiteral("A4")) / 2;
+  QRect valueArea = layout.A4ValueGeometry;
+  valueArea.moveLeft(centre - valueArea.width() / 2);
+  A4ValueLabel->setGeometry(valueArea);
+  SetWidgetColour(A4ValueLabel, cl3DLight());
+}
 
 void TFuzzyModelForm::BuildStrip(int width) {
   auto* strip = new QFrame(findChild<QWidget*>(QStringLiteral("ClientArea")));
@@ -222,8 +255,14 @@ void TFuzzyModelForm::BuildStrip(int width) {
   for (int m = 0; m < 5; ++m) {
     auto* label = new QLabel(QString::fromLatin1(initial[m]), strip);
     label->setObjectName(QString::fromLatin1(names[m]));
-    label->setGeometry(StripLeft[m], 4, StripWidth[m], 13);
     SetWidgetFont(label, bold);
+    // As wide as the longest choice of its menu needs in the face that stands in.
+    int width = StripWidth[m];
+    for (const TMenuItem& item : OperatorMenus()[m].Items) {
+      width = std::max(
+          width, label->fontMetrics().horizontalAdvance(QString::fromLatin1(item.StripLabel)) + 2);
+    }
+    label->setGeometry(StripLeft[m], 4, width, 13);
     StripLabels[m] = label;
   }
 }

@@ -149,6 +149,7 @@ class TFuzzyModelForm : public QDialog {
 
  private:
   void BuildMenus();
+  void PlaceA4Value(const TModelFormLayout& layout);
   void BuildStrip(int width);
   void ChooseOperator(int menu, int code);
   void ShiftCentre(TCentreLabel which, Qt::MouseButton button);
@@ -165,6 +166,7 @@ class TFuzzyModelForm : public QDialog {
   std::array<QMenu*, 5> Menus{};
   std::array<QActionGroup*, 5> MenuGroups{};
   QTimer* ModelWatch = nullptr;
+  std::array<bool, 3> SwallowNextClick{};
 
   // The display's last evaluation, copied from slot 0 right after it, so that a simulation
   // decision that reuses slot 0 while the window is open does not change the picture.

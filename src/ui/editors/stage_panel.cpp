@@ -1,5 +1,6 @@
 #include "ui/editors/stage_panel.h"
 
+#include "ui/editors/caption_label.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/toolkit/font_fallback.h"
 #include "ui/toolkit/named_colours.h"
@@ -26,7 +27,7 @@ TClickLabel* MakeValueLabel(QWidget* parent, const QString& name, int x, int y) 
 
 TClickLabel* MakeCaptionLabel(QWidget* parent, const QString& name, int y, const QString& caption,
                               TColour colour) {
-  auto* label = new TClickLabel(parent);
+  auto* label = new TCaptionLabel(parent);
   label->setObjectName(name);
   label->setGeometry(12, y, 209, 13);
   label->setText(caption);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fuzzy/fuzzy_controller.h"
 #include "fuzzy/fuzzy_set.h"
 #include "fuzzy/fuzzy_variable.h"
 #include "fuzzy/line_sink.h"
@@ -33,6 +34,22 @@ void PaintTerms(Canvas& canvas, const TVariable* variable, TColour colour, int w
 }
 
 }  // namespace
+
+TStagePlot StagePlotOf(const TFuzzyController& controller, const TFuzzySet* result, double value) {
+  TStagePlot plot;
+  plot.FirstInput = controller.Inputs[0];
+  plot.SecondInput = plot.FirstInput != nullptr ? controller.Inputs[1] : nullptr;
+  plot.Output = controller.Output;
+  plot.Result = result;
+  plot.Value = value;
+  const TVariable* range = result != nullptr ? result->Variable : nullptr;
+  if (range == nullptr) range = controller.Output;
+  if (range != nullptr) {
+    plot.Minimum = range->Minimum;
+    plot.Maximum = range->Maximum;
+  }
+  return plot;
+}
 
 int TruncToInt(long double value) {
   if (std::isnan(value)) return 0;

@@ -4,6 +4,7 @@
 
 #include "ui/toolkit/canvas.h"
 
+class TFuzzyController;
 class TFuzzySet;
 class TVariable;
 
@@ -18,6 +19,10 @@ struct TStagePlot {
   double Minimum = 0.0;               // range of the result's variable
   double Maximum = 100.0;
 };
+
+// The plot of a stage controller: its two inputs' and its output's terms, and a stored result
+// with the range of the result's variable.
+TStagePlot StagePlotOf(const TFuzzyController& controller, const TFuzzySet* result, double value);
 
 // Plots are 201 x 104 pixels: 2 pixels per percent, membership 1 at the top.
 inline constexpr int PlotWidth = 201;

@@ -1,0 +1,180 @@
+#include "ui/editors/migration_form.h"
+
+#include "fuzzy/migration_fc.h"
+#include "model/fragment.h"
+#include "ui/editors/model_owner.h"
+
+namespace {
+
+TModelFormLayout MigrationLayout() {
+  TModelFormLayout layout;
+  layout.Caption = QStringLiteral("Migration Fuzzy Logic Model");
+  layout.ClientSize = QSize(758, 426);
+  layout.Stages = {{
+      {QStringLiteral("Remote Demand                                      %"),
+       QStringLiteral("Local Demand                                          %"),
+       QStringLiteral("Remote Attraction   %")},
+      {QStringLiteral("Local Load                                               %"),
+       QStringLiteral("Remote Load                                           %"),
+       QStringLiteral("Local Repulsion   %")},
+      {QStringLiteral("Remote Attraction                                    %"),
+       QStringLiteral("Local Repulsion                                       %"),
+       QStringLiteral("Migration Force   %")},
+      {QStringLiteral("Migration Force                                        %"),
+       QStringLiteral("Mobility                                                     %"),
+       QStringLiteral("Migration Recommendation %")},
+  }};
+  layout.A4Equation = QStringLiteral("=  Force  *  (Mobility  ^    A4  )");
+  layout.A4EquationGeometry = QRect(32, 68, 139, 13);
+  layout.A4ValueGeometry = QRect(140, 68, 25, 13);
+  return layout;
+}
+
+TMigrationCentre CentreOf(TCentreLabel which) {
+  switch (which) {
+    case TCentreLabel::Input11:
+      return TMigrationCentre::RemoteDemand;
+    case TCentreLabel::Input12:
+      return TMigrationCentre::LocalDemand;
+    case TCentreLabel::Input21:
+      return TMigrationCentre::LocalLoad;
+    case TCentreLabel::Input22:
+      return TMigrationCentre::RemoteLoad;
+    case TCentreLabel::Output1:
+      return TMigrationCentre::RemoteAttraction;
+    case TCentreLabel::Output2:
+      return TMigrationCentre::LocalRepulsion;
+    case TCentreLabel::Output3:
+      break;
+  }
+  return TMigrationCentre::MigrationForce;
+}
+
+const TFuzzyController* StageController(const TMigrationFC& model, int stage) {
+  switch (stage) {
+    case 1:
+      return model.AttractionController.get();
+    case 2:
+      return model.RepulsionController.get();
+    case 3:
+      return model.ForceController.get();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+TMigrationForm::TMigrationForm(QWidget* parent) : TFuzzyModelForm(MigrationLayout(), parent) {
+  setObjectName(QStringLiteral("MigrationForm"));
+}
+
+void TMigrationForm::Bind(TMigrationFC* model, const TNetwork* network) {
+  EditedModel = model;
+  EditedNetwork = model != nullptr ? network : nullptr;
+}
+
+void TMigrationForm::done(int result) {
+  TFuzzyModelForm::done(result);
+  // The fragment may go while the window is closed; nothing may point at it then.
+  Bind(nullptr, nullptr);
+}
+
+bool TMigrationForm::HasStage(int stage) const {
+  return StageController(*EditedModel, stage) != nullptr;
+}
+
+bool TMigrationForm::HasRule(int stage, int entry) const {
+  const TFuzzyController* controller = StageController(*EditedModel, stage);
+  return controller != nullptr && entry >= 0 && entry < TFuzzyController::RuleCapacity &&
+         controller->Rules[entry] != nullptr;
+}
+
+int TMigrationForm::OutputTerm(int stage, int entry) const {
+  return EditedModel->RuleTable[(stage - 1) * 9 + entry].OutputTerm;
+}
+
+void TMigrationForm::SetOutputTerm(int stage, int entry, int term) {
+  EditedModel->SetOutputTerm(stage, entry, term);
+}
+
+int TMigrationForm::Centre(TCentreLabel which) const {
+  const TMigrationFC& model = *EditedModel;
+  switch (CentreOf(which)) {
+    case TMigrationCentre::RemoteDemand:
+      return model.RemoteDemandCentre;
+    case TMigrationCentre::RemoteAttraction:
+      return model.RemoteAttractionCentre;
+    case TMigrationCentre::LocalDemand:
+      return model.LocalDemandCentre;
+    case TMigrationCentre::MigrationForce:
+      return model.MigrationForceCentre;
+    case TMigrationCentre::LocalLoad:
+      return model.LocalLoadCentre;
+    case TMigrationCentre::LocalRepulsion:
+      return model.LocalRepulsionCentre;
+    case TMigrationCentre::RemoteLoad:
+      return model.RemoteLoadCentre;
+  }
+  return 50;
+}
+
+void TMigrationForm::SetCentre(TCentreLabel which, int value) {
+  EditedModel->SetCentre(CentreOf(which), value);
+}
+
+double TMigrationForm::A4() const {
+  return EditedModel->A4;
+}
+
+void TMigrationForm::SetA4(double value) {
+  EditedModel->SetA4(value);
+}
+
+void TMigrationForm::EvaluateChain(int input11, int input12, int input21, int input22,
+                                   const TOperatorChoices& c) {
+  TMigrationFC& model = *EditedModel;
+  const int attraction =
+      TruncToInt(model.EvaluateAttraction(0, input11, input12, c.Aggregation, c.Correlation,
+                                          c.AlphaCut, c.Composition, c.Defuzzification));
+  const int repulsion =
+      TruncToInt(model.EvaluateRepulsion(0, input21, input22, c.Aggregation, c.Correlation,
+                                         c.AlphaCut, c.Composition, c.Defuzzification));
+  const int force =
+      TruncToInt(model.EvaluateForce(0, attraction, repulsion, c.Aggregation, c.Correlation,
+                                     c.AlphaCut, c.Composition, c.Defuzzification));
+  model.EvaluateRecommendation(0, force, FourthStageInput());
+}
+
+TStagePlot TMigrationForm::ModelStagePlot(int stage) const {
+  const TMigrationFC& model = *EditedModel;
+  const TFuzzyController* controller = StageController(model, stage);
+  if (controller == nullptr) return {};
+  switch (stage) {
+    case 1:
+      return StagePlotOf(*controller, model.AttractionSets[0].get(), model.Attraction[0]);
+    case 2:
+      return StagePlotOf(*controller, model.RepulsionSets[0].get(), model.Repulsion[0]);
+    default:
+      return StagePlotOf(*controller, model.ForceSets[0].get(), model.Force[0]);
+  }
+}
+
+int TMigrationForm::FourthStageInput() const {
+  // The mobility: the size factor of the model's fragment, as the decision uses it. A model
+  // without a fragment (none is made by the program) counts as fully mobile.
+  const TFragment* fragment = EditedModel->Fragment;
+  return fragment != nullptr ? TruncToInt(fragment->SizeFactor()) : 100;
+}
+
+double TMigrationForm::Recommendation() const {
+  return EditedModel->Recommendation[0];
+}
+
+bool TMigrationForm::ModelStillExists() const {
+  return EditedNetwork == nullptr || NetworkHoldsModel(*EditedNetwork, EditedModel);
+}
+
+void TMigrationForm::ForgetModel() {
+  Bind(nullptr, nullptr);
+}

@@ -1,0 +1,182 @@
+#include "ui/editors/replication_form.h"
+
+#include "fuzzy/replication_fc.h"
+#include "ui/editors/model_owner.h"
+
+namespace {
+
+TModelFormLayout ReplicationLayout() {
+  TModelFormLayout layout;
+  layout.Caption = QStringLiteral("Repilcation Fuzzy Logic Model");
+  layout.ClientSize = QSize(760, 427);
+  layout.Stages = {{
+      {QStringLiteral("Remote Demand                                      %"),
+       QStringLiteral("Local Demand                                          %"),
+       QStringLiteral("Attraction Force  %")},
+      {QStringLiteral("Update Level                                           %"),
+       QStringLiteral("Availability                                                %"),
+       QStringLiteral("Dampening Force  %")},
+      {QStringLiteral("Attraction Force                                        %"),
+       QStringLiteral("Dampening Force                                     %"),
+       QStringLiteral("Replication Force  %")},
+      {QStringLiteral("Replication Force                                     %"),
+       QStringLiteral("Link Delay                                                     %"),
+       QStringLiteral("Replication Recommendation %")},
+  }};
+  layout.A4Equation = QStringLiteral("=  Force  *  (LinkDelay  ^    A4  )");
+  layout.A4EquationGeometry = QRect(28, 68, 151, 13);
+  layout.A4ValueGeometry = QRect(148, 68, 25, 13);
+  return layout;
+}
+
+TReplicationCentre CentreOf(TCentreLabel which) {
+  switch (which) {
+    case TCentreLabel::Input11:
+      return TReplicationCentre::RemoteDemand;
+    case TCentreLabel::Input12:
+      return TReplicationCentre::LocalDemand;
+    case TCentreLabel::Input21:
+      return TReplicationCentre::UpdateLevel;
+    case TCentreLabel::Input22:
+      return TReplicationCentre::Availability;
+    case TCentreLabel::Output1:
+      return TReplicationCentre::Attraction;
+    case TCentreLabel::Output2:
+      return TReplicationCentre::Dampening;
+    case TCentreLabel::Output3:
+      break;
+  }
+  return TReplicationCentre::ReplicationForce;
+}
+
+const TFuzzyController* StageController(const TReplicationFC& model, int stage) {
+  switch (stage) {
+    case 1:
+      return model.AttractionController.get();
+    case 2:
+      return model.DampeningController.get();
+    case 3:
+      return model.ForceController.get();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+TReplicationForm::TReplicationForm(QWidget* parent)
+    : TFuzzyModelForm(ReplicationLayout(), parent),
+      OwnReplicationModel(std::make_unique<TReplicationFC>(nullptr)) {
+  setObjectName(QStringLiteral("ReplicationForm"));
+  Bind(nullptr, nullptr);
+}
+
+TReplicationForm::~TReplicationForm() = default;
+
+void TReplicationForm::Bind(TReplicationFC* model, const TNetwork* network) {
+  EditedModel = model != nullptr ? model : OwnReplicationModel.get();
+  EditedNetwork = model != nullptr ? network : nullptr;
+}
+
+void TReplicationForm::done(int result) {
+  TFuzzyModelForm::done(result);
+  // The fragment may go while the window is closed; the window's own model takes its place.
+  Bind(nullptr, nullptr);
+}
+
+bool TReplicationForm::HasStage(int stage) const {
+  return StageController(*EditedModel, stage) != nullptr;
+}
+
+bool TReplicationForm::HasRule(int stage, int entry) const {
+  const TFuzzyController* controller = StageController(*EditedModel, stage);
+  return controller != nullptr && entry >= 0 && entry < TFuzzyController::RuleCapacity &&
+         controller->Rules[entry] != nullptr;
+}
+
+int TReplicationForm::OutputTerm(int stage, int entry) const {
+  return EditedModel->RuleTable[(stage - 1) * 9 + entry].OutputTerm;
+}
+
+void TReplicationForm::SetOutputTerm(int stage, int entry, int term) {
+  EditedModel->SetOutputTerm(stage, entry, term);
+}
+
+int TReplicationForm::Centre(TCentreLabel which) const {
+  const TReplicationFC& model = *EditedModel;
+  switch (CentreOf(which)) {
+    case TReplicationCentre::RemoteDemand:
+      return model.RemoteDemandCentre;
+    case TReplicationCentre::Attraction:
+      return model.AttractionCentre;
+    case TReplicationCentre::LocalDemand:
+      return model.LocalDemandCentre;
+    case TReplicationCentre::ReplicationForce:
+      return model.ReplicationForceCentre;
+    case TReplicationCentre::UpdateLevel:
+      return model.UpdateLevelCentre;
+    case TReplicationCentre::Dampening:
+      return model.DampeningCentre;
+    case TReplicationCentre::Availability:
+      return model.AvailabilityCentre;
+  }
+  return 50;
+}
+
+void TReplicationForm::SetCentre(TCentreLabel which, int value) {
+  EditedModel->SetCentre(CentreOf(which), value);
+}
+
+double TReplicationForm::A4() const {
+  return EditedModel->A4;
+}
+
+void TReplicationForm::SetA4(double value) {
+  EditedModel->SetA4(value);
+}
+
+void TReplicationForm::EvaluateChain(int input11, int input12, int input21, int input22,
+                                     const TOperatorChoices& c) {
+  TReplicationFC& model = *EditedModel;
+  const int attraction =
+      TruncToInt(model.EvaluateAttraction(0, input11, input12, c.Aggregation, c.Correlation,
+                                          c.AlphaCut, c.Composition, c.Defuzzification));
+  const int dampening =
+      TruncToInt(model.EvaluateDampening(input21, input22, c.Aggregation, c.Correlation, c.AlphaCut,
+                                         c.Composition, c.Defuzzification));
+  const int force =
+      TruncToInt(model.EvaluateForce(0, attraction, dampening, c.Aggregation, c.Correlation,
+                                     c.AlphaCut, c.Composition, c.Defuzzification));
+  model.EvaluateRecommendation(0, force);
+}
+
+TStagePlot TReplicationForm::ModelStagePlot(int stage) const {
+  const TReplicationFC& model = *EditedModel;
+  const TFuzzyController* controller = StageController(model, stage);
+  if (controller == nullptr) return {};
+  switch (stage) {
+    case 1:
+      return StagePlotOf(*controller, model.AttractionSets[0].get(), model.Attraction[0]);
+    case 2:
+      return StagePlotOf(*controller, model.DampeningSet.get(), model.Dampening);
+    default:
+      return StagePlotOf(*controller, model.ForceSets[0].get(), model.Force[0]);
+  }
+}
+
+int TReplicationForm::FourthStageInput() const {
+  // The model holds the link delay at 50 % in every evaluation.
+  return TruncToInt(TReplicationFC::LinkDelay);
+}
+
+double TReplicationForm::Recommendation() const {
+  return EditedModel->Recommendation[0];
+}
+
+bool TReplicationForm::ModelStillExists() const {
+  return EditedNetwork == nullptr || NetworkHoldsModel(*EditedNetwork, EditedModel);
+}
+
+void TReplicationForm::ForgetModel() {
+  Bind(nullptr, nullptr);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/editors/fuzzy_model_form.h"
+
+class TNetwork;
+class TReplicationFC;
+
+// "Repilcation Fuzzy Logic Model": the editor of one fragment's replication decision model.
+// It keeps a model of its own, without a fragment, which it shows whenever no fragment's
+// model is bound.
+class TReplicationForm : public TFuzzyModelForm {
+  Q_OBJECT
+
+ public:
+  explicit TReplicationForm(QWidget* parent = nullptr);
+  ~TReplicationForm() override;
+
+  // The model shown and edited, and the network holding its fragment (none for the window's
+  // own model). A fragment's model is let go when the window closes.
+  TReplicationFC* EditedModel = nullptr;
+  const TNetwork* EditedNetwork = nullptr;
+
+  // The window's own model, bound at creation.
+  TReplicationFC* OwnModel() const { return OwnReplicationModel.get(); }
+
+  // Binds a model (null binds the window's own); call RefreshFromModel and exec() next.
+  void Bind(TReplicationFC* model, const TNetwork* network);
+
+  void done(int result) override;
+
+ protected:
+  bool HasModel() const override { return EditedModel != nullptr; }
+  bool HasStage(int stage) const override;
+  bool HasRule(int stage, int entry) const override;
+  int OutputTerm(int stage, int entry) const override;
+  void SetOutputTerm(int stage, int entry, int term) override;
+  int Centre(TCentreLabel which) const override;
+  void SetCentre(TCentreLabel which, int value) override;
+  double A4() const override;
+  void SetA4(double value) override;
+  void EvaluateChain(int input11, int input12, int input21, int input22,
+                     const TOperatorChoices& choices) override;
+  TStagePlot ModelStagePlot(int stage) const override;
+  int FourthStageInput() const override;
+  double Recommendation() const override;
+  bool ModelStillExists() const override;
+  void ForgetModel() override;
+
+ private:
+  std::unique_ptr<TReplicationFC> OwnReplicationModel;
+};
