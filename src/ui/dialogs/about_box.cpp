@@ -1,0 +1,58 @@
+#include "ui/dialogs/about_box.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "ui/toolkit/named_colours.h"
+#include "ui/toolkit/system_colours.h"
+#include "ui/toolkit/widget_style.h"
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("About");
+  setModal(true);
+  setFixedSize(240, 203);
+  SetWidgetFont(this, TFontSpec{"MS Sans Serif", 8, clBlack, false, false});
+
+  auto* panel = new QFrame(this);
+  panel->setGeometry(8, 8, 224, 153);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(2);
+  SetWidgetColour(panel, clInfoBk());
+
+  ProgramIcon = new QLabel(panel);
+  ProgramIcon->setGeometry(10, 10, 32, 32);
+  QPixmap icon(":/glyphs/Quorlane.bmp");
+  if (!icon.isNull()) {
+    icon.setMask(icon.createMaskFromColor(icon.toImage().pixelColor(0, icon.height() - 1)));
+    ProgramIcon->setPixmap(icon);
+  }
+
+  ProductName =
+      MakeLabel(panel, "Quorlane", 56, 10, 150, 26, TFontSpec{"Arial", 16, clMaroon, true, false});
+  QFont nameFont = ProductName->font();
+  nameFont.setPixelSize(21);  // a character height of 21 pixels
+  ProductName->setFont(nameFont);
+
+  Version =
+      MakeLabel(panel, "Version 1.19", 56, 38, 150, 13, TFontSpec{"MS Sans Serif", 8, clSilver});
+
+  Comments = MakeLabel(panel,
+                       "             a simulation environment for                           "
+                       "intelligent data self-organization            in distributed "
+                       "information systems",
+                       10, 58, 204, 56, TFontSpec{"MS Sans Serif", 8, clNavy});
+  Comments->setWordWrap(true);
+  Comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  Copyright = MakeLabel(panel, "Built with Qt 6 for the Quorlane research project", 10, 120, 204,
+                        26, TFontSpec{"MS Sans Serif", 8, clGray});
+  Copyright->setWordWrap(true);
+  Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+  OKButton = new QPushButton("OK", this);
+  OKButton->setGeometry(82, 168, 75, 25);
+  OKButton->setDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
