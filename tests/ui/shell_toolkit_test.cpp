@@ -2,6 +2,7 @@
 // speed buttons.
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -46,10 +47,13 @@ class ShellToolkitTest : public QObject {
   void MissingFacesFallBackAtTheSamePixelSize() {
     QCOMPARE(PointsToPixels(8), 11);
     QCOMPARE(PointsToPixels(7), 9);
-    const QStringList installed = QFontDatabase::families();
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families()) installed << family.section(" [", 0, 0);
     for (const char* face : {"MS Sans Serif", "NewCareer", "New Times Romans", "Small Fonts"}) {
       const QFont font = ToQFont(TFontSpec{face, 8, 0, true, false});
       QVERIFY2(installed.contains(font.family(), Qt::CaseInsensitive), face);
+      // Resolves to the face itself, not to some other face the font system substitutes.
+      QVERIFY(QFontInfo(font).family().startsWith(font.family(), Qt::CaseInsensitive));
       QCOMPARE(font.pixelSize(), 11);
       QVERIFY(font.bold());
       // Chosen once: the same name always gives the same face.

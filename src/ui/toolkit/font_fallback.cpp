@@ -10,6 +10,14 @@ namespace {
 // Candidates for each family kind, best first; the first installed one is used.
 QStringList CandidatesFor(const QString& face) {
   const QString lower = face.toLower();
+  if (lower.contains(QLatin1String("small")) || lower.contains(QLatin1String("narrow"))) {
+    return {QStringLiteral("Arial Narrow"),
+            QStringLiteral("Nimbus Sans Narrow"),
+            QStringLiteral("Liberation Sans Narrow"),
+            QStringLiteral("DejaVu Sans Condensed"),
+            QStringLiteral("Arial"),
+            QStringLiteral("Nimbus Sans")};
+  }
   if (lower.contains(QLatin1String("courier")) || lower.contains(QLatin1String("career")) ||
       lower.contains(QLatin1String("mono")) || lower.contains(QLatin1String("fixed"))) {
     return {QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
@@ -25,8 +33,19 @@ QStringList CandidatesFor(const QString& face) {
           QStringLiteral("DejaVu Sans")};
 }
 
+// The installed family names without their foundry ("Nimbus Sans [urw]" is "Nimbus Sans").
+QStringList InstalledFamilies() {
+  QStringList names;
+  for (QString family : QFontDatabase::families()) {
+    const auto bracket = family.indexOf(QLatin1String(" ["));
+    if (bracket > 0) family.truncate(bracket);
+    if (!names.contains(family, Qt::CaseInsensitive)) names << family;
+  }
+  return names;
+}
+
 QString ChooseFace(const QString& face) {
-  const QStringList installed = QFontDatabase::families();
+  const QStringList installed = InstalledFamilies();
   if (installed.contains(face, Qt::CaseInsensitive)) return face;
   for (const QString& candidate : CandidatesFor(face)) {
     if (installed.contains(candidate, Qt::CaseInsensitive)) return candidate;

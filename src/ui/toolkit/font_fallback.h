@@ -10,8 +10,8 @@
 int PointsToPixels(int points);
 
 // The installed face that stands in for a face name: the name itself when installed,
-// otherwise a close face of the same kind ("MS Sans Serif" and "Small Fonts" a plain sans
-// face, "NewCareer" a fixed-pitch face, "New Times Romans" a serif face). Chosen once per
+// otherwise a close face of the same kind ("MS Sans Serif" a plain sans face, "Small Fonts"
+// a narrow sans face, "NewCareer" a fixed-pitch face, "New Times Romans" a serif face). Chosen once per
 // name and kept for the rest of the run, so every canvas and widget draws alike.
 QString InstalledFaceFor(const std::string& face);
 

@@ -1,0 +1,24 @@
+#include "ui/main/application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("Quorlane");
+  Help = HelpFileName;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowException(QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    ShowException("An unknown error occurred.");
+  }
+  return false;
+}
+
+void TApplication::ShowException(const QString& message) {
+  QMessageBox::critical(nullptr, "Quorlane", message);
+}

@@ -1,0 +1,327 @@
+#include "ui/main/child_form.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "model/network.h"
+#include "simulation/simulation.h"
+#include "ui/main/main_form.h"
+#include "ui/toolkit/hint_text.h"
+#include "ui/toolkit/named_colours.h"
+#include "ui/toolkit/paint_box.h"
+#include "ui/toolkit/system_colours.h"
+#include "ui/toolkit/track_bar.h"
+#include "ui/toolkit/widget_style.h"
+
+namespace {
+
+const TFontSpec CaptionFont{"MS Sans Serif", 8, clPurple, true, false};
+const TFontSpec HeaderFont{"MS Sans Serif", 8, clGray, false, false};
+const TFontSpec PaintBoxFont{"MS Sans Serif", 8, clFuchsia, false, false};
+
+QGroupBox* MakeGroupBox(QWidget* parent, const QString& caption, QRect geometry, TColour colour) {
+  auto* box = new QGroupBox(caption, parent);
+  box->setGeometry(geometry);
+  SetWidgetFont(box, CaptionFont);
+  SetWidgetColour(box, colour);
+  box->setFlat(false);
+  return box;
+}
+
+QLabel* MakeHeaderLabel(QGroupBox* box, const QString& caption, int width) {
+  QLabel* label = MakeLabel(box, caption, 2, 15, width, 13, HeaderFont);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetWidgetColour(label, clInfoBk());
+  return label;
+}
+
+TPaintBox* MakePaintBox(QGroupBox* box, QRect geometry, TColour colour) {
+  auto* paintBox = new TPaintBox(box);
+  paintBox->setGeometry(geometry);
+  paintBox->SetColour(colour);
+  paintBox->SetFontSpec(PaintBoxFont);
+  return paintBox;
+}
+
+// A paint box fills its group box below the header label, following the box's size.
+class TFillBelowHeader : public QObject {
+ public:
+  TFillBelowHeader(QGroupBox* box, TPaintBox* paintBox) : QObject(box), PaintBox(paintBox) {
+    box->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* box = static_cast<QWidget*>(watched);
+      PaintBox->setGeometry(2, 28, box->width() - 4, std::max(0, box->height() - 30));
+    }
+    return false;
+  }
+
+ private:
+  TPaintBox* PaintBox;
+};
+
+}  // namespace
+
+TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random)
+    : Main(mainForm), Sim(std::make_unique<TSimulation>(settings, random)) {
+  setFocusPolicy(Qt::StrongFocus);
+  // No minimum size: a maximized window in a smaller frame shows its panels (which end at 461)
+  // without scroll bars.
+  resize(ClientWidth, ClientHeight);
+  SetWidgetColour(this, cl3DLight());
+  BuildPanels();
+  BuildTrackBars();
+
+  MainTimer = new QTimer(this);
+  MainTimer->setInterval(TimerInterval);
+  connect(MainTimer, &QTimer::timeout, this, [this] { MainTimerTimer(); });
+  MainTimer->start();
+}
+
+TChildForm::~TChildForm() {
+  MainTimer->stop();
+  Main.NetworkWindowDestroyed(this);
+}
+
+void TChildForm::BuildPanels() {
+  NetworkGroupBox = MakeGroupBox(this, "Network", QRect(3, 0, 232, 187), cl3DLight());
+  NetworkLabel = MakeHeaderLabel(NetworkGroupBox, "          Capacity     Utilization", 228);
+  NetworkPaintBox = MakePaintBox(NetworkGroupBox, QRect(2, 28, 228, 157), cl3DLight());
+
+  ResponseGroupBox = MakeGroupBox(this, "Response Time", QRect(3, 188, 232, 123), cl3DLight());
+  ResponseLabel = MakeHeaderLabel(ResponseGroupBox,
+                                  "      Fastest     Average     Slowest        Current", 228);
+  ResponsePaintBox = MakePaintBox(ResponseGroupBox, QRect(2, 28, 228, 93), cl3DLight());
+
+  ResourceGroupBox = MakeGroupBox(this, "Resource Usage", QRect(3, 312, 232, 149), cl3DLight());
+  ResourceLabel =
+      MakeHeaderLabel(ResourceGroupBox, "      Minimum   Average   Maximum       Current", 228);
+  ResourcePaintBox = MakePaintBox(ResourceGroupBox, QRect(2, 28, 228, 119), cl3DLight());
+  soActivityLabel =
+      MakeLabel(ResourceGroupBox, "S e l f  - O r g a n i z a t i o n   A c t i v i t y", 40, 52,
+                156, 11, TFontSpec{"Small Fonts", 7, clGray, false, false});
+  SetWidgetColour(soActivityLabel, cl3DLight());
+  soActivityLabel->raise();
+
+  FragmentsGroupBox = MakeGroupBox(this, "Fragments", QRect(234, 0, 561, 461), clWhite);
+  FragmentLabel = MakeHeaderLabel(FragmentsGroupBox,
+                                  "                                             Size      Demand "
+                                  "      UpdateRatio     ResponseTime    Replicas",
+                                  557);
+  FragmentsPaintBox = MakePaintBox(FragmentsGroupBox, QRect(2, 28, 557, 431), clWhite);
+
+  ClustersGroupBox = MakeGroupBox(this, "Clusters", QRect(237, 326, 369, 130), clWhite);
+  ClusterLabel = MakeHeaderLabel(ClustersGroupBox, "    Size      Demand       UpdateRatio", 365);
+  ClustersPaintBox = MakePaintBox(ClustersGroupBox, QRect(2, 28, 365, 100), clWhite);
+  ClustersGroupBox->raise();
+
+  // The network group box grows over the two graphs while a routing table is shown.
+  NetworkGroupBox->raise();
+  new TFillBelowHeader(NetworkGroupBox, NetworkPaintBox);
+  new TFillBelowHeader(ResponseGroupBox, ResponsePaintBox);
+  new TFillBelowHeader(ResourceGroupBox, ResourcePaintBox);
+  new TFillBelowHeader(FragmentsGroupBox, FragmentsPaintBox);
+  new TFillBelowHeader(ClustersGroupBox, ClustersPaintBox);
+  soActivityLabel->raise();
+}
+
+void TChildForm::BuildTrackBars() {
+  constexpr int Columns[] = {12, 200, 384};
+  constexpr int DemandRows[] = {138, 280, 422};
+  constexpr int UpdateRows[] = {160, 302, 444};
+  for (int k = 1; k <= NodeSlots; ++k) {
+    const int column = Columns[(k - 1) % 3];
+    auto* demand = new TTrackBar(FragmentsGroupBox, 0, 100, 10, 10, false);
+    demand->setGeometry(column, DemandRows[(k - 1) / 3], 150, 27);
+    SetHint(demand, "Demand from this Node = 0%");
+    demand->hide();
+    auto* update = new TTrackBar(FragmentsGroupBox, 0, 100, 10, 10, false);
+    update->setGeometry(column, UpdateRows[(k - 1) / 3], 150, 22);
+    SetHint(update, "Update Level  = 0%");
+    update->hide();
+    demand->OnChange = [this, k] { TrackBarChange(k); };
+    update->OnChange = [this, k] { TrackBarChange(k); };
+    DemandTrackBars[k - 1] = demand;
+    UpdateTrackBars[k - 1] = update;
+
+    auto* progress = new QProgressBar(FragmentsGroupBox);
+    progress->setGeometry(column + 4, DemandRows[(k - 1) / 3] - 100, 150, 10);
+    progress->setTextVisible(false);
+    SetHint(progress, "Migrate to this Node");
+    progress->hide();
+    ProgressBars[k - 1] = progress;
+  }
+  ClustersGroupBox->raise();
+}
+
+TPaintBox* TChildForm::PaintBox(TPanel panel) const {
+  switch (panel) {
+    case TPanel::Network:
+      return NetworkPaintBox;
+    case TPanel::Fragments:
+      return FragmentsPaintBox;
+    case TPanel::Clusters:
+      return ClustersPaintBox;
+    case TPanel::Response:
+      return ResponsePaintBox;
+    case TPanel::Resource:
+      return ResourcePaintBox;
+  }
+  return nullptr;
+}
+
+QGroupBox* TChildForm::GroupBox(TPanel panel) const {
+  switch (panel) {
+    case TPanel::Network:
+      return NetworkGroupBox;
+    case TPanel::Fragments:
+      return FragmentsGroupBox;
+    case TPanel::Clusters:
+      return ClustersGroupBox;
+    case TPanel::Response:
+      return ResponseGroupBox;
+    case TPanel::Resource:
+      return ResourceGroupBox;
+  }
+  return nullptr;
+}
+
+void TChildForm::InstallView(TPanel panel, std::unique_ptr<TPanelView> view) {
+  TPanelView* installed = view.get();
+  Views[static_cast<int>(panel)] = std::move(view);
+  TPaintBox* box = PaintBox(panel);
+  if (installed == nullptr) {
+    box->OnPaint = nullptr;
+    box->OnMouseDown = nullptr;
+    box->OnMouseMove = nullptr;
+    box->OnMouseUp = nullptr;
+    box->OnClick = nullptr;
+    box->OnDblClick = nullptr;
+  } else {
+    box->OnPaint = [installed](Canvas& canvas) { installed->Paint(canvas); };
+    box->OnMouseDown = [installed](TMouseButton button, TShiftState shift, int x, int y) {
+      installed->MouseDown(button, shift, x, y);
+    };
+    box->OnMouseMove = [installed](TShiftState shift, int x, int y) {
+      installed->MouseMove(shift, x, y);
+    };
+    box->OnMouseUp = [installed](TMouseButton button, TShiftState shift, int x, int y) {
+      installed->MouseUp(button, shift, x, y);
+    };
+    box->OnClick = [installed] { installed->Click(); };
+    box->OnDblClick = [installed] { installed->DblClick(); };
+  }
+  box->Repaint();
+}
+
+TPanelView* TChildForm::View(TPanel panel) const {
+  return Views[static_cast<int>(panel)].get();
+}
+
+void TChildForm::MainTimerTimer() {
+  if (!Open) return;
+  Sim->Tick(*this);
+}
+
+void TChildForm::TrackBarChange(int slot) {
+  if (slot < 1 || slot > NodeSlots) return;
+  TTrackBar* demand = DemandTrackBars[slot - 1];
+  TTrackBar* update = UpdateTrackBars[slot - 1];
+  SetHint(demand, "Demand from this Node = " + QString::number(demand->Position()) + "%");
+  SetHint(update, "Update Ratio = " + QString::number(update->Position()) + "%");
+  if (LoadingTrackBars) return;
+  // Without demand there are no updates. Setting the bar runs this handler once more, and
+  // that run makes the edit, so the cluster changes and the model refreshes only once.
+  if (demand->Position() == 0 && update->Position() != 0) {
+    update->SetPosition(0);
+    return;
+  }
+  if (Sim->SetNodeDemand(slot - 1, demand->Position(), update->Position())) RefreshAfterEdit();
+}
+
+void TChildForm::ShowNodeDemand(int slot, int demand, int updateLevel) {
+  if (slot < 1 || slot > NodeSlots) return;
+  LoadingTrackBars = true;
+  DemandTrackBars[slot - 1]->SetPosition(demand);
+  UpdateTrackBars[slot - 1]->SetPosition(updateLevel);
+  LoadingTrackBars = false;
+  SetHint(
+      DemandTrackBars[slot - 1],
+      "Demand from this Node = " + QString::number(DemandTrackBars[slot - 1]->Position()) + "%");
+  SetHint(UpdateTrackBars[slot - 1],
+          "Update Ratio = " + QString::number(UpdateTrackBars[slot - 1]->Position()) + "%");
+}
+
+void TChildForm::NewNetwork() {
+  Sim->NewNetwork();
+}
+
+void TChildForm::LoadNetwork(const QString&) {
+  // Reading a design is not supported yet: the window stays without a network.
+}
+
+void TChildForm::SaveNetwork() {
+  // Writing a design is not supported yet.
+}
+
+void TChildForm::SaveNetworkAs(const QString&) {
+  // Writing a design is not supported yet.
+}
+
+void TChildForm::PrintNetwork(QPrinter& printer) {
+  const QPixmap image = grab();
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  const QRect page = painter.viewport();
+  QSize size = image.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.setViewport(page.x(), page.y(), size.width(), size.height());
+  painter.setWindow(image.rect());
+  painter.drawPixmap(0, 0, image);
+  painter.end();
+}
+
+void TChildForm::RefreshAfterEdit() {
+  Sim->RefreshModel();
+  Main.UpdateMenuItems();
+  RepaintViews();
+}
+
+void TChildForm::AutomaticStop() {
+  Main.AutomaticStopOf(*this);
+}
+
+void TChildForm::RefreshMenus() {
+  Main.UpdateMenuItems();
+}
+
+void TChildForm::RepaintViews() {
+  for (TPanel panel :
+       {TPanel::Network, TPanel::Fragments, TPanel::Clusters, TPanel::Response, TPanel::Resource}) {
+    PaintBox(panel)->Repaint();
+  }
+}
+
+void TChildForm::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.size() == 1 && Main.OperationKey(text.at(0).toLatin1())) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TChildForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (!event->isAccepted()) return;
+  Open = false;
+  MainTimer->stop();
+  Main.NetworkWindowClosed(this);
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "simulation/simulation_window.h"
+#include "ui/main/panel_view.h"
+
+class QGroupBox;
+class QLabel;
+class QMdiSubWindow;
+class QPrinter;
+class QProgressBar;
+class QTimer;
+class TMainForm;
+class TPaintBox;
+class TRandom;
+class TSimulation;
+struct TSimulationSettings;
+class TTrackBar;
+
+// A network window: one simulation of one network, shown in five panels (network, response
+// time, resource usage, fragments, clusters), each a group box with a header label and a
+// paint box, plus the eighteen per-node track bars of the fragments panel. Its timer calls
+// the simulation's Tick every 250 ms for the window's whole life.
+//
+// How the views plug in
+// ---------------------
+// The window draws nothing itself. A view object per panel does, installed with
+// InstallView(panel, view): the window then sends that panel's paint box's paint and mouse
+// events to the view (TPanelView, panel_view.h). TMainForm::SetViewInstaller names a function
+// that installs the views into every new network window, right after the window is made and
+// before it first shows. Views reach everything else they need through the window:
+//   - Simulation() for the model and the selection indices, MainForm() for the status panels
+//     (SetStatusPanel), UpdateMenuItems, the node and link dialogs (EditNode, EditLink) and the
+//     model editors (EditMigrationRules, EditReplicationRules);
+//   - the group boxes, header labels and paint boxes by name (the network group box's height
+//     and the clusters group box's visibility are the views' to change);
+//   - PaintBox(panel) / View(panel) per panel, and RepaintViews() for all five in order;
+//   - DemandTrackBars / UpdateTrackBars (slot k = node index k - 1; hidden until a view shows
+//     them) with ShowNodeDemand to load a cluster's figures into a slot without editing it;
+//   - RefreshAfterEdit() after a view changed the network or a demand (a migrating or
+//     replicating drop): the one model refresh, the menu refresh and a repaint.
+class TChildForm : public QWidget, public TSimulationWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int ClientWidth = 794;
+  static constexpr int ClientHeight = 485;
+  static constexpr int TimerInterval = 250;  // milliseconds
+  static constexpr int NodeSlots = 9;
+
+  TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random);
+  ~TChildForm() override;
+
+  TSimulation& Simulation() { return *Sim; }
+  const TSimulation& Simulation() const { return *Sim; }
+  TMainForm& MainForm() { return Main; }
+
+  // The window's caption (empty for a new network, the file name for an opened one).
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  // The MDI frame around the window (set by the main window when it adds the window).
+  QMdiSubWindow* SubWindow() const { return Frame; }
+  void SetSubWindow(QMdiSubWindow* frame) { Frame = frame; }
+  // False once the window has been closed (it is deleted a moment later).
+  bool IsOpen() const { return Open; }
+
+  // --- Panels ---------------------------------------------------------------------------
+  QGroupBox* NetworkGroupBox;
+  QLabel* NetworkLabel;
+  TPaintBox* NetworkPaintBox;
+  QGroupBox* ResponseGroupBox;
+  QLabel* ResponseLabel;
+  TPaintBox* ResponsePaintBox;
+  QGroupBox* ResourceGroupBox;
+  QLabel* ResourceLabel;
+  TPaintBox* ResourcePaintBox;
+  QLabel* soActivityLabel;
+  QGroupBox* FragmentsGroupBox;
+  QLabel* FragmentLabel;
+  TPaintBox* FragmentsPaintBox;
+  QGroupBox* ClustersGroupBox;
+  QLabel* ClusterLabel;
+  TPaintBox* ClustersPaintBox;
+  // TrackBar1..TrackBar9 (demand) and TrackBar11..TrackBar19 (update level), by slot.
+  std::array<TTrackBar*, NodeSlots> DemandTrackBars{};
+  std::array<TTrackBar*, NodeSlots> UpdateTrackBars{};
+  // Never shown; kept for the hint "Migrate to this Node".
+  std::array<QProgressBar*, NodeSlots> ProgressBars{};
+  QTimer* MainTimer;
+
+  TPaintBox* PaintBox(TPanel panel) const;
+  QGroupBox* GroupBox(TPanel panel) const;
+  void InstallView(TPanel panel, std::unique_ptr<TPanelView> view);
+  TPanelView* View(TPanel panel) const;
+
+  // --- Handlers -------------------------------------------------------------------------
+  void MainTimerTimer();
+  // TrackBar1Change .. TrackBar9Change: slot k = 1..9, for both bars of the slot.
+  void TrackBarChange(int slot);
+  // Loads a slot's two bars (slot 1..9) without editing the selected cluster.
+  void ShowNodeDemand(int slot, int demand, int updateLevel);
+
+  // The window's commands on its simulation.
+  void NewNetwork();
+  // Reading and writing a design; Open gives a window without a network for now.
+  void LoadNetwork(const QString& fileName);
+  void SaveNetwork();
+  void SaveNetworkAs(const QString& fileName);
+  // Prints the window's image on a printer the user chose.
+  void PrintNetwork(QPrinter& printer);
+
+  // After a command changed the network or a demand: the model refresh, the main window's
+  // command states and a repaint of the five panels.
+  void RefreshAfterEdit();
+
+  // --- The tick's window ----------------------------------------------------------------
+  void AutomaticStop() override;
+  void RefreshMenus() override;
+  void RepaintViews() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildPanels();
+  void BuildTrackBars();
+
+  TMainForm& Main;
+  std::unique_ptr<TSimulation> Sim;
+  std::array<std::unique_ptr<TPanelView>, PanelCount> Views;
+  QMdiSubWindow* Frame = nullptr;
+  bool Open = true;
+  bool LoadingTrackBars = false;
+};

@@ -1,0 +1,538 @@
+#include "ui/main/main_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/network.h"
+#include "simulation/simulation.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/frequencies_dialog.h"
+#include "ui/dialogs/link_dialog.h"
+#include "ui/dialogs/node_dialog.h"
+#include "ui/dialogs/thresholds_dialog.h"
+#include "ui/main/child_form.h"
+#include "ui/main/network_sub_window.h"
+#include "ui/toolkit/hint_text.h"
+#include "ui/toolkit/named_colours.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/track_bar.h"
+#include "ui/toolkit/widget_style.h"
+
+// The glyphs are compiled into the library; a static library needs its resources named once.
+static void InitGlyphResources() {
+  Q_INIT_RESOURCE(glyphs);
+}
+
+namespace {
+
+const TFontSpec BarFont{"MS Sans Serif", 8, clBlack, false, false};
+
+QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                 const QString& hint) {
+  QAction* action = menu->addAction(caption);
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  SetHint(action, hint);
+  return action;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TSimulationSettings& settings, TRandom& random)
+    : ProgramSettings(settings), ProgramRandom(random) {
+  InitGlyphResources();
+  setWindowTitle("Quorlane");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  QPixmap icon(":/glyphs/Quorlane.bmp");
+  if (!icon.isNull()) {
+    icon.setMask(icon.createMaskFromColor(icon.toImage().pixelColor(0, icon.height() - 1)));
+    setWindowIcon(QIcon(icon));
+  }
+
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  SpeedBar = new QFrame(client);
+  static_cast<QFrame*>(SpeedBar)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  SpeedBar->setFixedHeight(SpeedBarHeight);
+  SetWidgetFont(SpeedBar, BarFont);
+  MdiArea = new QMdiArea(client);
+  MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MdiArea->setBackground(QBrush(QColor(128, 128, 128)));
+  layout->addWidget(SpeedBar);
+  layout->addWidget(MdiArea, 1);
+  setCentralWidget(client);
+
+  BuildMenus();
+  BuildSpeedBar();
+  BuildLevelTrackBars();
+  BuildStatusBar();
+
+  // The dialogs exist once for the whole run, made in this order.
+  AboutBox = new TAboutBox(this);
+  LinkDialog = new TLinkDialog(this);
+  FrequenciesDialog = new TFrequenciesDialog(this);
+  ThresholdsDialog = new TThresholdsDialog(this);
+  NodeDialog = new TNodeDialog(*LinkDialog, this);
+
+  connect(MdiArea, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* subWindow) { SubWindowActivated(subWindow); });
+
+  // The client area is fixed; the menu bar comes on top of it.
+  setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+  UpdateMenuItems();
+}
+
+TMainForm::~TMainForm() {
+  ShuttingDown = true;
+  disconnect(MdiArea, nullptr, this, nullptr);
+  // The network windows go first, while the frame they report to is still whole.
+  for (QMdiSubWindow* subWindow : MdiArea->subWindowList()) delete subWindow;
+  OpenWindows.clear();
+  Active = nullptr;
+}
+
+void TMainForm::SetViewInstaller(std::function<void(TChildForm&)> installer) {
+  ViewInstaller = std::move(installer);
+}
+
+void TMainForm::SetMigrationRulesEditor(TFragmentEditor editor) {
+  MigrationRulesEditor = std::move(editor);
+}
+
+void TMainForm::SetReplicationRulesEditor(TFragmentEditor editor) {
+  ReplicationRulesEditor = std::move(editor);
+}
+
+void TMainForm::BuildMenus() {
+  QMenuBar* bar = menuBar();
+
+  FileMenu = bar->addMenu("&File");
+  FileNewItem = AddItem(FileMenu, "&New", {}, "Create a new network");
+  FileOpenItem = AddItem(FileMenu, "&Open...", {}, "Open an existing network");
+  FileSaveItem =
+      AddItem(FileMenu, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), "Save current network");
+  FileSaveAsItem = AddItem(FileMenu, "Save &As...", {}, "Save current network under a new name");
+  FileCloseItem =
+      AddItem(FileMenu, "&Close", QKeySequence(Qt::CTRL | Qt::Key_F4), "Close current network");
+  FileMenu->addSeparator();
+  FilePrintItem =
+      AddItem(FileMenu, "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P), "Print current network");
+  FileMenu->addSeparator();
+  FileExitItem =
+      AddItem(FileMenu, "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4), "Exit this application");
+  FileMenu->setDefaultAction(FileNewItem);
+  FileSaveItem->setEnabled(false);
+  FileSaveAsItem->setEnabled(false);
+  FileCloseItem->setEnabled(false);
+  FilePrintItem->setEnabled(false);
+
+  EditMenu = bar->addMenu("&Edit");
+  EditUndoItem =
+      AddItem(EditMenu, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo the last action");
+  EditRedoItem = AddItem(EditMenu, "&Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z),
+                         "Cancel the last Undo");
+  EditMenu->addSeparator();
+  EditNetworkMenu = EditMenu->addMenu("&Network");
+  NetworkAddNodeItem = AddItem(EditNetworkMenu, "Add &Node", QKeySequence(Qt::CTRL | Qt::Key_N),
+                               "Add a new node to the network");
+  NetworkAddLinkItem = AddItem(EditNetworkMenu, "Add &Link...", QKeySequence(Qt::CTRL | Qt::Key_L),
+                               "Add a new link between two nodes in the network");
+  EditNetworkMenu->setDefaultAction(NetworkAddNodeItem);
+  EditRepositoryMenu = EditMenu->addMenu("&Repository");
+  RepositoryDataTypesItem =
+      AddItem(EditRepositoryMenu, "&Data Types", QKeySequence(Qt::CTRL | Qt::Key_D),
+              "Edit thr current repository's data types");
+  EditMenu->addSeparator();
+  EditDeleteItem =
+      AddItem(EditMenu, "&Delete", QKeySequence(Qt::Key_Delete), "Delete the selected item");
+  EditClearItem =
+      AddItem(EditMenu, "C&lear", QKeySequence(Qt::CTRL | Qt::Key_Delete), "Clear current network");
+  EditMenu->setDefaultAction(EditNetworkMenu->menuAction());
+  for (QAction* item : {EditUndoItem, EditRedoItem, NetworkAddNodeItem, NetworkAddLinkItem,
+                        RepositoryDataTypesItem, EditDeleteItem, EditClearItem}) {
+    item->setEnabled(false);
+  }
+  EditMenu->menuAction()->setEnabled(false);
+
+  OptionsMenu = bar->addMenu("&Options");
+  OptionsFrequenciesItem = AddItem(OptionsMenu, "&Frequencies...", QKeySequence(Qt::Key_F1), {});
+  OptionsThresholdsItem = AddItem(OptionsMenu, "&Thresholds...", QKeySequence(Qt::Key_F2), {});
+  OptionsMenu->addSeparator();
+  OptionsMigrationRulesItem =
+      AddItem(OptionsMenu, "&Migration Rules...", QKeySequence(Qt::Key_F3), {});
+  OptionsReplicationRulesItem =
+      AddItem(OptionsMenu, "&Replication Rules...", QKeySequence(Qt::Key_F4), {});
+  OptionsMenu->setDefaultAction(OptionsFrequenciesItem);
+
+  RunMenu = bar->addMenu("&Run");
+  RunSingleFragmentItem = AddItem(RunMenu, "Multi &Fragment", QKeySequence(Qt::Key_F5), {});
+  RunDemandsItem = AddItem(RunMenu, "Auto &Demands", QKeySequence(Qt::Key_F6), {});
+  RunSameClusterDemandsItem =
+      AddItem(RunMenu, "Different &Cluster Demands", QKeySequence(Qt::Key_F7), {});
+  RunSelfOrganizationItem =
+      AddItem(RunMenu, "Enable &Self-Organiztaion", QKeySequence(Qt::Key_F8), {});
+  RunMenu->addSeparator();
+  RunStartItem =
+      AddItem(RunMenu, "&Start", QKeySequence(Qt::Key_F9), "Start the current network simulation");
+  RunStopItem = AddItem(RunMenu, "Sto&p", QKeySequence(Qt::Key_Escape),
+                        "Stop the current network simulation");
+  RunMenu->addSeparator();
+  RunMenu->setDefaultAction(RunStartItem);
+  RunStartItem->setEnabled(false);
+  RunStopItem->setEnabled(false);
+  RunMenu->menuAction()->setEnabled(false);
+
+  WindowMenu = bar->addMenu("&Window");
+  WindowCascadeItem = AddItem(WindowMenu, "&Cascade", {}, "Cascade all windows");
+  WindowTileHorizontalItem =
+      AddItem(WindowMenu, "Tile &Horizontal", {}, "Tile open windows horizontally");
+  WindowTileVerticalItem = AddItem(WindowMenu, "Tile &Vertical", {}, {});
+  WindowMenu->addSeparator();
+  WindowMinimizeAllItem = AddItem(WindowMenu, "&Minimize All", {}, "Minimize all open windows");
+  WindowArrangeIconsItem = AddItem(WindowMenu, "&Arrange Icons", {}, "Arrange minimized windows");
+  WindowMenu->setDefaultAction(WindowTileHorizontalItem);
+  for (QAction* item : {WindowCascadeItem, WindowTileHorizontalItem, WindowTileVerticalItem,
+                        WindowMinimizeAllItem, WindowArrangeIconsItem}) {
+    item->setEnabled(false);
+  }
+  connect(WindowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
+
+  HelpMenu = bar->addMenu("&Help");
+  HelpAboutItem = AddItem(HelpMenu, "&About...", {}, "Show program information");
+  HelpMenu->setDefaultAction(HelpAboutItem);
+
+  const auto bind = [this](QAction* action, void (TMainForm::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  bind(FileNewItem, &TMainForm::FileNewItemClick);
+  bind(FileOpenItem, &TMainForm::FileOpenItemClick);
+  bind(FileSaveItem, &TMainForm::FileSaveItemClick);
+  bind(FileSaveAsItem, &TMainForm::FileSaveAsItemClick);
+  bind(FileCloseItem, &TMainForm::FileCloseItemClick);
+  bind(FilePrintItem, &TMainForm::FilePrintItemClick);
+  bind(FileExitItem, &TMainForm::FileExitItemClick);
+  bind(EditUndoItem, &TMainForm::EditUndoItemClick);
+  bind(EditRedoItem, &TMainForm::EditRedoItemClick);
+  bind(NetworkAddNodeItem, &TMainForm::NetworkAddNodeItemClick);
+  bind(NetworkAddLinkItem, &TMainForm::NetworkAddLinkItemClick);
+  bind(EditDeleteItem, &TMainForm::EditDeleteItemClick);
+  bind(EditClearItem, &TMainForm::EditClearItemClick);
+  bind(OptionsFrequenciesItem, &TMainForm::OptionsFrequenciesItemClick);
+  bind(OptionsThresholdsItem, &TMainForm::OptionsThresholdsItemClick);
+  bind(OptionsMigrationRulesItem, &TMainForm::OptionsMigrationRulesItemClick);
+  bind(OptionsReplicationRulesItem, &TMainForm::OptionsReplicationRulesItemClick);
+  bind(RunSingleFragmentItem, &TMainForm::SingleFragmentSpeedButtonClick);
+  bind(RunDemandsItem, &TMainForm::DemandsSpeedButtonClick);
+  bind(RunSameClusterDemandsItem, &TMainForm::SameClusterDemandsSpeedButtonClick);
+  bind(RunSelfOrganizationItem, &TMainForm::soSpeedButtonClick);
+  bind(RunStartItem, &TMainForm::RunStartItemClick);
+  bind(RunStopItem, &TMainForm::RunStartItemClick);
+  bind(WindowCascadeItem, &TMainForm::WindowCascadeItemClick);
+  bind(WindowTileHorizontalItem, &TMainForm::WindowTileHorizontalItemClick);
+  bind(WindowTileVerticalItem, &TMainForm::WindowTileVerticalItemClick);
+  bind(WindowMinimizeAllItem, &TMainForm::WindowMinimizeAllItemClick);
+  bind(WindowArrangeIconsItem, &TMainForm::WindowArrangeIconsItemClick);
+  bind(HelpAboutItem, &TMainForm::HelpAboutItemClick);
+}
+
+void TMainForm::BuildSpeedBar() {
+  constexpr int Top = 11;
+  const auto button = [this](int left, const QString& hint, const QString& glyph,
+                             void (TMainForm::*handler)(), int group = 0) {
+    auto* speedButton = new TSpeedButton(SpeedBar, left, Top, group);
+    speedButton->SetHint(hint);
+    speedButton->LoadGlyph(":/glyphs/" + glyph);
+    speedButton->OnClick = [this, handler] { (this->*handler)(); };
+    return speedButton;
+  };
+  FileNewSpeedButton = button(6, "New|", "New.bmp", &TMainForm::FileNewItemClick);
+  FileOpenSpeedButton = button(30, "Open|", "Open.bmp", &TMainForm::FileOpenItemClick);
+  FileSaveSpeedButton = button(54, "Save|", "Save.bmp", &TMainForm::FileSaveItemClick);
+  FilePrintSpeedButton = button(78, "Print|", "Print.bmp", &TMainForm::FilePrintItemClick);
+  NetworkAddNodeSpeedButton =
+      button(90, "Add Node|", "AddNode.bmp", &TMainForm::NetworkAddNodeItemClick);
+  NetworkAddLinkSpeedButton =
+      button(114, "Add Link|", "AddLink.bmp", &TMainForm::NetworkAddLinkItemClick);
+  EditUndoSpeedButton = button(142, "Undo|", "Undo.bmp", &TMainForm::EditUndoItemClick);
+  EditDeleteSpeedButton = button(166, "Delete|", "Delete.bmp", &TMainForm::EditDeleteItemClick);
+  EditRedoSpeedButton = button(190, "Redo|", "Redo.bmp", &TMainForm::EditRedoItemClick);
+  HelpAboutSpeedButton = button(210, "About|", "About.bmp", &TMainForm::HelpAboutItemClick);
+  FileSaveSpeedButton->setEnabled(false);
+  FilePrintSpeedButton->setEnabled(false);
+  FilePrintSpeedButton->setVisible(false);
+  HelpAboutSpeedButton->setVisible(false);
+
+  SingleFragmentSpeedButton = button(232, "Single Fragment|", "Fragment.bmp",
+                                     &TMainForm::SingleFragmentSpeedButtonClick, 1);
+  DemandsSpeedButton =
+      button(257, "Manual Demands|", "Manual.bmp", &TMainForm::DemandsSpeedButtonClick, 2);
+  SameClusterDemandsSpeedButton =
+      button(282, "Same Cluster Demands|Same demands on Clusters within each Fragment",
+             "SameDemands.bmp", &TMainForm::SameClusterDemandsSpeedButtonClick, 19);
+  PartitioningSpeedButton = button(320, "Partitioning|", "Partitioning.bmp",
+                                   &TMainForm::PartitioningSpeedButtonClick, 11);
+  MigrationSpeedButton =
+      button(344, "Migration|", "Migration.bmp", &TMainForm::MigrationSpeedButtonClick, 12);
+  CombiningSpeedButton =
+      button(368, "Combining|", "Combining.bmp", &TMainForm::CombiningSpeedButtonClick, 13);
+  ReplicationSpeedButton =
+      button(392, "Replication|", "Replication.bmp", &TMainForm::ReplicationSpeedButtonClick, 14);
+  DestructionSpeedButton = button(416, "Replica Destruction|", "Destruction.bmp",
+                                  &TMainForm::DestructionSpeedButtonClick, 15);
+  soSpeedButton =
+      button(441, "Enable Self-Organization|", "soDisabled.bmp", &TMainForm::soSpeedButtonClick, 3);
+  RunStartSpeedButton = button(473, "Run|", "Run.bmp", &TMainForm::RunStartItemClick, 4);
+}
+
+void TMainForm::BuildLevelTrackBars() {
+  // Three columns right of the run button: the caption above its bar (the speed bar is too
+  // narrow to hold the captions beside the bars), the value and "%" to the bar's right.
+  const TFontSpec captionFont{"Small Fonts", 7, clBlack, false, false};
+  const auto level = [&](int left, int width, const QString& caption, QLabel*& captionLabel,
+                         TTrackBar*& bar, QLabel*& valueLabel) {
+    captionLabel =
+        MakeLabel(SpeedBar, QString(caption).remove('&'), left, 4, width, 11, captionFont);
+    captionLabel->setAccessibleName(caption);
+    bar = new TTrackBar(SpeedBar, 0, 100, 10, 10, true);
+    bar->setGeometry(left - 4, 15, width - 24, 28);
+    bar->SetPosition(50);
+    valueLabel = MakeLabel(SpeedBar, "50", left + width - 30, 21, 18, 13, BarFont);
+    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MakeLabel(SpeedBar, "%", left + width - 11, 21, 10, 13, BarFont);
+  };
+  level(504, 92, "&Replication Level", ReplicationLevelLabel, ReplicationLevelTrackBar,
+        ReplicationLevelValueLabel);
+  level(600, 96, "Update Demand Ratio", UpdateRatioLabel, UpdateRatioTrackBar,
+        UpdateRatioValueLabel);
+  level(700, 96, "Replica Synchronization", ReplicaSynchronizationLabel,
+        ReplicaSynchronizationTrackBar, ReplicaSynchronizationValueLabel);
+  // The access key of the replication level belongs to the Run menu as well; the caption
+  // shows it and the menu keeps it.
+  ReplicationLevelLabel->setTextFormat(Qt::RichText);
+  ReplicationLevelLabel->setText("<u>R</u>eplication Level");
+  ReplicationLevelTrackBar->OnChange = [this] { ReplicationLevelTrackBarChange(); };
+  UpdateRatioTrackBar->OnChange = [this] { UpdateRatioTrackBarChange(); };
+  ReplicaSynchronizationTrackBar->OnChange = [this] { ReplicaSynchronizationTrackBarChange(); };
+}
+
+void TMainForm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  const int widths[] = {80, 80, 150, 200};
+  const char* texts[] = {"Nodes", "Links", "Selection", ""};
+  for (int i = 0; i < 4; ++i) {
+    auto* panel = new QLabel(texts[i], bar);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFixedWidth(widths[i]);
+    panel->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    SetWidgetFont(panel, BarFont);
+    bar->addWidget(panel, i == 3 ? 1 : 0);
+    StatusPanels[i] = panel;
+  }
+}
+
+void TMainForm::SetStatusPanel(int index, const QString& text) {
+  if (index >= 0 && index < 4) StatusPanels[index]->setText(text);
+}
+
+QString TMainForm::StatusPanel(int index) const {
+  return index >= 0 && index < 4 ? StatusPanels[index]->text() : QString();
+}
+
+bool TMainForm::event(QEvent* event) {
+  // The long part of every hint goes to the last status panel.
+  if (event->type() == QEvent::StatusTip) {
+    SetStatusPanel(3, static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FirstShown) return;
+  FirstShown = true;
+  if (const QScreen* screen = this->screen()) {
+    const QRect available = screen->availableGeometry();
+    move(available.center() - rect().center());
+  }
+  FileNewItemClick();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) {
+    for (TChildForm* window : OpenWindows) window->MainTimer->stop();
+  }
+}
+
+TChildForm* TMainForm::WindowOf(QMdiSubWindow* subWindow) const {
+  if (subWindow == nullptr) return nullptr;
+  for (TChildForm* window : OpenWindows) {
+    if (window->SubWindow() == subWindow) return window;
+  }
+  return nullptr;
+}
+
+bool TMainForm::IsOpenWindow(const TChildForm* window) const {
+  return window != nullptr &&
+         std::find(OpenWindows.begin(), OpenWindows.end(), window) != OpenWindows.end();
+}
+
+TChildForm* TMainForm::ActiveNetworkWindow() const {
+  return IsOpenWindow(Active) ? Active : nullptr;
+}
+
+void TMainForm::ActivateNetworkWindow(TChildForm& window) {
+  if (!IsOpenWindow(&window)) return;
+  Active = &window;
+  MdiArea->setActiveSubWindow(window.SubWindow());
+  UpdateMenuItems();
+}
+
+void TMainForm::SubWindowActivated(QMdiSubWindow* subWindow) {
+  if (ShuttingDown) return;
+  // The frame reports no active window while another top-level window (a dialog) has the
+  // focus; the network window stays the active one until another one is activated or it closes.
+  if (TChildForm* window = WindowOf(subWindow)) Active = window;
+  UpdateMenuItems();
+}
+
+TChildForm* TMainForm::CreateNetworkWindow(const QString& caption) {
+  auto* window = new TChildForm(*this, ProgramSettings, ProgramRandom);
+  auto* frame = new TNetworkSubWindow(window);
+  window->SetSubWindow(frame);
+  window->SetCaption(caption);
+  if (ViewInstaller) ViewInstaller(*window);
+  OpenWindows.push_back(window);
+  LastNetworkWindow = window;
+  Active = window;
+  MdiArea->addSubWindow(frame);
+  frame->showMaximized();
+  MdiArea->setActiveSubWindow(frame);
+  window->setFocus();
+  UpdateMenuItems();
+  return window;
+}
+
+void TMainForm::NetworkWindowClosed(TChildForm* window) {
+  if (ShuttingDown) return;
+  const auto found = std::find(OpenWindows.begin(), OpenWindows.end(), window);
+  if (found == OpenWindows.end()) return;
+  OpenWindows.erase(found);
+  // Whatever a dialog was doing for this window ends with it.
+  if (NodeDialog->isVisible()) NodeDialog->reject();
+  if (LinkDialog->isVisible()) LinkDialog->reject();
+  if (Active == window) {
+    Active = WindowOf(MdiArea->currentSubWindow());
+    if (Active == nullptr && !OpenWindows.empty()) Active = OpenWindows.back();
+  }
+  UpdateMenuItems();
+}
+
+void TMainForm::NetworkWindowDestroyed(TChildForm* window) {
+  if (ShuttingDown) return;
+  NetworkWindowClosed(window);
+}
+
+void TMainForm::UpdateMenuItems() {
+  if (ShuttingDown) return;
+  const bool anyWindow = !OpenWindows.empty();
+  EditMenu->menuAction()->setEnabled(anyWindow);
+  RunMenu->menuAction()->setEnabled(anyWindow);
+  for (QAction* item : {WindowCascadeItem, WindowTileHorizontalItem, WindowTileVerticalItem,
+                        WindowArrangeIconsItem, WindowMinimizeAllItem}) {
+    item->setEnabled(anyWindow);
+  }
+
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    const TSimulation& simulation = window->Simulation();
+    const TNetwork* network = simulation.Network.get();
+    FileSaveAsItem->setEnabled(true);
+    FileCloseItem->setEnabled(true);
+    NetworkAddNodeItem->setEnabled(network != nullptr &&
+                                   network->NodeIdCounter < TNetwork::MaxNodes);
+    NetworkAddLinkItem->setEnabled(true);
+    RunStartItem->setEnabled(!simulation.IsRunning());
+    RunStopItem->setEnabled(simulation.IsRunning());
+    for (TSpeedButton* button :
+         {RunStartSpeedButton, SingleFragmentSpeedButton, DemandsSpeedButton, soSpeedButton}) {
+      button->setEnabled(true);
+    }
+    if (network != nullptr) {
+      const bool hasContent = !network->IsEmpty();
+      FileSaveItem->setEnabled(hasContent);
+      FilePrintItem->setEnabled(hasContent);
+      EditClearItem->setEnabled(hasContent);
+      EditDeleteItem->setEnabled(network->HasSelection());
+      EditUndoItem->setEnabled(simulation.CanUndo);
+      EditRedoItem->setEnabled(simulation.CanRedo);
+    }
+  } else {
+    for (QAction* item :
+         {FileSaveItem, FilePrintItem, EditUndoItem, EditRedoItem, NetworkAddNodeItem,
+          NetworkAddLinkItem, EditDeleteItem, EditClearItem, RunStartItem, RunStopItem}) {
+      item->setEnabled(false);
+    }
+    for (TSpeedButton* button :
+         {RunStartSpeedButton, SingleFragmentSpeedButton, DemandsSpeedButton, soSpeedButton}) {
+      button->setEnabled(false);
+    }
+    SetStatusPanel(0, "Nodes");
+    SetStatusPanel(1, "Links");
+    SetStatusPanel(2, "No Selection");
+  }
+
+  FileSaveSpeedButton->setEnabled(FileSaveItem->isEnabled());
+  FilePrintSpeedButton->setEnabled(FilePrintItem->isEnabled());
+  NetworkAddNodeSpeedButton->setEnabled(NetworkAddNodeItem->isEnabled());
+  NetworkAddLinkSpeedButton->setEnabled(NetworkAddLinkItem->isEnabled());
+  EditUndoSpeedButton->setEnabled(EditUndoItem->isEnabled());
+  EditRedoSpeedButton->setEnabled(EditRedoItem->isEnabled());
+  EditDeleteSpeedButton->setEnabled(EditDeleteItem->isEnabled());
+}
+
+void TMainForm::FillWindowMenu() {
+  // The window list follows the menu's own items, one numbered item per network window.
+  const QList<QAction*> items = WindowMenu->actions();
+  for (QAction* item : items) {
+    if (item->property("windowListItem").toBool()) {
+      WindowMenu->removeAction(item);
+      item->deleteLater();
+    }
+  }
+  if (OpenWindows.empty()) return;
+  QAction* separator = WindowMenu->addSeparator();
+  separator->setProperty("windowListItem", true);
+  int number = 0;
+  for (TChildForm* window : OpenWindows) {
+    ++number;
+    QAction* item = WindowMenu->addAction(QString("&%1 %2").arg(number).arg(window->Caption()));
+    item->setProperty("windowListItem", true);
+    item->setCheckable(true);
+    item->setChecked(window == ActiveNetworkWindow());
+    connect(item, &QAction::triggered, this, [this, window] {
+      if (IsOpenWindow(window)) ActivateNetworkWindow(*window);
+    });
+  }
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class TAboutBox;
+class TChildForm;
+class TFragment;
+class TFrequenciesDialog;
+class TLink;
+class TLinkDialog;
+class TNode;
+class TNodeDialog;
+class TRandom;
+struct TSimulationSettings;
+class TSpeedButton;
+class TThresholdsDialog;
+class TTrackBar;
+
+// The main window: a multiple-document frame holding any number of network windows, with
+// the menus, the speed bar (file and edit buttons, run controls, mode toggles, operation
+// switches and the three program-wide level track bars) and the four-panel status bar.
+// Commands act on the active network window and do nothing without one.
+//
+// The program-wide settings and random source are created once by the program and passed
+// in; every network window's simulation uses them.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int ClientWidth = 799;
+  static constexpr int ClientHeight = 534;
+  static constexpr int SpeedBarHeight = 47;
+  // The open and save dialogs' filter, as pairs of description and pattern.
+  static constexpr const char* NetworkFilter = "Network Designs (*.net)|*.net|All Files (*.*)|*.*";
+
+  TMainForm(TSimulationSettings& settings, TRandom& random);
+  ~TMainForm() override;
+
+  // Installs the panel views into every network window made from now on (child_form.h).
+  void SetViewInstaller(std::function<void(TChildForm&)> installer);
+  // Opens a model editor on a fragment's migration or replication model, modally.
+  using TFragmentEditor = std::function<void(TFragment&)>;
+  void SetMigrationRulesEditor(TFragmentEditor editor);
+  void SetReplicationRulesEditor(TFragmentEditor editor);
+
+  TSimulationSettings& Settings() { return ProgramSettings; }
+  TRandom& RandomSource() { return ProgramRandom; }
+
+  // The most recently created network window; null until the first one, never cleared.
+  // Only tells whether any network window was ever made.
+  TChildForm* LastNetworkWindow = nullptr;
+
+  // The active network window, or null when none is open.
+  TChildForm* ActiveNetworkWindow() const;
+  // The open network windows, in the order they were made.
+  const std::vector<TChildForm*>& NetworkWindows() const { return OpenWindows; }
+  void ActivateNetworkWindow(TChildForm& window);
+
+  TChildForm* CreateNetworkWindow(const QString& caption);
+  void UpdateMenuItems();
+
+  // Status bar panels 0..3.
+  void SetStatusPanel(int index, const QString& text);
+  QString StatusPanel(int index) const;
+
+  // --- Commands -------------------------------------------------------------------------
+  void FileNewItemClick();
+  void FileOpenItemClick();
+  void FileSaveItemClick();
+  void FileSaveAsItemClick();
+  void FileCloseItemClick();
+  void FilePrintItemClick();
+  void FileExitItemClick();
+  void EditUndoItemClick();
+  void EditRedoItemClick();
+  void EditDeleteItemClick();
+  void EditClearItemClick();
+  void NetworkAddNodeItemClick();
+  void NetworkAddLinkItemClick();
+  void OptionsFrequenciesItemClick();
+  void OptionsThresholdsItemClick();
+  void OptionsMigrationRulesItemClick();
+  void OptionsReplicationRulesItemClick();
+  void WindowCascadeItemClick();
+  void WindowTileHorizontalItemClick();
+  void WindowTileVerticalItemClick();
+  void WindowMinimizeAllItemClick();
+  void WindowArrangeIconsItemClick();
+  void HelpAboutItemClick();
+
+  // The node and link dialogs on an element of a window's network, as the network view's
+  // double click opens them; an edit that changes the network refreshes the window.
+  void EditNode(TChildForm& window, TNode& node);
+  void EditLink(TChildForm& window, TLink& link);
+  // The model editors on a fragment; nothing until the editors are installed.
+  void EditMigrationRules(TFragment& fragment);
+  void EditReplicationRules(TFragment& fragment);
+
+  // --- Run controls ---------------------------------------------------------------------
+  void RunStartItemClick();
+  void SingleFragmentSpeedButtonClick();
+  void DemandsSpeedButtonClick();
+  void SameClusterDemandsSpeedButtonClick();
+  void soSpeedButtonClick();
+  void PartitioningSpeedButtonClick();
+  void MigrationSpeedButtonClick();
+  void CombiningSpeedButtonClick();
+  void ReplicationSpeedButtonClick();
+  void DestructionSpeedButtonClick();
+  void ReplicationLevelTrackBarChange();
+  void UpdateRatioTrackBarChange();
+  void ReplicaSynchronizationTrackBarChange();
+  // A network window's letter keys c, d, m, p and r: the operation's handler, then its button
+  // inverted. Returns whether the key was one of them.
+  bool OperationKey(char key);
+  // The tick of window stopped its own run: when it is the active window the run button
+  // returns to "Run|" as after a click; the menus refresh.
+  void AutomaticStopOf(TChildForm& window);
+
+  // Called by a network window when it closes and when it is destroyed.
+  void NetworkWindowClosed(TChildForm* window);
+  void NetworkWindowDestroyed(TChildForm* window);
+
+  // --- Menus ----------------------------------------------------------------------------
+  QMenu* FileMenu;
+  QAction* FileNewItem;
+  QAction* FileOpenItem;
+  QAction* FileSaveItem;
+  QAction* FileSaveAsItem;
+  QAction* FileCloseItem;
+  QAction* FilePrintItem;
+  QAction* FileExitItem;
+  QMenu* EditMenu;
+  QAction* EditUndoItem;
+  QAction* EditRedoItem;
+  QMenu* EditNetworkMenu;
+  QAction* NetworkAddNodeItem;
+  QAction* NetworkAddLinkItem;
+  QMenu* EditRepositoryMenu;
+  QAction* RepositoryDataTypesItem;
+  QAction* EditDeleteItem;
+  QAction* EditClearItem;
+  QMenu* OptionsMenu;
+  QAction* OptionsFrequenciesItem;
+  QAction* OptionsThresholdsItem;
+  QAction* OptionsMigrationRulesItem;
+  QAction* OptionsReplicationRulesItem;
+  QMenu* RunMenu;
+  QAction* RunSingleFragmentItem;
+  QAction* RunDemandsItem;
+  QAction* RunSameClusterDemandsItem;
+  QAction* RunSelfOrganizationItem;
+  QAction* RunStartItem;
+  QAction* RunStopItem;
+  QMenu* WindowMenu;
+  QAction* WindowCascadeItem;
+  QAction* WindowTileHorizontalItem;
+  QAction* WindowTileVerticalItem;
+  QAction* WindowMinimizeAllItem;
+  QAction* WindowArrangeIconsItem;
+  QMenu* HelpMenu;
+  QAction* HelpAboutItem;
+
+  // --- Speed bar ------------------------------------------------------------------------
+  QWidget* SpeedBar;
+  TSpeedButton* FileNewSpeedButton;
+  TSpeedButton* FileOpenSpeedButton;
+  TSpeedButton* FileSaveSpeedButton;
+  TSpeedButton* FilePrintSpeedButton;
+  TSpeedButton* NetworkAddNodeSpeedButton;
+  TSpeedButton* NetworkAddLinkSpeedButton;
+  TSpeedButton* EditUndoSpeedButton;
+  TSpeedButton* EditDeleteSpeedButton;
+  TSpeedButton* EditRedoSpeedButton;
+  TSpeedButton* HelpAboutSpeedButton;
+  TSpeedButton* SingleFragmentSpeedButton;
+  TSpeedButton* DemandsSpeedButton;
+  TSpeedButton* SameClusterDemandsSpeedButton;
+  TSpeedButton* PartitioningSpeedButton;
+  TSpeedButton* MigrationSpeedButton;
+  TSpeedButton* CombiningSpeedButton;
+  TSpeedButton* ReplicationSpeedButton;
+  TSpeedButton* DestructionSpeedButton;
+  TSpeedButton* soSpeedButton;
+  TSpeedButton* RunStartSpeedButton;
+  QLabel* ReplicationLevelLabel;
+  TTrackBar* ReplicationLevelTrackBar;
+  QLabel* ReplicationLevelValueLabel;
+  QLabel* UpdateRatioLabel;
+  TTrackBar* UpdateRatioTrackBar;
+  QLabel* UpdateRatioValueLabel;
+  QLabel* ReplicaSynchronizationLabel;
+  TTrackBar* ReplicaSynchronizationTrackBar;
+  QLabel* ReplicaSynchronizationValueLabel;
+
+  QMdiArea* MdiArea;
+  std::array<QLabel*, 4> StatusPanels{};
+
+  // --- Dialogs, made once in this order and reused ---------------------------------------
+  TAboutBox* AboutBox;
+  TLinkDialog* LinkDialog;
+  TFrequenciesDialog* FrequenciesDialog;
+  TThresholdsDialog* ThresholdsDialog;
+  TNodeDialog* NodeDialog;
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildSpeedBar();
+  void BuildLevelTrackBars();
+  void BuildStatusBar();
+  void FillWindowMenu();
+  void SubWindowActivated(QMdiSubWindow* subWindow);
+  TChildForm* WindowOf(QMdiSubWindow* subWindow) const;
+  bool IsOpenWindow(const TChildForm* window) const;
+  // Asks for a file name with the network filter; empty when cancelled.
+  QString AskFileName(bool forSaving, const QString& caption);
+  // Ends every command that changed a window's network.
+  void FinishEdit(TChildForm& window);
+
+  TSimulationSettings& ProgramSettings;
+  TRandom& ProgramRandom;
+  std::function<void(TChildForm&)> ViewInstaller;
+  TFragmentEditor MigrationRulesEditor;
+  TFragmentEditor ReplicationRulesEditor;
+  std::vector<TChildForm*> OpenWindows;
+  TChildForm* Active = nullptr;
+  bool FirstShown = false;
+  bool ShuttingDown = false;
+};

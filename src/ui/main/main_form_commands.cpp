@@ -1,0 +1,346 @@
+// The main window's commands: File, Edit, Options, Window and Help.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+#include <memory>
+
+#include "model/cluster.h"
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "simulation/simulation.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/frequencies_dialog.h"
+#include "ui/dialogs/link_dialog.h"
+#include "ui/dialogs/node_dialog.h"
+#include "ui/dialogs/thresholds_dialog.h"
+#include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/toolkit/scroll_bar.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/track_bar.h"
+
+namespace {
+
+// "Description|pattern|Description|pattern" as the file dialog's name filters.
+QStringList NameFilters(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+  return filters;
+}
+
+void ClearSelection(TSimulation& simulation) {
+  if (simulation.Network) simulation.Network->DeselectAll();
+  simulation.SelectedNodeIndex = -1;
+  simulation.SelectedLinkIndex = -1;
+  simulation.SelectedFragmentIndex = -1;
+  simulation.SelectedClusterIndex = -1;
+}
+
+}  // namespace
+
+QString TMainForm::AskFileName(bool forSaving, const QString& caption) {
+  QFileDialog dialog(this, caption);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(NameFilters(NetworkFilter));
+  dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (forSaving) dialog.setDefaultSuffix("net");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void TMainForm::FinishEdit(TChildForm& window) {
+  if (IsOpenWindow(&window)) window.RefreshAfterEdit();
+}
+
+void TMainForm::FileNewItemClick() {
+  CreateNetworkWindow(QString());
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    window->NewNetwork();
+    UpdateMenuItems();
+    window->RepaintViews();
+  }
+}
+
+void TMainForm::FileOpenItemClick() {
+  const QString fileName = AskFileName(false, "Open");
+  if (fileName.isEmpty()) return;
+  TChildForm* window = CreateNetworkWindow(fileName);
+  window->LoadNetwork(fileName);
+}
+
+void TMainForm::FileSaveItemClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) window->SaveNetwork();
+  FileSaveItem->setEnabled(false);
+  FileSaveSpeedButton->setEnabled(false);
+}
+
+void TMainForm::FileSaveAsItemClick() {
+  QPointer<TChildForm> window = ActiveNetworkWindow();
+  if (window != nullptr) {
+    const QString fileName = AskFileName(true, "Save As");
+    if (!fileName.isEmpty() && window != nullptr && IsOpenWindow(window)) {
+      window->SaveNetworkAs(fileName);
+    }
+  }
+  FileSaveItem->setEnabled(false);
+  FileSaveSpeedButton->setEnabled(false);
+}
+
+void TMainForm::FileCloseItemClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) window->SubWindow()->close();
+}
+
+void TMainForm::FilePrintItemClick() {
+  QPointer<TChildForm> window = ActiveNetworkWindow();
+  if (window == nullptr) return;
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (window != nullptr && IsOpenWindow(window)) window->PrintNetwork(printer);
+}
+
+void TMainForm::FileExitItemClick() {
+  close();
+}
+
+void TMainForm::EditUndoItemClick() {
+  UpdateMenuItems();
+}
+
+void TMainForm::EditRedoItemClick() {
+  UpdateMenuItems();
+}
+
+void TMainForm::EditDeleteItemClick() {
+  TChildForm* window = ActiveNetworkWindow();
+  if (window == nullptr || !window->Simulation().Network) return;
+  TSimulation& simulation = window->Simulation();
+  TNetwork& network = *simulation.Network;
+  if (simulation.SelectedCluster() != nullptr) {
+    TFragment* fragment = simulation.SelectedFragment();
+    fragment->RemoveCluster(simulation.SelectedClusterIndex);
+    if (!fragment->Clusters.empty()) {
+      fragment->DeselectClusters();
+    } else {
+      fragment->Node->RemoveFragment(fragment, true);
+      ClearSelection(simulation);
+    }
+    simulation.SelectedClusterIndex = -1;
+  } else if (TFragment* fragment = simulation.SelectedFragment()) {
+    TNode* node = fragment->Node;
+    node->RemoveFragment(fragment, true);
+    node->DeselectFragments();
+    simulation.SelectedFragmentIndex = -1;
+    simulation.SelectedClusterIndex = -1;
+  } else if (simulation.SelectedNode() != nullptr) {
+    network.RemoveNode(simulation.SelectedNodeIndex);
+    ClearSelection(simulation);
+  } else if (simulation.SelectedLink() != nullptr) {
+    network.RemoveLink(simulation.SelectedLinkIndex);
+    ClearSelection(simulation);
+  } else {
+    // Nothing the window's selection names: nothing to delete.
+    UpdateMenuItems();
+    window->RepaintViews();
+    return;
+  }
+  FinishEdit(*window);
+}
+
+void TMainForm::EditClearItemClick() {
+  TChildForm* window = ActiveNetworkWindow();
+  if (window == nullptr || !window->Simulation().Network) return;
+  window->Simulation().Network->Clear();
+  ClearSelection(window->Simulation());
+  FinishEdit(*window);
+}
+
+void TMainForm::NetworkAddNodeItemClick() {
+  TChildForm* window = ActiveNetworkWindow();
+  if (window == nullptr || !window->Simulation().Network) return;
+  TNetwork& network = *window->Simulation().Network;
+  if (network.NodeIdCounter >= TNetwork::MaxNodes) return;
+  network.AddNode(100, 100);
+  ClearSelection(window->Simulation());
+  FinishEdit(*window);
+}
+
+void TMainForm::NetworkAddLinkItemClick() {
+  QPointer<TChildForm> window = ActiveNetworkWindow();
+  if (window == nullptr || !window->Simulation().Network) return;
+  if (window->Simulation().Network->NodeCount() < 2) return;
+  LinkDialog->PrepareForAdding(*window->Simulation().Network);
+  const bool accepted = LinkDialog->exec() == QDialog::Accepted;
+  // The window may have closed while the dialog was open.
+  if (window == nullptr || !IsOpenWindow(window) || !window->Simulation().Network) return;
+  TNetwork& network = *window->Simulation().Network;
+  if (accepted) {
+    // A link needs two different ends that exist; an incomplete choice makes none.
+    TNode* a = network.NodeAt(LinkDialog->NodeAIndex);
+    TNode* b = network.NodeAt(LinkDialog->NodeBIndex);
+    if (a != nullptr && b != nullptr && a != b) {
+      TLink* link = network.AddLink(a, b);
+      link->SetType(LinkDialog->TypeComboBox->currentIndex());
+      link->SetDelay(LinkDialog->DelayScrollBar->Position());
+      link->SetCapacity(LinkDialog->CapacityScrollBar->Position());
+    }
+  }
+  ClearSelection(window->Simulation());
+  FinishEdit(*window);
+}
+
+void TMainForm::EditNode(TChildForm& window, TNode& node) {
+  QPointer<TChildForm> target = &window;
+  NodeDialog->Node = &node;
+  NodeDialog->OnNetworkChanged = [this, target] {
+    if (target != nullptr) FinishEdit(*target);
+  };
+  NodeDialog->exec();
+  NodeDialog->Node = nullptr;
+  NodeDialog->OnNetworkChanged = nullptr;
+}
+
+void TMainForm::EditLink(TChildForm& window, TLink& link) {
+  QPointer<TChildForm> target = &window;
+  LinkDialog->PrepareForEditing(link);
+  const bool accepted = LinkDialog->exec() == QDialog::Accepted;
+  LinkDialog->Link = nullptr;
+  if (accepted && target != nullptr) FinishEdit(*target);
+}
+
+void TMainForm::OptionsFrequenciesItemClick() {
+  QPointer<TChildForm> window = ActiveNetworkWindow();
+  if (window == nullptr) return;
+  TFrequenciesDialog& dialog = *FrequenciesDialog;
+  const TSimulation& simulation = window->Simulation();
+  dialog.SelfOrganizationFrequencyScrollBar->SetPosition(simulation.SelfOrganizationFrequency);
+  dialog.PartitioningFrequencyScrollBar->SetPosition(simulation.PartitioningFrequency);
+  dialog.MigrationFrequencyScrollBar->SetPosition(simulation.MigrationFrequency);
+  dialog.CombiningFrequencyScrollBar->SetPosition(simulation.CombiningFrequency);
+  dialog.ReplicationFrequencyScrollBar->SetPosition(simulation.ReplicationFrequency);
+  dialog.DestructionFrequencyScrollBar->SetPosition(simulation.DestructionFrequency);
+  // A bar whose position did not change ran no handler: bring labels and bounds in line.
+  dialog.FormCreate();
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (window == nullptr || !IsOpenWindow(window)) return;
+  TSimulation& target = window->Simulation();
+  target.SelfOrganizationFrequency = dialog.SelfOrganizationFrequencyScrollBar->Position();
+  target.PartitioningFrequency = dialog.PartitioningFrequencyScrollBar->Position();
+  target.MigrationFrequency = dialog.MigrationFrequencyScrollBar->Position();
+  target.CombiningFrequency = dialog.CombiningFrequencyScrollBar->Position();
+  target.ReplicationFrequency = dialog.ReplicationFrequencyScrollBar->Position();
+  target.DestructionFrequency = dialog.DestructionFrequencyScrollBar->Position();
+}
+
+void TMainForm::OptionsThresholdsItemClick() {
+  TSimulationSettings& settings = ProgramSettings;
+  TThresholdsDialog& dialog = *ThresholdsDialog;
+  settings.ReplicationThreshold = 100 - settings.ReplicationLevel;
+  dialog.PartitioningThresholdScrollBar->SetPosition(
+      static_cast<int>(settings.PartitioningThreshold));
+  dialog.MigrationThresholdScrollBar->SetPosition(static_cast<int>(settings.MigrationThreshold));
+  dialog.CombiningThresholdScrollBar->SetPosition(static_cast<int>(settings.CombiningThreshold));
+  dialog.ReplicationThresholdScrollBar->SetPosition(
+      static_cast<int>(settings.ReplicationThreshold));
+  dialog.DestructionThresholdScrollBar->SetPosition(
+      static_cast<int>(settings.DestructionThreshold));
+  dialog.PartitioningThresholdScrollBarChange();
+  dialog.MigrationThresholdScrollBarChange();
+  dialog.CombiningThresholdScrollBarChange();
+  dialog.ReplicationThresholdScrollBarChange();
+  dialog.DestructionThresholdScrollBarChange();
+  if (dialog.exec() != QDialog::Accepted) return;
+  settings.PartitioningThreshold = dialog.PartitioningThresholdScrollBar->Position();
+  settings.MigrationThreshold = dialog.MigrationThresholdScrollBar->Position();
+  settings.CombiningThreshold = dialog.CombiningThresholdScrollBar->Position();
+  settings.ReplicationThreshold = dialog.ReplicationThresholdScrollBar->Position();
+  ReplicationLevelTrackBar->SetPosition(static_cast<int>(100 - settings.ReplicationThreshold));
+  // The level keeps the threshold at 100 - level, also when the bar did not move.
+  settings.SetReplicationLevel(ReplicationLevelTrackBar->Position());
+  settings.DestructionThreshold = dialog.DestructionThresholdScrollBar->Position();
+}
+
+namespace {
+
+// The selected fragment of the window, else the first fragment of the first node.
+TFragment* RulesFragment(TSimulation& simulation) {
+  if (!simulation.Network) return nullptr;
+  if (TFragment* selected = simulation.SelectedFragment()) return selected;
+  if (simulation.Network->Nodes.empty()) return nullptr;
+  const TNode& first = *simulation.Network->Nodes.front();
+  return first.Fragments.empty() ? nullptr : first.Fragments.front().get();
+}
+
+}  // namespace
+
+void TMainForm::OptionsMigrationRulesItemClick() {
+  TChildForm* window = ActiveNetworkWindow();
+  if (window == nullptr) return;
+  if (TFragment* fragment = RulesFragment(window->Simulation())) EditMigrationRules(*fragment);
+}
+
+void TMainForm::OptionsReplicationRulesItemClick() {
+  TChildForm* window = ActiveNetworkWindow();
+  if (window == nullptr) return;
+  if (TFragment* fragment = RulesFragment(window->Simulation())) EditReplicationRules(*fragment);
+}
+
+void TMainForm::EditMigrationRules(TFragment& fragment) {
+  if (MigrationRulesEditor) MigrationRulesEditor(fragment);
+}
+
+void TMainForm::EditReplicationRules(TFragment& fragment) {
+  if (ReplicationRulesEditor) ReplicationRulesEditor(fragment);
+}
+
+void TMainForm::WindowCascadeItemClick() {
+  MdiArea->cascadeSubWindows();
+}
+
+void TMainForm::WindowTileHorizontalItemClick() {
+  // Windows side by side in a column, each as wide as the frame.
+  const QList<QMdiSubWindow*> frames = MdiArea->subWindowList();
+  if (frames.isEmpty()) return;
+  const QRect area = MdiArea->viewport()->rect();
+  const int height = area.height() / static_cast<int>(frames.size());
+  int top = 0;
+  for (QMdiSubWindow* frame : frames) {
+    frame->showNormal();
+    frame->setGeometry(0, top, area.width(), height);
+    top += height;
+  }
+}
+
+void TMainForm::WindowTileVerticalItemClick() {
+  MdiArea->tileSubWindows();
+}
+
+void TMainForm::WindowMinimizeAllItemClick() {
+  const QList<QMdiSubWindow*> frames = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) (*frame)->showMinimized();
+}
+
+void TMainForm::WindowArrangeIconsItemClick() {
+  // Minimized windows in a row along the bottom of the frame.
+  const QRect area = MdiArea->viewport()->rect();
+  int left = 0;
+  for (QMdiSubWindow* frame : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (!frame->isMinimized()) continue;
+    const QSize size = frame->size();
+    frame->move(left, area.height() - size.height());
+    left += size.width();
+  }
+}
+
+void TMainForm::HelpAboutItemClick() {
+  AboutBox->exec();
+}

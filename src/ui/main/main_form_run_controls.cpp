@@ -1,0 +1,211 @@
+// The main window's run controls: the run toggle, the four mode toggles, the five operation
+// switches and the three program-wide level track bars.
+#include <QAction>
+#include <QLabel>
+
+#include "simulation/simulation.h"
+#include "simulation/simulation_settings.h"
+#include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/track_bar.h"
+
+namespace {
+
+const QString RunHint = "Run|";
+const QString StopHint = "Stop|";
+const QString SingleFragmentHint = "Single Fragment|";
+const QString MultiFragmentHint = "Multi-Fragment|";
+const QString ManualDemandsHint = "Manual Demands|";
+const QString AutoDemandsHint = "Auto Demands|";
+const QString SameDemandsHint =
+    "Same Cluster Demands|Same demands on Clusters within each Fragment";
+const QString DifferentDemandsHint =
+    "Different Cluster Demands|Different demands on Clusters within each Fragment";
+const QString EnableHint = "Enable Self-Organization|";
+const QString DisableHint = "Disable Self-Organization|";
+
+QString Glyph(const char* name) {
+  return QString(":/glyphs/") + name;
+}
+
+}  // namespace
+
+void TMainForm::RunStartItemClick() {
+  if (LastNetworkWindow == nullptr) return;
+  TChildForm* window = ActiveNetworkWindow();
+  if (RunStartSpeedButton->Hint() == StopHint) {
+    RunStartSpeedButton->SetHint(RunHint);
+    RunStartSpeedButton->LoadGlyph(Glyph("Run.bmp"));
+    RunStartSpeedButton->SetDown(false);
+    if (window != nullptr) window->Simulation().StopRun();
+  } else if (RunStartSpeedButton->Hint() == RunHint) {
+    RunStartSpeedButton->SetHint(StopHint);
+    RunStartSpeedButton->LoadGlyph(Glyph("Stop.bmp"));
+    RunStartSpeedButton->SetDown(true);
+    if (window != nullptr) window->Simulation().StartRun();
+  }
+  UpdateMenuItems();
+}
+
+void TMainForm::AutomaticStopOf(TChildForm& window) {
+  // The tick has stopped its own window. The run button shows the active window's state, so
+  // it changes only when the stopped window is the active one.
+  if (&window == ActiveNetworkWindow()) {
+    RunStartSpeedButton->SetHint(RunHint);
+    RunStartSpeedButton->LoadGlyph(Glyph("Run.bmp"));
+    RunStartSpeedButton->SetDown(false);
+  }
+  UpdateMenuItems();
+}
+
+void TMainForm::SingleFragmentSpeedButtonClick() {
+  if (LastNetworkWindow == nullptr) return;
+  TChildForm* window = ActiveNetworkWindow();
+  if (SingleFragmentSpeedButton->Hint() == SingleFragmentHint) {
+    RunSingleFragmentItem->setText("Single &Fragment");
+    SingleFragmentSpeedButton->SetHint(MultiFragmentHint);
+    SingleFragmentSpeedButton->SetDown(true);
+    SingleFragmentSpeedButton->LoadGlyph(Glyph("Fragments.bmp"));
+    if (window != nullptr) window->Simulation().SingleFragment = false;
+  } else if (SingleFragmentSpeedButton->Hint() == MultiFragmentHint) {
+    RunSingleFragmentItem->setText("Multi &Fragment");
+    SingleFragmentSpeedButton->SetHint(SingleFragmentHint);
+    SingleFragmentSpeedButton->SetDown(false);
+    SingleFragmentSpeedButton->LoadGlyph(Glyph("Fragment.bmp"));
+    if (window != nullptr) window->Simulation().SingleFragment = true;
+  }
+}
+
+void TMainForm::DemandsSpeedButtonClick() {
+  if (LastNetworkWindow == nullptr) return;
+  TChildForm* window = ActiveNetworkWindow();
+  if (DemandsSpeedButton->Hint() == ManualDemandsHint) {
+    RunDemandsItem->setText("Manual &Demands");
+    DemandsSpeedButton->SetHint(AutoDemandsHint);
+    DemandsSpeedButton->SetDown(true);
+    DemandsSpeedButton->LoadGlyph(Glyph("Auto.bmp"));
+    if (window != nullptr) window->Simulation().AutoDemands = true;
+  } else if (DemandsSpeedButton->Hint() == AutoDemandsHint) {
+    RunDemandsItem->setText("Auto &Demands");
+    DemandsSpeedButton->SetHint(ManualDemandsHint);
+    DemandsSpeedButton->SetDown(false);
+    DemandsSpeedButton->LoadGlyph(Glyph("Manual.bmp"));
+    if (window != nullptr) window->Simulation().AutoDemands = false;
+  }
+}
+
+void TMainForm::SameClusterDemandsSpeedButtonClick() {
+  if (LastNetworkWindow == nullptr) return;
+  TChildForm* window = ActiveNetworkWindow();
+  if (window != nullptr) {
+    window->Simulation().SameClusterDemands = !window->Simulation().SameClusterDemands;
+  }
+  if (SameClusterDemandsSpeedButton->Hint() == SameDemandsHint) {
+    SameClusterDemandsSpeedButton->SetDown(true);
+    RunSameClusterDemandsItem->setText("Same &Cluster Demands");
+    SameClusterDemandsSpeedButton->SetHint(DifferentDemandsHint);
+    SameClusterDemandsSpeedButton->LoadGlyph(Glyph("DifferentDemands.bmp"));
+  } else if (SameClusterDemandsSpeedButton->Hint() == DifferentDemandsHint) {
+    SameClusterDemandsSpeedButton->SetDown(false);
+    RunSameClusterDemandsItem->setText("Different &Cluster Demands");
+    SameClusterDemandsSpeedButton->SetHint(SameDemandsHint);
+    SameClusterDemandsSpeedButton->LoadGlyph(Glyph("SameDemands.bmp"));
+  }
+}
+
+void TMainForm::soSpeedButtonClick() {
+  if (LastNetworkWindow == nullptr) return;
+  TChildForm* window = ActiveNetworkWindow();
+  if (soSpeedButton->Hint() == EnableHint) {
+    RunSelfOrganizationItem->setText("Disable &Self-Organization");
+    soSpeedButton->SetHint(DisableHint);
+    soSpeedButton->SetDown(true);
+    ProgramSettings.SelfOrganizationEnabled = true;
+    soSpeedButton->LoadGlyph(Glyph("soEnabled.bmp"));
+    if (window != nullptr) window->Simulation().EnableSelfOrganization();
+  } else if (soSpeedButton->Hint() == DisableHint) {
+    RunSelfOrganizationItem->setText("Enable &Self-Organization");
+    soSpeedButton->SetHint(EnableHint);
+    soSpeedButton->SetDown(false);
+    ProgramSettings.SelfOrganizationEnabled = false;
+    soSpeedButton->LoadGlyph(Glyph("soDisabled.bmp"));
+    if (window != nullptr) window->Simulation().DisableSelfOrganization();
+  }
+}
+
+void TMainForm::PartitioningSpeedButtonClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    window->Simulation().PartitioningEnabled = !window->Simulation().PartitioningEnabled;
+  }
+}
+
+void TMainForm::MigrationSpeedButtonClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    window->Simulation().MigrationEnabled = !window->Simulation().MigrationEnabled;
+  }
+}
+
+void TMainForm::CombiningSpeedButtonClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    window->Simulation().CombiningEnabled = !window->Simulation().CombiningEnabled;
+  }
+}
+
+void TMainForm::ReplicationSpeedButtonClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    window->Simulation().ReplicationEnabled = !window->Simulation().ReplicationEnabled;
+  }
+}
+
+void TMainForm::DestructionSpeedButtonClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) {
+    window->Simulation().DestructionEnabled = !window->Simulation().DestructionEnabled;
+  }
+}
+
+bool TMainForm::OperationKey(char key) {
+  TSpeedButton* button = nullptr;
+  switch (key) {
+    case 'c':
+      CombiningSpeedButtonClick();
+      button = CombiningSpeedButton;
+      break;
+    case 'd':
+      DestructionSpeedButtonClick();
+      button = DestructionSpeedButton;
+      break;
+    case 'm':
+      MigrationSpeedButtonClick();
+      button = MigrationSpeedButton;
+      break;
+    case 'p':
+      PartitioningSpeedButtonClick();
+      button = PartitioningSpeedButton;
+      break;
+    case 'r':
+      ReplicationSpeedButtonClick();
+      button = ReplicationSpeedButton;
+      break;
+    default:
+      return false;
+  }
+  button->SetDown(!button->Down());
+  return true;
+}
+
+void TMainForm::ReplicationLevelTrackBarChange() {
+  ReplicationLevelValueLabel->setText(QString::number(ReplicationLevelTrackBar->Position()));
+  ProgramSettings.SetReplicationLevel(ReplicationLevelTrackBar->Position());
+}
+
+void TMainForm::UpdateRatioTrackBarChange() {
+  UpdateRatioValueLabel->setText(QString::number(UpdateRatioTrackBar->Position()));
+  ProgramSettings.UpdateRatio = UpdateRatioTrackBar->Position();
+}
+
+void TMainForm::ReplicaSynchronizationTrackBarChange() {
+  ReplicaSynchronizationValueLabel->setText(
+      QString::number(ReplicaSynchronizationTrackBar->Position()));
+  ProgramSettings.ReplicaSynchronization = ReplicaSynchronizationTrackBar->Position();
+}

@@ -1,0 +1,41 @@
+#include "ui/main/network_sub_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+TNetworkSubWindow::TNetworkSubWindow(QWidget* content) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWidget(content);
+  setOption(QMdiSubWindow::RubberBandResize, false);
+  // The frame is fixed: drop the system menu's size command.
+  if (QMenu* menu = systemMenu()) {
+    for (QAction* action : menu->actions()) {
+      if (action->text().remove('&').startsWith("Size")) action->setVisible(false);
+    }
+  }
+}
+
+bool TNetworkSubWindow::OnBorder(const QPoint& position) const {
+  if (isMaximized() || isMinimized() || widget() == nullptr) return false;
+  const QRect content = widget()->geometry();
+  // Below the caption bar and outside the content: the frame's edges.
+  return position.y() >= content.top() && !content.contains(position);
+}
+
+void TNetworkSubWindow::mousePressEvent(QMouseEvent* event) {
+  if (OnBorder(event->position().toPoint())) {
+    event->accept();
+    return;
+  }
+  QMdiSubWindow::mousePressEvent(event);
+}
+
+void TNetworkSubWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::NoButton && OnBorder(event->position().toPoint())) {
+    unsetCursor();
+    event->accept();
+    return;
+  }
+  QMdiSubWindow::mouseMoveEvent(event);
+}

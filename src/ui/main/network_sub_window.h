@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMdiSubWindow>
+
+// The MDI frame of a network window: a fixed single border (moved by its caption, never
+// resized by the user), maximized and deleted when closed.
+class TNetworkSubWindow : public QMdiSubWindow {
+  Q_OBJECT
+
+ public:
+  explicit TNetworkSubWindow(QWidget* content);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  bool OnBorder(const QPoint& position) const;
+};
