@@ -75,14 +75,15 @@ const TOptionEntry OptionTable[] = {
        o.Ticks = ParseInteger(n, v, 0, INT_MAX - 1, "a whole number of ticks");
      }},
     {"--demands", "manual|auto",
-     "Demand mode: manual demands change only by seeding in the first tick, auto demands step "
-     "up and down by chance every tick (default manual).",
+     "Demand mode: manual demands are set only once, by the seeding of the first tick in "
+     "multi-fragment mode; auto demands also step up and down by chance in every tick "
+     "(default manual).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        o.AutoDemands = ParseChoice(n, v, "manual", "auto");
      }},
     {"--fragments", "single|multi",
-     "Fragment mode: single generates demands only for the selected fragment, multi for every "
-     "fragment with its copies (default single).",
+     "Fragment mode: single generates demands only for the selected fragment (see --select), "
+     "multi for every fragment with its copies (default single).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        o.SingleFragment = !ParseChoice(n, v, "single", "multi");
      }},
@@ -237,11 +238,13 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
 std::string SimUsageText() {
   std::string text =
       "Usage: quorlane-sim [OPTION]...\n"
-      "Runs one simulation of the default network without a screen, exactly as a network window\n"
-      "of the desktop program runs it after the same actions, and writes what it measured.\n"
-      "The same options always give the same output, byte for byte.\n"
+      "Runs one simulation of the default network without a screen, exactly as a\n"
+      "network window of the desktop program runs it after the same actions, and\n"
+      "writes what it measured. The same options always give the same output, byte\n"
+      "for byte.\n"
       "\n"
-      "Options (all optional; a value follows its option as the next argument or after '='):\n";
+      "Options (all optional; a value follows its option as the next argument or\n"
+      "after =):\n";
   for (const TOptionEntry& entry : OptionTable) {
     std::string head = std::string("  ") + entry.Name;
     if (entry.ValueName != nullptr) head += std::string(" ") + entry.ValueName;
@@ -250,6 +253,7 @@ std::string SimUsageText() {
   text +=
       "\n"
       "All levels, frequencies and thresholds are integers 0..100.\n"
-      "Exit status: 0 on success, 1 when an output file cannot be written, 2 on bad input.\n";
+      "Exit status: 0 on success, 1 when an output file cannot be written, 2 on bad\n"
+      "input.\n";
   return text;
 }
