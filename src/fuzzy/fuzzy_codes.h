@@ -5,56 +5,72 @@
 
 // How the degrees of the premises of a predicate combine.
 namespace Aggregation {
-enum : int { Zadeh = 0, Mean = 1, MeanSquare = 2, MeanRoot = 3, Product = 4, BoundedSum = 5 };
-}
+inline constexpr int Zadeh = 0;
+inline constexpr int Mean = 1;
+inline constexpr int MeanSquare = 2;
+inline constexpr int MeanRoot = 3;
+inline constexpr int Product = 4;
+inline constexpr int BoundedSum = 5;
+}  // namespace Aggregation
 
 // How a rule's degree shapes its output set.
 namespace Correlation {
-enum : int { Truncate = 0, Scale = 1 };
-}
+inline constexpr int Truncate = 0;
+inline constexpr int Scale = 1;
+}  // namespace Correlation
 
 // Which low memberships an alpha cut discards: Strong removes samples equal to the level,
 // Weak keeps them.
 namespace AlphaCut {
-enum : int { Strong = 0, Weak = 1 };
-}
+inline constexpr int Strong = 0;
+inline constexpr int Weak = 1;
+}  // namespace AlphaCut
 
 // How the output sets of the rules combine into one.
 namespace Composition {
-enum : int { Zadeh = 0, Mean = 1, MeanSquare = 2, MeanRoot = 3, Product = 4, BoundedSum = 5 };
-}
+inline constexpr int Zadeh = 0;
+inline constexpr int Mean = 1;
+inline constexpr int MeanSquare = 2;
+inline constexpr int MeanRoot = 3;
+inline constexpr int Product = 4;
+inline constexpr int BoundedSum = 5;
+}  // namespace Composition
 
 // How a set becomes a crisp number.
 namespace Defuzzification {
-enum : int { Centroid = 0, MaximumHeight = 1, NearEdge = 2, FarEdge = 3 };
-}
+inline constexpr int Centroid = 0;
+inline constexpr int MaximumHeight = 1;
+inline constexpr int NearEdge = 2;
+inline constexpr int FarEdge = 3;
+}  // namespace Defuzzification
 
 // How a premise joins what precedes it in a predicate.
 namespace Connective {
-enum : int { None = -1, And = 0, Or = 1 };
-}
+inline constexpr int None = -1;
+inline constexpr int And = 0;
+inline constexpr int Or = 1;
+}  // namespace Connective
 
 // Shape kinds of a fuzzy set.
 namespace ShapeKind {
-enum : int {
-  Empty = 0,
-  Spike = 1,
-  Block = 2,
-  Ramp = 3,
-  Triangle = 4,
-  Trapezoid = 5,
-  Shoulder = 6,
-  SCurve = 7,
-  PiCurve = 8,
-  Bell = 9,
-  Gaussian = 10
-};
-}
+inline constexpr int Empty = 0;
+inline constexpr int Spike = 1;
+inline constexpr int Block = 2;
+inline constexpr int Ramp = 3;
+inline constexpr int Triangle = 4;
+inline constexpr int Trapezoid = 5;
+inline constexpr int Shoulder = 6;
+inline constexpr int SCurve = 7;
+inline constexpr int PiCurve = 8;
+inline constexpr int Bell = 9;
+inline constexpr int Gaussian = 10;
+}  // namespace ShapeKind
 
 // Direction of the kinds Ramp, Shoulder and SCurve.
 namespace ShapeDirection {
-enum : int { Rising = 0, Falling = 1 };
-}
+inline constexpr int Rising = 0;
+inline constexpr int Falling = 1;
+}  // namespace ShapeDirection
 
 // The short texts the model editors show for each code; an empty text for a code that is not
 // one of the table's.

@@ -15,18 +15,8 @@ TFuzzySet* TFuzzyRule::Fire(int aggregation, int correlation, int alphaCut) {
     Result.reset();
     return nullptr;
   }
-  // The previous result is replaced by a fresh copy of the term; its storage is reused.
-  if (Result)
-    *Result = *term;
-  else
-    Result = std::make_unique<TFuzzySet>(*term);
-
-  if (correlation == Correlation::Truncate)
-    Result->Clip(degree);
-  else if (correlation == Correlation::Scale)
-    Result->ScaleBy(degree);
-  Result->Alpha = Alpha;
-  Result->ApplyAlphaCut(alphaCut);
-  Result->ScaleBy(Weight);
+  // The previous result is replaced by the fired copy of the term; its storage is reused.
+  if (!Result) Result = std::make_unique<TFuzzySet>();
+  Result->AssignFiring(*term, degree, correlation, Alpha, alphaCut, Weight);
   return Result.get();
 }

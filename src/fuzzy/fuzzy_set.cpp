@@ -40,24 +40,41 @@ Real WeightedMean(Real a, Real b) {
   return (2 * std::min(a, b) + 4 * std::max(a, b)) / 6;
 }
 
-Real Combine(int composition, Real a, Real b) {
+// Replaces every sample a of `into` with f(a, b) of the matching sample b of `other`.
+template <class TCombine>
+void CombineSamples(std::array<double, TFuzzySet::SampleCount>& into,
+                    const std::array<double, TFuzzySet::SampleCount>& other, TCombine combine) {
+  for (int i = 0; i <= LastIndex; ++i) into[i] = static_cast<double>(combine(into[i], other[i]));
+}
+
+// Calls `use` with the combination of the composition code; false for an unknown code.
+template <class TUse>
+bool WithCombination(int composition, TUse use) {
   switch (composition) {
     case Composition::Zadeh:
-      return std::max(a, b);
+      // The larger of two doubles needs no extended precision.
+      use([](double a, double b) { return a > b ? a : b; });
+      return true;
     case Composition::Mean:
-      return WeightedMean(a, b);
-    case Composition::MeanSquare: {
-      const Real w = WeightedMean(a, b);
-      return w * w;
-    }
+      use([](Real a, Real b) { return WeightedMean(a, b); });
+      return true;
+    case Composition::MeanSquare:
+      use([](Real a, Real b) {
+        const Real w = WeightedMean(a, b);
+        return w * w;
+      });
+      return true;
     case Composition::MeanRoot:
-      return std::pow(WeightedMean(a, b), 0.5L);
+      use([](Real a, Real b) { return std::pow(WeightedMean(a, b), 0.5L); });
+      return true;
     case Composition::Product:
-      return a + b - a * b;
+      use([](Real a, Real b) { return a + b - a * b; });
+      return true;
     case Composition::BoundedSum:
-      return a + b <= 1 ? a + b : 1;
+      use([](Real a, Real b) { return a + b <= 1 ? a + b : 1; });
+      return true;
     default:
-      return a;
+      return false;
   }
 }
 
@@ -279,6 +296,7 @@ void TFuzzySet::Clip(double level) {
 }
 
 void TFuzzySet::ScaleBy(double factor) {
+  if (factor == 1.0) return;  // every product would equal its sample
   for (double& sample : Samples)
     if (sample != 0.0) sample = static_cast<double>(static_cast<Real>(sample) * factor);
   LowLevel = static_cast<double>(static_cast<Real>(LowLevel) * factor);
@@ -311,11 +329,53 @@ std::unique_ptr<TFuzzySet> TFuzzySet::Compose(const TFuzzySet& other, int compos
 }
 
 void TFuzzySet::ComposeWith(const TFuzzySet& other, int composition) {
-  if (composition < Composition::Zadeh || composition > Composition::BoundedSum) return;
-  for (int i = 0; i <= LastIndex; ++i)
-    Samples[i] = static_cast<double>(Combine(composition, Samples[i], other.Samples[i]));
-  LowLevel = static_cast<double>(Combine(composition, LowLevel, other.LowLevel));
-  HighLevel = static_cast<double>(Combine(composition, HighLevel, other.HighLevel));
+  WithCombination(composition, [&](auto combine) {
+    CombineSamples(Samples, other.Samples, combine);
+    LowLevel = static_cast<double>(combine(LowLevel, other.LowLevel));
+    HighLevel = static_cast<double>(combine(HighLevel, other.HighLevel));
+  });
+}
+
+void TFuzzySet::AssignFiring(const TFuzzySet& term, double degree, int correlation, double alpha,
+                             int alphaCut, double weight) {
+  Variable = term.Variable;
+  Name = term.Name;
+  Kind = term.Kind;
+  Direction = term.Direction;
+  P2 = term.P2;
+  P3 = term.P3;
+  P4 = term.P4;
+  Alpha = alpha;
+  const bool truncate = correlation == Correlation::Truncate;
+  const bool scale = correlation == Correlation::Scale;
+  const bool strong = alphaCut == AlphaCut::Strong;
+  const bool weak = alphaCut == AlphaCut::Weak;
+  double low = 1.0;
+  double high = 0.0;
+  int first = -1;
+  int last = -1;
+  for (int i = 0; i <= LastIndex; ++i) {
+    double sample = term.Samples[i];
+    if (truncate) {
+      if (sample > degree) sample = degree;
+    } else if (scale && sample != 0.0) {
+      sample = static_cast<double>(static_cast<Real>(sample) * degree);
+    }
+    if ((strong && !(sample > alpha)) || (weak && sample < alpha)) sample = 0.0;
+    if (sample != 0.0) {
+      if (first < 0) first = i;
+      last = i;
+    }
+    if (sample < low) low = sample;
+    if (sample > high) high = sample;
+    Samples[i] = sample;
+  }
+  // The cut's support and levels replace whatever the correlation left in them.
+  P1 = first < 0 ? NoValue : first;
+  P5 = first < 0 ? NoValue : last;
+  LowLevel = low;
+  HighLevel = high;
+  ScaleBy(weight);
 }
 
 double TFuzzySet::Defuzzify(int defuzzification) {

@@ -61,6 +61,11 @@ class TFuzzySet {
   std::unique_ptr<TFuzzySet> Compose(const TFuzzySet& other, int composition) const;
   // Compose into this set itself: the same result without a new set.
   void ComposeWith(const TFuzzySet& other, int composition);
+  // Becomes what a rule's firing makes of its output term in one pass: a copy of `term`,
+  // truncated or scaled by the degree (correlation), given the alpha level, alpha-cut, then
+  // scaled by the weight. The result equals those steps done one after the other.
+  void AssignFiring(const TFuzzySet& term, double degree, int correlation, double alpha,
+                    int alphaCut, double weight);
   // The crisp value in the variable's units. Recomputes the levels for the maximum-based modes.
   double Defuzzify(int defuzzification);
 

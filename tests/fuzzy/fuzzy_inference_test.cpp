@@ -378,3 +378,54 @@ TEST_F(ControllerTest, CompositionStopsAtTheFirstRuleWithoutResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// Firing shapes its copy in one pass; it must give exactly what the separate steps give.
+TEST_F(InferenceTest, FiringInOnePassEqualsTheSeparateSteps) {
+  std::vector<TFuzzySet> terms = {
+      Triangle(20, 50, 80),
+      TFuzzySet(&Percent, "S", ShapeKind::SCurve, ShapeDirection::Rising, 12.5, 0, 40.25, 0, 90,
+                0.1, 0.9),
+      WithSamples({{0, 1.0}, {10, 0.05}, {20, -0.02}, {30, 0.3}, {100, 0.6}}),
+      Level(0.0),
+  };
+  const double degrees[] = {0.0, 0.05, 0.3, 0.7, 1.0, NoValue};
+  const double alphas[] = {0.0, 0.05, 0.3};
+  const double weights[] = {1.0, 0.5};
+  for (const TFuzzySet& term : terms) {
+    for (double degree : degrees) {
+      for (int correlation : {Correlation::Truncate, Correlation::Scale, 5}) {
+        for (double alpha : alphas) {
+          for (int alphaCut : {AlphaCut::Strong, AlphaCut::Weak, 3}) {
+            for (double weight : weights) {
+              TFuzzySet stepwise = term;
+              if (correlation == Correlation::Truncate) stepwise.Clip(degree);
+              if (correlation == Correlation::Scale) stepwise.ScaleBy(degree);
+              stepwise.Alpha = alpha;
+              stepwise.ApplyAlphaCut(alphaCut);
+              stepwise.ScaleBy(weight);
+
+              TFuzzySet fused = Level(0.5);
+              fused.AssignFiring(term, degree, correlation, alpha, alphaCut, weight);
+              SCOPED_TRACE(testing::Message()
+                           << term.Name << " degree " << degree << " corr " << correlation
+                           << " alpha " << alpha << " cut " << alphaCut << " weight " << weight);
+              ASSERT_EQ(fused.Samples, stepwise.Samples);
+              ASSERT_EQ(fused.LowLevel, stepwise.LowLevel);
+              ASSERT_EQ(fused.HighLevel, stepwise.HighLevel);
+              ASSERT_EQ(fused.P1, stepwise.P1);
+              ASSERT_EQ(fused.P5, stepwise.P5);
+              ASSERT_EQ(fused.P3, stepwise.P3);
+              ASSERT_EQ(fused.Alpha, stepwise.Alpha);
+              ASSERT_EQ(fused.Name, stepwise.Name);
+              ASSERT_EQ(fused.Variable, stepwise.Variable);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
