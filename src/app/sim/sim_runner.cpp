@@ -36,6 +36,17 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !error && whereA == whereB;
 }
 
+// Set-up step 2, the New command: a simulation of the program's settings and generator holding
+// the default network (its construction draws from the generator). A start from a saved design
+// replaces this step: it restores the settings and the generator saved with the design and
+// returns the design's simulation, or throws TSimUsageError naming the file and what is wrong.
+std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& /*options*/,
+                                           TSimulationSettings& settings, TRandom& random) {
+  auto simulation = std::make_unique<TSimulation>(settings, random);
+  simulation->NewNetwork();
+  return simulation;
+}
+
 }  // namespace
 
 int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
@@ -56,20 +67,20 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     return ExitBadInput;
   }
 
-  // Program start: settings at their defaults, the random generator at its initial state.
+  // Step 1, program start: settings at their defaults, the generator at its initial state.
   TSimulationSettings settings;
   TRandom random;
-  // The New command.
-  TSimulation simulation(settings, random);
-  simulation.NewNetwork();
+  std::unique_ptr<TSimulation> simulation;
   try {
-    ApplySimOptions(options, simulation);
+    simulation = NewSimulation(options, settings, random);
+    // Steps 3 to 8: the user's actions before pressing Run.
+    ApplySimOptions(options, *simulation);
   } catch (const TSimUsageError& error) {
     err << Prefix << error.what() << '\n';
     return ExitBadInput;
   }
 
-  // Every output must be creatable before the first tick.
+  // Every output must be creatable before the first tick; none is touched unless all are.
   std::vector<std::unique_ptr<TSimOutput>> outputs;
   TSimOutput* trace = nullptr;
   TSimOutput* state = nullptr;
@@ -97,17 +108,19 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     traceWriter->WriteHeader();
   }
 
+  // Step 9: Run, then the ticks.
   TSimRunnerWindow window;
-  simulation.StartRun();
+  simulation->StartRun();
   for (int tick = 0; tick < options.Ticks; ++tick) {
     // After an automatic stop the run is started again at once.
-    if (!simulation.IsRunning()) simulation.StartRun();
-    if (traceWriter) traceWriter->BeforeTick(simulation);
-    simulation.Tick(window);
-    if (traceWriter) traceWriter->AfterTick(simulation);
+    if (!simulation->IsRunning()) simulation->StartRun();
+    if (traceWriter) traceWriter->BeforeTick(*simulation);
+    simulation->Tick(window);
+    if (traceWriter) traceWriter->AfterTick(*simulation);
   }
 
-  if (state != nullptr) WriteJson(state->Stream(), SimStateJson(simulation));
+  // The results of the run.
+  if (state != nullptr) WriteJson(state->Stream(), SimStateJson(*simulation));
 
   int status = ExitDone;
   for (const auto& output : outputs) {
