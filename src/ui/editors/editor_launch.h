@@ -15,6 +15,10 @@ class TReplicationForm;
 void ShowMigrationEditor(TMigrationForm& form, const TNetwork& network, TFragment* fragment);
 void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFragment* fragment);
 
+// The same on the network the fragment's node belongs to (nothing for a fragment on no node).
+void ShowMigrationEditor(TMigrationForm& form, TFragment& fragment);
+void ShowReplicationEditor(TReplicationForm& form, TFragment& fragment);
+
 // The migration editor and, once it is closed, the replication editor, both on the same
 // fragment; the second only while the fragment still exists.
 void ShowFragmentEditors(TMigrationForm& migration, TReplicationForm& replication,

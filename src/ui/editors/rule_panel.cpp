@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/widget_style.h"
@@ -27,13 +28,16 @@ TRulePanel::TRulePanel(int stage, const QStringList& outputTerms, QWidget* paren
     combo->setObjectName(QStringLiteral("ComboBox%1%2").arg(stage).arg(k + 1));
     combo->setEditable(false);
     combo->addItems(outputTerms);
-    combo->setGeometry(55, 8 + 21 * k - 2, 70, 21);
+    // 70 wide at x = 55, wider and further left where the face that stands in for the
+    // window's own needs more room for "VeryHigh", so no term is cut off.
+    const int width = std::min(std::max(70, combo->sizeHint().width()), 80);
+    combo->setGeometry(std::min(55, 130 - width), 8 + 21 * k - 2, width, 21);
     // Only a choice by the user writes the table; loading the lists from the model does not.
     connect(combo, &QComboBox::activated, this, [this] { emit Changed(); });
     ComboBoxes[k] = combo;
 
     auto* label = new QLabel(QString::fromLatin1(PremiseCaptions[k]), this);
-    label->setGeometry(8, 8 + 21 * k, 45, 13);
+    label->setGeometry(8, 8 + 21 * k, combo->x() - 10, 13);
     label->setBuddy(combo);
     RuleLabels[k] = label;
   }
