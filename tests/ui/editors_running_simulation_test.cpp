@@ -188,6 +188,29 @@ class EditorsRunningSimulationTest : public QObject {
     QCOMPARE(model->UpdateLevelCentre, 30);
   }
 
+  void FragmentAloneFindsItsNetwork() {
+    TRunningSimulation run(false);
+    run.Clock.stop();
+    TMigrationForm migration;
+    TReplicationForm replication;
+    TFragment& fragment = *run.Network().Nodes[2]->Fragments[1];
+    const TMigrationFC* shownMigration = nullptr;
+    const TReplicationFC* shownReplication = nullptr;
+    QTimer::singleShot(0, &migration, [&] {
+      shownMigration = migration.EditedModel;
+      QCOMPARE(migration.EditedNetwork, &run.Network());
+      migration.FormKeyPress(27);
+    });
+    ShowMigrationEditor(migration, fragment);
+    QTimer::singleShot(0, &replication, [&] {
+      shownReplication = replication.EditedModel;
+      replication.FormKeyPress(27);
+    });
+    ShowReplicationEditor(replication, fragment);
+    QCOMPARE(shownMigration, fragment.MigrationFC.get());
+    QCOMPARE(shownReplication, fragment.ReplicationFC.get());
+  }
+
   void NothingOpensForAFragmentThatIsGoneOrAReplica() {
     TRunningSimulation run;
     run.Clock.stop();
@@ -201,6 +224,12 @@ class EditorsRunningSimulationTest : public QObject {
     TFragment stranger(run.Network().Nodes[0].get());
     ShowFragmentEditors(migration, replication, run.Network(), &stranger);
     ShowFragmentEditors(migration, replication, run.Network(), nullptr);
+    // A replica carries no models of its own.
+    TNode& far = *run.Network().Nodes[3];
+    run.Network().Nodes[0]->Fragments[0]->Replicate(&far);
+    TFragment* replica = far.Fragments.back().get();
+    QVERIFY(replica->IsReplica);
+    ShowFragmentEditors(migration, replication, run.Network(), replica);
     QVERIFY(!opened);
   }
 };
