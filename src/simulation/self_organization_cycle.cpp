@@ -1,19 +1,100 @@
-// The self-organization cycle that a tick runs when one is due.
+// The self-organization cycle that a tick runs when one is due: every fragment, node by node,
+// or only the selected fragment, takes one self-organization step, and the cycle's activity is
+// recorded. The steps use this simulation's own frequencies, switches and operation count, so
+// windows that run side by side never read each other's.
 
+#include <cstddef>
+
+#include "model/cluster.h"
+#include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/self_organization.h"
 #include "simulation/simulation.h"
+
+namespace {
+
+// Every fragment of every node, from the last node down, takes a step. The fragment count is
+// read again before each step and the position is not adjusted: a fragment that moves up into
+// the place of one that left gets no step, fragments appended by partitioning get theirs later
+// in the walk, and one that migrated to a node visited later gets a second step.
+void WalkAllFragments(TSimulation& simulation, TSimulationSettings& settings) {
+  TNetwork& network = *simulation.Network;
+  for (int n = network.NodeCount() - 1; n >= 0; --n) {
+    network.DeselectAll();
+    simulation.SelectedNodeIndex = -1;
+    simulation.SelectedLinkIndex = -1;
+    simulation.SelectedFragmentIndex = -1;
+    simulation.SelectedClusterIndex = -1;
+    TNode* node = network.NodeAt(n);
+    if (node == nullptr) continue;
+    for (std::size_t j = 0; j < node->Fragments.size(); ++j)
+      SelfOrganize(*node->Fragments[j], simulation, settings);
+  }
+  for (const auto& node : network.Nodes) node->UpdateUtilization();
+}
+
+// Marks the last fragment of `target` (the one that just migrated there) as the selection,
+// in the model and in the window.
+void FollowMigratedFragment(TSimulation& simulation, TNode& from, TNode& target) {
+  TNetwork& network = *simulation.Network;
+  network.SetSelectedNode(target.Index());
+  from.Deselect();
+  from.SetSelectedFragment(-1);
+  target.Select(simulation.SelectionColour);
+  target.SetSelectedFragment(static_cast<int>(target.Fragments.size()) - 1);
+  if (!target.Fragments.empty()) {
+    TFragment& fragment = *target.Fragments.back();
+    fragment.Select(simulation.SelectionColour);
+    if (!fragment.Clusters.empty()) fragment.Clusters.front()->Select(simulation.SelectionColour);
+  }
+  simulation.SelectedNodeIndex = target.Index();
+  simulation.SelectedFragmentIndex = target.SelectedFragment;
+  if (simulation.SelectedCluster() == nullptr) simulation.SelectedClusterIndex = -1;
+}
+
+// Only the model's selected fragment takes a step; the selection follows it when it migrates.
+void StepSelectedFragment(TSimulation& simulation, TSimulationSettings& settings) {
+  TNetwork& network = *simulation.Network;
+  TNode* node = network.NodeAt(network.SelectedNode);
+  if (node == nullptr || node->SelectedFragment < 0 ||
+      node->SelectedFragment >= static_cast<int>(node->Fragments.size())) {
+    return;
+  }
+  const int nodeIndex = network.SelectedNode;
+  const int fragmentIndex = node->SelectedFragment;
+  const TSelfOrganizationStep step = SelfOrganizeStep(
+      *node->Fragments[static_cast<std::size_t>(fragmentIndex)], simulation, settings);
+
+  TNode* target = step.MigrationTarget != -1 ? network.FindNode(step.MigrationTarget) : nullptr;
+  if (target != nullptr && target != node) {
+    FollowMigratedFragment(simulation, *node, *target);
+  } else if (step.MergedAway && simulation.SelectedNodeIndex == nodeIndex &&
+             simulation.SelectedFragmentIndex == fragmentIndex) {
+    // The window's fragment was merged into another one; its place now holds a different
+    // fragment, which must not become the window's fragment by accident.
+    simulation.SelectedFragmentIndex = -1;
+    simulation.SelectedClusterIndex = -1;
+  }
+  node->UpdateUtilization();
+}
+
+}  // namespace
 
 void TSimulation::SelfOrganizationCycle() {
   // With equal frequencies partitioning and combining take turns from one cycle to the next;
   // the turn changes in every cycle, also while self-organization is off.
-  if (PartitioningFrequency == CombiningFrequency) {
-    Settings.PartitionTurn = !Settings.PartitionTurn;
-  }
+  if (PartitioningFrequency == CombiningFrequency) Settings.PartitionTurn = !Settings.PartitionTurn;
 
   if (Settings.SelfOrganizationEnabled) {
     OperationCount = 0;
     CurrentActivity() = 0;
+    if (Network) {
+      if (SingleFragment)
+        StepSelectedFragment(*this, Settings);
+      else
+        WalkAllFragments(*this, Settings);
+    }
   }
 
   // The cycle's activity: migrations and replications per 100 fragments, copies included.
