@@ -147,8 +147,14 @@ class EditorsRunningSimulationTest : public QObject {
     TFragment* fragment = run.Network().Nodes[last]->Fragments[0].get();
     bool closedByItself = false;
     QTimer::singleShot(30, &migration, [&] {
-      // The simulation loses the node with its fragments while the editor shows one of them.
-      run.Network().RemoveNode(last);
+      // The simulation loses the node with its fragments while the editor shows one of them
+      // (self-organization may have moved the fragment since, so it is the node that holds it).
+      for (int n = 0; n < run.Network().NodeCount(); ++n) {
+        if (run.Network().Nodes[static_cast<std::size_t>(n)]->FragmentIndex(fragment) >= 0) {
+          run.Network().RemoveNode(n);
+          break;
+        }
+      }
       QTest::qWait(300);
       closedByItself = !migration.isVisible();
       if (!closedByItself) migration.done(QDialog::Rejected);
