@@ -3,6 +3,7 @@
 
 #include "model/random.h"
 #include "simulation/simulation_settings.h"
+#include "ui/editors/model_editors.h"
 #include "ui/main/application.h"
 #include "ui/main/main_form.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     TRandom random;
     // The main window makes the About box and the dialogs; when it first shows it runs New.
     TMainForm mainForm(settings, random);
+    // The migration and replication model editors, kept for the whole run.
+    InstallModelEditors(mainForm);
     mainForm.show();
     return application.exec();
   } catch (const std::exception& error) {
