@@ -1,0 +1,466 @@
+// The main window and its network windows: start-up, menus, the run controls and the
+// commands, driven through the real windows.
+#include <QAction>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include "model/cluster.h"
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "simulation/simulation.h"
+#include "ui/dialogs/thresholds_dialog.h"
+#include "ui/main/child_form.h"
+#include "ui/main/main_form.h"
+#include "ui/support/modal_answerer.h"
+#include "ui/support/program_fixture.h"
+#include "ui/toolkit/paint_box.h"
+#include "ui/toolkit/scroll_bar.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/track_bar.h"
+
+namespace {
+
+TNetwork& NetworkOf(TChildForm& window) {
+  return *window.Simulation().Network;
+}
+
+}  // namespace
+
+class ShellMainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void StartsWithOneMaximizedUntitledDefaultNetwork() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    QCOMPARE(main.windowTitle(), QString("Quorlane"));
+    QCOMPARE(main.NetworkWindows().size(), std::size_t{1});
+    TChildForm& window = program.Active();
+    QCOMPARE(main.LastNetworkWindow, &window);
+    QVERIFY(window.SubWindow()->isMaximized());
+    QCOMPARE(window.Caption(), QString());
+    QCOMPARE(NetworkOf(window).NodeCount(), 6);
+    QCOMPARE(NetworkOf(window).Links.size(), std::size_t{6});
+    QVERIFY(main.RunStartItem->isEnabled());
+    QVERIFY(!main.RunStopItem->isEnabled());
+    QVERIFY(!main.EditUndoItem->isEnabled());
+    QVERIFY(!main.EditRedoItem->isEnabled());
+    QVERIFY(!main.EditUndoSpeedButton->isEnabled());
+    QVERIFY(!main.EditDeleteItem->isEnabled());
+    QVERIFY(main.FileSaveItem->isEnabled());
+    QVERIFY(main.NetworkAddNodeItem->isEnabled());
+    QVERIFY(!main.RepositoryDataTypesItem->isEnabled());
+    QVERIFY(!main.FilePrintSpeedButton->isVisible());
+    QVERIFY(!main.HelpAboutSpeedButton->isVisible());
+    QCOMPARE(main.RunSingleFragmentItem->text(), QString("Multi &Fragment"));
+    QCOMPARE(main.RunDemandsItem->text(), QString("Auto &Demands"));
+    QCOMPARE(main.RunSameClusterDemandsItem->text(), QString("Different &Cluster Demands"));
+    QCOMPARE(main.RunSelfOrganizationItem->text(), QString("Enable &Self-Organiztaion"));
+    QCOMPARE(main.FileMenu->defaultAction(), main.FileNewItem);
+    QCOMPARE(main.RunMenu->defaultAction(), main.RunStartItem);
+    QCOMPARE(main.EditDeleteItem->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(main.EditRedoItem->shortcut(), QKeySequence("Shift+Ctrl+Z"));
+    QCOMPARE(main.FileNewItem->statusTip(), QString("Create a new network"));
+    QCOMPARE(window.size(), main.MdiArea->viewport()->size());
+    // The panels sit where they belong and start blank.
+    QCOMPARE(window.NetworkGroupBox->geometry(), QRect(3, 0, 232, 187));
+    QCOMPARE(window.FragmentsGroupBox->geometry(), QRect(234, 0, 561, 461));
+    QCOMPARE(window.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
+    QCOMPARE(window.NetworkPaintBox->geometry(), QRect(2, 28, 228, 157));
+    QCOMPARE(window.DemandTrackBars[4]->geometry(), QRect(200, 280, 150, 27));
+    QCOMPARE(window.UpdateTrackBars[8]->geometry(), QRect(384, 444, 150, 22));
+    QVERIFY(!window.DemandTrackBars[0]->isVisibleTo(&window));
+    QCOMPARE(window.MainTimer->interval(), 250);
+    QVERIFY(window.MainTimer->isActive());
+    // The hint convention: short part as tooltip, long part in the last status panel.
+    QCOMPARE(main.SameClusterDemandsSpeedButton->toolTip(), QString("Same Cluster Demands"));
+    QStatusTipEvent tip(main.SameClusterDemandsSpeedButton->statusTip());
+    QApplication::sendEvent(main.SameClusterDemandsSpeedButton, &tip);
+    QCOMPARE(main.StatusPanel(3), QString("Same demands on Clusters within each Fragment"));
+  }
+
+  // Each toggle, clicked once and twice: menu caption, hint, down state, glyph, model flag.
+  void TogglesSwitchCaptionsHintsAndFlags() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TSimulation& simulation = program.Active().Simulation();
+    struct TCase {
+      TSpeedButton* Button;
+      QAction* Item;
+      QString FirstCaption, FirstHint, FirstGlyph, SecondCaption, SecondHint, SecondGlyph;
+      std::function<bool()> Flag;
+      bool FlagAfterFirst;
+    };
+    const std::vector<TCase> cases = {
+        {main.SingleFragmentSpeedButton, main.RunSingleFragmentItem, "Single &Fragment",
+         "Multi-Fragment|", "Fragments.bmp", "Multi &Fragment", "Single Fragment|", "Fragment.bmp",
+         [&] { return simulation.SingleFragment; }, false},
+        {main.DemandsSpeedButton, main.RunDemandsItem, "Manual &Demands", "Auto Demands|",
+         "Auto.bmp", "Auto &Demands", "Manual Demands|", "Manual.bmp",
+         [&] { return simulation.AutoDemands; }, true},
+        {main.SameClusterDemandsSpeedButton, main.RunSameClusterDemandsItem,
+         "Same &Cluster Demands",
+         "Different Cluster Demands|Different demands on Clusters within each Fragment",
+         "DifferentDemands.bmp", "Different &Cluster Demands",
+         "Same Cluster Demands|Same demands on Clusters within each Fragment", "SameDemands.bmp",
+         [&] { return simulation.SameClusterDemands; }, false},
+        {main.soSpeedButton, main.RunSelfOrganizationItem, "Disable &Self-Organization",
+         "Disable Self-Organization|", "soEnabled.bmp", "Enable &Self-Organization",
+         "Enable Self-Organization|", "soDisabled.bmp",
+         [&] { return program.Settings.SelfOrganizationEnabled; }, true},
+    };
+    for (const TCase& toggle : cases) {
+      const bool initialFlag = toggle.Flag();
+      QTest::mouseClick(toggle.Button, Qt::LeftButton);
+      QCOMPARE(toggle.Item->text(), toggle.FirstCaption);
+      QCOMPARE(toggle.Button->Hint(), toggle.FirstHint);
+      QVERIFY(toggle.Button->Down());
+      QCOMPARE(toggle.Button->GlyphName(), ":/glyphs/" + toggle.FirstGlyph);
+      QCOMPARE(toggle.Flag(), toggle.FlagAfterFirst);
+      toggle.Item->trigger();  // the menu item calls the same handler
+      QCOMPARE(toggle.Item->text(), toggle.SecondCaption);
+      QCOMPARE(toggle.Button->Hint(), toggle.SecondHint);
+      QVERIFY(!toggle.Button->Down());
+      QCOMPARE(toggle.Button->GlyphName(), ":/glyphs/" + toggle.SecondGlyph);
+      QCOMPARE(toggle.Flag(), initialFlag);
+    }
+    // Self-organization reaches every fragment of the active window.
+    main.soSpeedButtonClick();
+    for (const auto& node : simulation.Network->Nodes) {
+      for (const auto& fragment : node->Fragments) QVERIFY(fragment->SelfOrganizing);
+    }
+  }
+
+  void RunToggleActsOnTheActiveWindow() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& first = program.Active();
+    QTest::mouseClick(main.RunStartSpeedButton, Qt::LeftButton);
+    QVERIFY(first.Simulation().IsRunning());
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Stop|"));
+    QVERIFY(main.RunStartSpeedButton->Down());
+    QVERIFY(main.RunStopItem->isEnabled());
+    QVERIFY(!main.RunStartItem->isEnabled());
+
+    main.FileNewItemClick();
+    TChildForm& second = program.Active();
+    QVERIFY(&second != &first);
+    QVERIFY(main.RunStartItem->isEnabled());  // the second window is not running
+    main.RunStartItemClick();
+    QVERIFY(!second.Simulation().IsRunning());
+    QVERIFY(first.Simulation().IsRunning());
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
+    QCOMPARE(main.RunStartSpeedButton->GlyphName(), QString(":/glyphs/Run.bmp"));
+    main.RunStartItem->trigger();  // the menu item calls the same toggle
+    QVERIFY(second.Simulation().IsRunning());
+    QVERIFY(main.RunStopItem->isEnabled());
+    main.ActivateNetworkWindow(first);
+    QVERIFY(!main.RunStartItem->isEnabled());  // the menus follow the active window
+  }
+
+  // The automatic stop stops the window that ticks; the run button follows only when that
+  // window is the active one.
+  void AutomaticStopStopsTheTickingWindow() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& first = program.Active();
+    main.RunStartItemClick();
+    main.FileNewItemClick();
+    TChildForm& second = program.Active();
+    main.RunStartItemClick();  // button "Stop|" after the first: starts nothing... by the hint
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
+    main.RunStartItemClick();
+    QVERIFY(second.Simulation().IsRunning());
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Stop|"));
+
+    program.Tick(first, 100);  // the first (inactive) window stops itself
+    QVERIFY(!first.Simulation().IsRunning());
+    QCOMPARE(first.Simulation().TickCount, 100);
+    QVERIFY(second.Simulation().IsRunning());
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Stop|"));
+
+    program.Tick(second, 100);  // the active window stops: the button returns to "Run|"
+    QVERIFY(!second.Simulation().IsRunning());
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
+    QVERIFY(!main.RunStartSpeedButton->Down());
+    QCOMPARE(main.RunStartSpeedButton->GlyphName(), QString(":/glyphs/Run.bmp"));
+    QVERIFY(main.RunStartItem->isEnabled());
+    QVERIFY(!main.RunStopItem->isEnabled());
+    QCOMPARE(NetworkOf(second).ResponseHistory.size(), std::size_t{100});
+  }
+
+  void AddNodeIsOfferedForNineIdsPerNetwork() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    main.NetworkAddNodeItemClick();
+    QCOMPARE(NetworkOf(window).Nodes.back()->Id, 7);
+    QCOMPARE(NetworkOf(window).Nodes.back()->X, 100);
+    // Deleting a node in between gives no id back.
+    window.Simulation().SelectedNodeIndex = 0;
+    NetworkOf(window).Nodes[0]->Select(window.Simulation().SelectionColour);
+    main.UpdateMenuItems();
+    QVERIFY(main.EditDeleteItem->isEnabled());
+    main.EditDeleteItemClick();
+    QCOMPARE(NetworkOf(window).NodeCount(), 6);
+    main.NetworkAddNodeItemClick();
+    QVERIFY(main.NetworkAddNodeItem->isEnabled());
+    main.NetworkAddNodeItemClick();
+    QCOMPARE(NetworkOf(window).Nodes.back()->Id, 9);
+    QVERIFY(!main.NetworkAddNodeItem->isEnabled());
+    QVERIFY(!main.NetworkAddNodeSpeedButton->isEnabled());
+    main.NetworkAddNodeItemClick();
+    QCOMPARE(NetworkOf(window).NodeCount(), 8);
+    main.FileNewItemClick();
+    QVERIFY(main.NetworkAddNodeItem->isEnabled());
+    main.ActivateNetworkWindow(window);
+    QVERIFY(!main.NetworkAddNodeItem->isEnabled());
+  }
+
+  // Delete takes the most specific selection: cluster, then fragment, then node, then link.
+  void DeleteRemovesTheMostSpecificSelection() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TSimulation& simulation = window.Simulation();
+    TNetwork& network = NetworkOf(window);
+    const auto selectAll = [&](int node, int link, int fragment, int cluster) {
+      simulation.SelectedNodeIndex = node;
+      simulation.SelectedLinkIndex = link;
+      simulation.SelectedFragmentIndex = fragment;
+      simulation.SelectedClusterIndex = cluster;
+      if (node >= 0) network.Nodes[node]->Select(simulation.SelectionColour);
+    };
+
+    selectAll(1, 0, 2, 3);
+    TFragment* fragment = network.Nodes[1]->Fragments[2].get();
+    main.EditDeleteItemClick();
+    QCOMPARE(fragment->Clusters.size(), std::size_t{4});
+    QCOMPARE(simulation.SelectedClusterIndex, -1);
+    QCOMPARE(simulation.SelectedFragmentIndex, 2);
+    QCOMPARE(network.Nodes[1]->Fragments.size(), std::size_t{5});
+
+    main.EditDeleteItemClick();  // now the fragment
+    QCOMPARE(network.Nodes[1]->Fragments.size(), std::size_t{4});
+    QCOMPARE(simulation.SelectedFragmentIndex, -1);
+    QCOMPARE(simulation.SelectedNodeIndex, 1);
+
+    main.EditDeleteItemClick();  // now the node, with its links
+    QCOMPARE(network.NodeCount(), 5);
+    QVERIFY(network.FindNode(2) == nullptr);
+    QCOMPARE(network.Links.size(), std::size_t{4});
+    QCOMPARE(simulation.SelectedNodeIndex, -1);
+    QCOMPARE(simulation.SelectedLinkIndex, -1);
+    QVERIFY(!main.EditDeleteItem->isEnabled());
+
+    selectAll(-1, 1, -1, -1);
+    network.Links[1]->Select(simulation.SelectionColour);
+    const int linkId = network.Links[1]->Id;
+    main.EditDeleteItemClick();
+    QCOMPARE(network.Links.size(), std::size_t{3});
+    for (const auto& link : network.Links) QVERIFY(link->Id != linkId);
+
+    // The last cluster of a fragment takes the fragment with it.
+    TFragment* lone = network.Nodes[0]->Fragments[0].get();
+    while (lone->Clusters.size() > 1) lone->RemoveCluster(0);
+    selectAll(0, -1, 0, 0);
+    main.EditDeleteItemClick();
+    QCOMPARE(network.Nodes[0]->Fragments.size(), std::size_t{4});
+    QCOMPARE(simulation.SelectedNodeIndex, -1);
+    QCOMPARE(simulation.SelectedFragmentIndex, -1);
+    QCOMPARE(network.SelectedNode, -1);
+
+    // A stale index deletes nothing.
+    selectAll(-1, 42, -1, -1);
+    main.EditDeleteItemClick();
+    QCOMPARE(network.Links.size(), std::size_t{3});
+  }
+
+  // Structural edits end with the model refresh, so the routing tables are current at once.
+  void EditsRefreshTheRoutes() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TNetwork& network = NetworkOf(window);
+    QCOMPARE(network.Delay[0][1], 10);
+    window.Simulation().SelectedNodeIndex = 1;
+    network.Nodes[1]->Select(window.Simulation().SelectionColour);
+    main.EditDeleteItemClick();  // node 2 gone: node 1 is cut off
+    QCOMPARE(network.Delay[0][1], TNetwork::Unreachable);
+    main.EditClearItemClick();
+    QVERIFY(network.IsEmpty());
+    QVERIFY(!main.EditClearItem->isEnabled());
+    QVERIFY(!main.FileSaveItem->isEnabled());
+    main.NetworkAddNodeItemClick();
+    QCOMPARE(network.NodeCount(), 1);
+    QCOMPARE(network.Nodes[0]->Id, 7);
+  }
+
+  void ClosingTheLastWindowResetsTheStatusPanels() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    main.SetStatusPanel(0, "Nodes = 6");
+    main.RunStartItemClick();  // closing a running window is safe
+    program.Active().SubWindow()->close();
+    QTest::qWait(0);
+    QVERIFY(main.ActiveNetworkWindow() == nullptr);
+    QVERIFY(main.NetworkWindows().empty());
+    QCOMPARE(main.StatusPanel(0), QString("Nodes"));
+    QCOMPARE(main.StatusPanel(1), QString("Links"));
+    QCOMPARE(main.StatusPanel(2), QString("No Selection"));
+    QVERIFY(main.FileSaveAsItem->isEnabled());
+    QVERIFY(main.FileCloseItem->isEnabled());
+    QVERIFY(!main.RunStartItem->isEnabled());
+    QVERIFY(!main.EditMenu->menuAction()->isEnabled());
+    QVERIFY(!main.RunStartSpeedButton->isEnabled());
+    QVERIFY(main.SameClusterDemandsSpeedButton->isEnabled());
+    // Every command without a window does nothing and crashes nothing.
+    main.FileCloseItemClick();
+    main.FileSaveItemClick();
+    main.FileSaveAsItemClick();
+    main.FilePrintItemClick();
+    main.EditDeleteItemClick();
+    main.EditClearItemClick();
+    main.NetworkAddNodeItemClick();
+    main.NetworkAddLinkItemClick();
+    main.OptionsFrequenciesItemClick();
+    main.OptionsMigrationRulesItemClick();
+    main.RunStartItemClick();
+    main.SingleFragmentSpeedButtonClick();
+    main.PartitioningSpeedButtonClick();
+    main.WindowCascadeItemClick();
+    main.WindowTileHorizontalItemClick();
+    main.WindowMinimizeAllItemClick();
+    main.WindowArrangeIconsItemClick();
+    QVERIFY(main.NetworkWindows().empty());
+  }
+
+  void OpenedWindowHasNoNetwork() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    const QString name = QDir::temp().filePath("quorlane-open-test.net");
+    TModalAnswerer::AnswerNextModal([name](QWidget& dialog) {
+      auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+      QVERIFY(fileDialog != nullptr);
+      QCOMPARE(fileDialog->nameFilters(),
+               (QStringList{"Network Designs (*.net)", "All Files (*.*)"}));
+      fileDialog->selectFile(name);
+      static_cast<QDialog*>(fileDialog)->accept();
+    });
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    main.FileOpenItemClick();
+    QVERIFY(!TModalAnswerer::WasForced());
+    TChildForm& window = program.Active();
+    QCOMPARE(window.Caption(), name);
+    QVERIFY(!window.Simulation().Network);
+    QVERIFY(!main.NetworkAddNodeItem->isEnabled());
+    main.NetworkAddNodeItemClick();
+    main.NetworkAddLinkItemClick();
+    main.EditDeleteItemClick();
+    main.EditClearItemClick();
+    main.RunStartItemClick();
+    program.Tick(window, 150);
+    QCOMPARE(window.Simulation().TickCount, 100);  // ticks count until the automatic stop
+    QVERIFY(!window.Simulation().Network);
+    QFile::remove(name);
+  }
+
+  void OperationKeysInvertSwitchAndButton() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TSimulation& simulation = window.Simulation();
+    QTest::keyClicks(&window, "m");
+    QVERIFY(simulation.MigrationEnabled);
+    QVERIFY(main.MigrationSpeedButton->Down());
+    QTest::keyClicks(&window, "m");
+    QVERIFY(!simulation.MigrationEnabled);
+    QVERIFY(!main.MigrationSpeedButton->Down());
+    QTest::keyClicks(&window, "pcrdxM");
+    QVERIFY(simulation.PartitioningEnabled && simulation.CombiningEnabled &&
+            simulation.ReplicationEnabled && simulation.DestructionEnabled);
+    QVERIFY(!simulation.MigrationEnabled);  // upper case and other keys are ignored
+    QVERIFY(main.PartitioningSpeedButton->Down());
+    QTest::mouseClick(main.PartitioningSpeedButton, Qt::LeftButton);
+    QVERIFY(!simulation.PartitioningEnabled);
+    QVERIFY(!main.PartitioningSpeedButton->Down());
+  }
+
+  void ReplicationLevelSetsTheThreshold() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    main.ReplicationLevelTrackBar->SetPosition(30);
+    QCOMPARE(main.ReplicationLevelValueLabel->text(), QString("30"));
+    QCOMPARE(program.Settings.ReplicationLevel, 30);
+    QCOMPARE(program.Settings.ReplicationThreshold, 70.0);
+    main.UpdateRatioTrackBar->SetPosition(80);
+    QCOMPARE(program.Settings.UpdateRatio, 80);
+    main.ReplicaSynchronizationTrackBar->SetPosition(5);
+    QCOMPARE(main.ReplicaSynchronizationValueLabel->text(), QString("5"));
+    QCOMPARE(program.Settings.ReplicaSynchronization, 5);
+
+    int shown = -1;
+    TModalAnswerer::AnswerNextModal([&](QWidget&) {
+      shown = main.ThresholdsDialog->ReplicationThresholdScrollBar->Position();
+      QCOMPARE(main.ThresholdsDialog->ReplicationThresholdValueLabel->text(), QString("70"));
+      main.ThresholdsDialog->ReplicationThresholdScrollBar->SetPosition(35);
+      main.ThresholdsDialog->accept();
+    });
+    main.OptionsThresholdsItemClick();
+    QCOMPARE(shown, 70);
+    QCOMPARE(program.Settings.ReplicationThreshold, 35.0);
+    QCOMPARE(main.ReplicationLevelTrackBar->Position(), 65);
+    QCOMPARE(program.Settings.ReplicationLevel, 65);
+    QCOMPARE(main.ReplicationLevelValueLabel->text(), QString("65"));
+  }
+
+  void WindowCommandsArrangeTheNetworkWindows() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    main.FileNewItemClick();
+    main.FileNewItemClick();
+    QCOMPARE(main.NetworkWindows().size(), std::size_t{3});
+    main.WindowCascadeItemClick();
+    main.WindowTileVerticalItemClick();
+    main.WindowTileHorizontalItemClick();
+    for (TChildForm* window : main.NetworkWindows()) {
+      QVERIFY(!window->SubWindow()->isMaximized());
+      QCOMPARE(window->SubWindow()->width(), main.MdiArea->viewport()->width());
+    }
+    main.WindowMinimizeAllItemClick();
+    for (TChildForm* window : main.NetworkWindows()) QVERIFY(window->SubWindow()->isMinimized());
+    main.WindowArrangeIconsItemClick();
+    main.WindowMenu->popup(QPoint(0, 0));  // the window list lists the three windows
+    int listed = 0;
+    for (QAction* item : main.WindowMenu->actions()) {
+      if (item->property("windowListItem").toBool() && !item->isSeparator()) ++listed;
+    }
+    main.WindowMenu->hide();
+    QCOMPARE(listed, 3);
+  }
+
+  void AboutBoxShowsTheProgram() {
+    TProgramFixture program;
+    bool seen = false;
+    TModalAnswerer::AnswerNextModal([&](QWidget& dialog) {
+      seen = dialog.windowTitle() == "About" && dialog.size() == QSize(240, 203);
+      QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    program.MainForm->HelpAboutItemClick();
+    QVERIFY(seen);
+    QVERIFY(!TModalAnswerer::WasForced());
+  }
+};
+
+QTEST_MAIN(ShellMainFormTest)
+#include "shell_main_form_test.moc"
