@@ -15,6 +15,9 @@
 
 #include "app/sim/sim_runner.h"
 #include "app/sim/sim_trace.h"
+#include "model/network.h"
+#include "model/random.h"
+#include "simulation/simulation.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -205,6 +208,32 @@ TEST_F(SimRunnerTest, StateAfterTicksHoldsTheHistories) {
       }
     }
   }
+}
+
+TEST_F(SimRunnerTest, RunnerWorksTheSameTickAsAWindow) {
+  // A window after New, the multi-fragment and auto-demand toggles and Run, restarted at once
+  // after each automatic stop.
+  TSimulationSettings settings;
+  TRandom random;
+  TSimulation simulation(settings, random);
+  simulation.NewNetwork();
+  simulation.SingleFragment = false;
+  simulation.AutoDemands = true;
+  simulation.SameClusterDemands = false;
+  settings.UpdateRatio = 20;
+  for (int tick = 0; tick < 150; ++tick) {
+    if (!simulation.IsRunning()) simulation.StartRun();
+    simulation.Tick();
+  }
+
+  const TRunResult run =
+      RunInProcess({"--ticks", "150", "--fragments", "multi", "--demands", "auto", "--clusters",
+                    "different", "--update-ratio", "20", "--state", "-"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const json state = json::parse(run.Out);
+  EXPECT_EQ(state["response_history"].get<std::vector<int>>(), simulation.Network->ResponseHistory);
+  EXPECT_EQ(state["resource_history"].get<std::vector<int>>(), simulation.Network->ResourceHistory);
+  EXPECT_EQ(state["maximum_usage"], simulation.Network->MaximumUsage);
 }
 
 TEST_F(SimRunnerTest, TraceAndStateToFiles) {
