@@ -212,10 +212,13 @@ BENCHMARK(BM_OursDecisionCodes)->Unit(benchmark::kNanosecond);
 class TCollectingReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> Nanoseconds;
+  // Keyed by the benchmark's name; with repetitions the mean is kept.
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        Nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+      if (run.run_type == Run::RT_Iteration || mean)
+        Nanoseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatio(const std::string& theirs, const std::string& ours) const {
