@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -581,10 +584,19 @@ void TFuzzyModelForm::keyPressEvent(QKeyEvent* event) {
 
 void TFuzzyModelForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (!event->spontaneous()) {
+    // Centred on the screen, as every showing starts.
+    if (const QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
   ModelWatch->start();
 }
 
 void TFuzzyModelForm::hideEvent(QHideEvent* event) {
-  ModelWatch->stop();
+  // A minimized window keeps watching its model; a closed one lets it go.
+  if (!event->spontaneous()) ModelWatch->stop();
   QDialog::hideEvent(event);
 }
