@@ -16,20 +16,22 @@ struct TPendingAnswer {
   TModalAnswerer::TAnswer Answer;
   QPointer<QWidget> Before;
   QPointer<QWidget> Dialog;
+  bool Answered = false;
   QElapsedTimer Clock;
   int Timeout = 0;
 };
 
 void Poll(std::shared_ptr<TPendingAnswer> pending) {
-  if (pending->Dialog == nullptr) {
+  if (!pending->Answered) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal != pending->Before && modal->isVisible()) {
       pending->Dialog = modal;
+      pending->Answered = true;
       pending->Answer(*modal);
     } else if (pending->Clock.elapsed() > pending->Timeout) {
       return;  // no dialog came
     }
-  } else if (!pending->Dialog->isVisible()) {
+  } else if (pending->Dialog == nullptr || !pending->Dialog->isVisible()) {
     return;  // answered and closed
   } else if (pending->Clock.elapsed() > 2 * pending->Timeout) {
     Forced = true;
