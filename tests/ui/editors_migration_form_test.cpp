@@ -377,6 +377,13 @@ class EditorsMigrationFormTest : public QObject {
     QCOMPARE(TextOf(form, "CompositionLabel"), QString("Zadeh"));
     QVERIFY(MenuItem(form, "CompositionZadeh")->isChecked());
     QVERIFY(!MenuItem(form, "CompositionMeanRoot")->isChecked());
+    // Choosing the current item again keeps it the one checked item of its menu.
+    MenuItem(form, "CompositionZadeh")->trigger();
+    QVERIFY(MenuItem(form, "CompositionZadeh")->isChecked());
+    int checked = 0;
+    for (QAction* action : form.OperatorMenu(3)->actions()) checked += action->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+    QCOMPARE(form.Choices().Composition, 0);
   }
 
   void RuleListChangesDisplayAndLaterDecisions() {

@@ -279,8 +279,10 @@ void TFuzzyModelForm::BuildMenus() {
     const TMenuTable& table = tables[m];
     QMenu* menu = bar->addMenu(QString::fromLatin1(table.Caption));
     menu->setObjectName(QString::fromLatin1(table.Name));
+    // The menu keeps one item checked itself; a non-exclusive group shows check marks
+    // rather than radio buttons.
     auto* group = new QActionGroup(menu);
-    group->setExclusive(true);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (int code = 0; code < static_cast<int>(table.Items.size()); ++code) {
       const TMenuItem& item = table.Items[code];
       QAction* action = menu->addAction(QString::fromLatin1(item.Caption));
