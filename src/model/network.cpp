@@ -150,8 +150,11 @@ void TNetwork::DeselectAll() {
   SelectedLink = -1;
 }
 
+// An index that names no existing node or link counts as no selection.
 bool TNetwork::HasSelection() const {
-  return SelectedNode != -1 || SelectedLink != -1;
+  const bool nodeSelected = NodeAt(SelectedNode) != nullptr;
+  const bool linkSelected = SelectedLink >= 0 && SelectedLink < static_cast<int>(Links.size());
+  return nodeSelected || linkSelected;
 }
 
 int TNetwork::NodeIndex(const TNode* node) const {
