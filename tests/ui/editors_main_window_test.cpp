@@ -76,6 +76,32 @@ class EditorsMainWindowTest : public QObject {
     QCOMPARE(editors.Migration->EditedModel, static_cast<TMigrationFC*>(nullptr));
     QCOMPARE(editors.Replication->EditedModel, editors.Replication->OwnModel());
   }
+
+  void ClosingTheNetworkWindowUnderTheEditorClosesIt() {
+    TSimulationSettings settings;
+    TRandom random;
+    TMainForm mainForm(settings, random);
+    const TModelEditors editors = InstallModelEditors(mainForm);
+    mainForm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainForm));
+    QVERIFY(mainForm.ActiveNetworkWindow() != nullptr);
+    bool closedByItself = false;
+    QTimer::singleShot(0, editors.Migration, [&] {
+      QVERIFY(editors.Migration->isVisible());
+      // Something closes the network window, with its network, while the editor shows one
+      // of its fragments.
+      mainForm.FileCloseItemClick();
+      QTRY_VERIFY_WITH_TIMEOUT(mainForm.NetworkWindows().empty(), 2000);
+      QTRY_VERIFY_WITH_TIMEOUT(!editors.Migration->isVisible(), 2000);
+      closedByItself = true;
+    });
+    QTimer::singleShot(4000, editors.Migration,
+                       [&] { editors.Migration->done(QDialog::Rejected); });
+    mainForm.OptionsMigrationRulesItemClick();
+    QVERIFY(closedByItself);
+    QCOMPARE(editors.Migration->EditedModel, static_cast<TMigrationFC*>(nullptr));
+    QCOMPARE(editors.Migration->EditedNetwork, static_cast<const TNetwork*>(nullptr));
+  }
 };
 
 QTEST_MAIN(EditorsMainWindowTest)

@@ -1,23 +1,44 @@
 #include "ui/editors/editor_launch.h"
 
+#include <QPointer>
+
 #include "model/fragment.h"
 #include "model/node.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/model_owner.h"
 #include "ui/editors/replication_form.h"
 
-void ShowMigrationEditor(TMigrationForm& form, const TNetwork& network, TFragment* fragment) {
+namespace {
+
+// Shows the bound editor modally. Returns false when the network's owner went meanwhile.
+bool ExecWhileOwnerLives(TFuzzyModelForm& form, const QObject* networkOwner) {
+  QMetaObject::Connection watch;
+  if (networkOwner != nullptr) {
+    watch = QObject::connect(networkOwner, &QObject::destroyed, &form,
+                             [&form] { form.LetGoOfModel(); });
+  }
+  const QPointer<const QObject> owner(networkOwner);
+  form.exec();
+  QObject::disconnect(watch);
+  return networkOwner == nullptr || owner != nullptr;
+}
+
+}  // namespace
+
+void ShowMigrationEditor(TMigrationForm& form, const TNetwork& network, TFragment* fragment,
+                         const QObject* networkOwner) {
   if (!NetworkHoldsFragment(network, fragment) || !fragment->MigrationFC) return;
   form.Bind(fragment->MigrationFC.get(), &network);
   form.RefreshFromModel();
-  form.exec();
+  ExecWhileOwnerLives(form, networkOwner);
 }
 
-void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFragment* fragment) {
+void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFragment* fragment,
+                           const QObject* networkOwner) {
   if (!NetworkHoldsFragment(network, fragment) || !fragment->ReplicationFC) return;
   form.Bind(fragment->ReplicationFC.get(), &network);
   form.RefreshFromModel();
-  form.exec();
+  ExecWhileOwnerLives(form, networkOwner);
 }
 
 void ShowMigrationEditor(TMigrationForm& form, TFragment& fragment) {
@@ -31,7 +52,10 @@ void ShowReplicationEditor(TReplicationForm& form, TFragment& fragment) {
 }
 
 void ShowFragmentEditors(TMigrationForm& migration, TReplicationForm& replication,
-                         const TNetwork& network, TFragment* fragment) {
-  ShowMigrationEditor(migration, network, fragment);
-  ShowReplicationEditor(replication, network, fragment);
+                         const TNetwork& network, TFragment* fragment,
+                         const QObject* networkOwner) {
+  const QPointer<const QObject> owner(networkOwner);
+  ShowMigrationEditor(migration, network, fragment, networkOwner);
+  if (networkOwner != nullptr && owner == nullptr) return;
+  ShowReplicationEditor(replication, network, fragment, networkOwner);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class TFragment;
 class TMigrationForm;
 class TNetwork;
@@ -12,14 +13,21 @@ class TReplicationForm;
 // (or no longer) on a node of the network, or is a replica, which has no models. The
 // fragment is only read once it is found in the network, so a pointer to a fragment that
 // the simulation has merged away is safe to pass.
-void ShowMigrationEditor(TMigrationForm& form, const TNetwork& network, TFragment* fragment);
-void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFragment* fragment);
+//
+// networkOwner, when given, is what destroys the network with itself (its network window):
+// should it go while the editor is open, the editor lets go of the model and closes, and
+// nothing reads the network again.
+void ShowMigrationEditor(TMigrationForm& form, const TNetwork& network, TFragment* fragment,
+                         const QObject* networkOwner = nullptr);
+void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFragment* fragment,
+                           const QObject* networkOwner = nullptr);
 
 // The same on the network the fragment's node belongs to (nothing for a fragment on no node).
 void ShowMigrationEditor(TMigrationForm& form, TFragment& fragment);
 void ShowReplicationEditor(TReplicationForm& form, TFragment& fragment);
 
 // The migration editor and, once it is closed, the replication editor, both on the same
-// fragment; the second only while the fragment still exists.
+// fragment; the second only while the network and the fragment still exist.
 void ShowFragmentEditors(TMigrationForm& migration, TReplicationForm& replication,
-                         const TNetwork& network, TFragment* fragment);
+                         const TNetwork& network, TFragment* fragment,
+                         const QObject* networkOwner = nullptr);

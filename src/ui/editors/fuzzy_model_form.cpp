@@ -373,12 +373,16 @@ void TFuzzyModelForm::DefuzzificationFarEdgeClick() {
   ChooseOperator(4, 3);
 }
 
-bool TFuzzyModelForm::ConfirmModel() {
-  if (!HasModel()) return false;
-  if (ModelStillExists()) return true;
+void TFuzzyModelForm::LetGoOfModel() {
   ForgetModel();
   for (TStageResult& result : Results) result = TStageResult{};
   if (isVisible()) reject();
+}
+
+bool TFuzzyModelForm::ConfirmModel() {
+  if (!HasModel()) return false;
+  if (ModelStillExists()) return true;
+  LetGoOfModel();
   return false;
 }
 

@@ -49,6 +49,10 @@ class TFuzzyModelForm : public QDialog {
   // stage's displays and repaints the four plots.
   void RefreshFromModel();
 
+  // Lets go of the bound model (the migration editor then has none, the replication editor
+  // its own) and closes the window when it is shown.
+  void LetGoOfModel();
+
   // The display's operators; they never change the model.
   const TOperatorChoices& Choices() const { return OperatorChoices; }
 

@@ -1,9 +1,26 @@
 #include "ui/editors/model_editors.h"
 
+#include "model/fragment.h"
+#include "model/node.h"
+#include "simulation/simulation.h"
 #include "ui/editors/editor_launch.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/replication_form.h"
+#include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+
+namespace {
+
+// The network window whose network holds the fragment's node, or null.
+TChildForm* WindowOf(TMainForm& mainForm, const TFragment& fragment) {
+  if (fragment.Node == nullptr || fragment.Node->Network == nullptr) return nullptr;
+  for (TChildForm* window : mainForm.NetworkWindows()) {
+    if (window->Simulation().Network.get() == fragment.Node->Network) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 TModelEditors InstallModelEditors(TMainForm& mainForm) {
   TModelEditors editors;
@@ -11,9 +28,24 @@ TModelEditors InstallModelEditors(TMainForm& mainForm) {
   editors.Replication = new TReplicationForm(&mainForm);
   TMigrationForm* migration = editors.Migration;
   TReplicationForm* replication = editors.Replication;
-  mainForm.SetMigrationRulesEditor(
-      [migration](TFragment& fragment) { ShowMigrationEditor(*migration, fragment); });
-  mainForm.SetReplicationRulesEditor(
-      [replication](TFragment& fragment) { ShowReplicationEditor(*replication, fragment); });
+  TMainForm* main = &mainForm;
+  // Each editor watches the network window too: should it close under the editor, the
+  // editor lets go of the model before anything reads the lost network.
+  mainForm.SetMigrationRulesEditor([migration, main](TFragment& fragment) {
+    TChildForm* window = WindowOf(*main, fragment);
+    if (window == nullptr) {
+      ShowMigrationEditor(*migration, fragment);
+      return;
+    }
+    ShowMigrationEditor(*migration, *fragment.Node->Network, &fragment, window);
+  });
+  mainForm.SetReplicationRulesEditor([replication, main](TFragment& fragment) {
+    TChildForm* window = WindowOf(*main, fragment);
+    if (window == nullptr) {
+      ShowReplicationEditor(*replication, fragment);
+      return;
+    }
+    ShowReplicationEditor(*replication, *fragment.Node->Network, &fragment, window);
+  });
   return editors;
 }
