@@ -77,7 +77,7 @@ void TMigrationForm::Bind(TMigrationFC* model, const TNetwork* network) {
 void TMigrationForm::done(int result) {
   TFuzzyModelForm::done(result);
   // The fragment may go while the window is closed; nothing may point at it then.
-  Bind(nullptr, nullptr);
+  LetGoOfModel();
 }
 
 bool TMigrationForm::HasStage(int stage) const {

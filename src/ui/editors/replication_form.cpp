@@ -81,7 +81,7 @@ void TReplicationForm::Bind(TReplicationFC* model, const TNetwork* network) {
 void TReplicationForm::done(int result) {
   TFuzzyModelForm::done(result);
   // The fragment may go while the window is closed; the window's own model takes its place.
-  Bind(nullptr, nullptr);
+  LetGoOfModel();
 }
 
 bool TReplicationForm::HasStage(int stage) const {
