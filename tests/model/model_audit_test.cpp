@@ -24,8 +24,6 @@ TEST(SelectionIndexTest, AnIndexThatNamesNothingIsNoSelection) {
   EXPECT_TRUE(network.HasSelection());
 }
 
-}  // namespace
-
 // A link from a node to itself sets that node's diagonal delay; a cheaper round trip through a
 // neighbour then replaces it and names the neighbour as the relay.
 struct SelfLinkCase {
@@ -78,3 +76,5 @@ TEST(CopyOrderTest, ALaterReplicaHandsItsDemandToTheEarlierReplica) {
   EXPECT_EQ(earlier->NodeDemand[five], 70.0f);
   EXPECT_TRUE(IsCompleteGroup({&primary, earlier}));
 }
+
+}  // namespace
