@@ -136,8 +136,10 @@ struct TDesignFragment {
   TDesignSlotsFloat NodeResponseTime{};
   std::vector<TDesignDemandEntry> DemandEntries;
   std::vector<TDesignCluster> Clusters;
-  std::optional<TDesignMigrationModel> MigrationModel;      // primaries only
-  std::optional<TDesignReplicationModel> ReplicationModel;  // primaries only
+  // Only primaries have decision models, and not every primary: a copy that took over from a
+  // destroyed primary has none.
+  std::optional<TDesignMigrationModel> MigrationModel;
+  std::optional<TDesignReplicationModel> ReplicationModel;
 };
 
 struct TDesignNode {

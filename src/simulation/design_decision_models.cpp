@@ -1,5 +1,7 @@
 #include "simulation/design_decision_models.h"
 
+#include "fuzzy/migration_fc.h"
+#include "fuzzy/replication_fc.h"
 #include "model/fragment.h"
 #include "simulation/design_number.h"
 
@@ -29,34 +31,87 @@ TJson StagesToJson(const std::array<TDesignRuleStage, 3>& stages) {
   return rules;
 }
 
-TDesignRuleStage Stage(const std::array<int, 9>& terms, double alpha) {
-  TDesignRuleStage stage;
-  stage.OutputTerm = terms;
-  stage.Alpha.fill(alpha);
-  stage.Weight.fill(1.0);
-  return stage;
+std::array<TDesignRuleStage, 3> StagesOf(const std::array<TRuleTableEntry, 27>& table) {
+  std::array<TDesignRuleStage, 3> stages{};
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    TDesignRuleStage& stage = stages[k / 9];
+    stage.OutputTerm[k % 9] = table[k].OutputTerm;
+    stage.Alpha[k % 9] = table[k].Alpha;
+    stage.Weight[k % 9] = table[k].Weight;
+  }
+  return stages;
+}
+
+void RestoreTable(const std::array<TDesignRuleStage, 3>& stages,
+                  std::array<TRuleTableEntry, 27>& table) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const TDesignRuleStage& stage = stages[k / 9];
+    table[k] = {stage.OutputTerm[k % 9], stage.Alpha[k % 9], stage.Weight[k % 9]};
+  }
 }
 
 }  // namespace
 
-// The fragments carry no decision models yet, so every primary's models stand at their
-// construction defaults.
-TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment&) {
+TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primary) {
+  const TMigrationFC& fc = *primary.MigrationFC;
   TDesignMigrationModel model;
-  model.Stages = {Stage({0, 0, 0, 1, 0, 0, 2, 1, 0}, 0.0), Stage({0, 0, 0, 1, 0, 0, 2, 1, 0}, 0.0),
-                  Stage({0, 1, 2, 1, 2, 2, 2, 3, 4}, 0.0)};
+  model.A4 = fc.A4;
+  model.RemoteDemandCentre = fc.RemoteDemandCentre;
+  model.RemoteAttractionCentre = fc.RemoteAttractionCentre;
+  model.LocalDemandCentre = fc.LocalDemandCentre;
+  model.MigrationForceCentre = fc.MigrationForceCentre;
+  model.LocalLoadCentre = fc.LocalLoadCentre;
+  model.LocalRepulsionCentre = fc.LocalRepulsionCentre;
+  model.RemoteLoadCentre = fc.RemoteLoadCentre;
+  model.Stages = StagesOf(fc.RuleTable);
+  model.Target = fc.Target;
   return model;
 }
 
-TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment&) {
+TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment& primary) {
+  const TReplicationFC& fc = *primary.ReplicationFC;
   TDesignReplicationModel model;
-  model.Stages = {Stage({0, 0, 1, 1, 1, 1, 1, 2, 2}, 0.05), Stage({0, 0, 1, 1, 1, 2, 1, 2, 2}, 0.0),
-                  Stage({1, 1, 0, 2, 1, 0, 3, 2, 1}, 0.0)};
+  model.A4 = fc.A4;
+  model.RemoteDemandCentre = fc.RemoteDemandCentre;
+  model.AttractionCentre = fc.AttractionCentre;
+  model.LocalDemandCentre = fc.LocalDemandCentre;
+  model.ReplicationForceCentre = fc.ReplicationForceCentre;
+  model.UpdateLevelCentre = fc.UpdateLevelCentre;
+  model.DampeningCentre = fc.DampeningCentre;
+  model.AvailabilityCentre = fc.AvailabilityCentre;
+  model.Stages = StagesOf(fc.RuleTable);
   return model;
 }
 
-void TDesignDecisionModels::Apply(TFragment&, const TDesignMigrationModel&,
-                                  const TDesignReplicationModel&) {}
+void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationModel& migration,
+                                  const TDesignReplicationModel& replication) {
+  if (!primary.MigrationFC) primary.MigrationFC = std::make_unique<TMigrationFC>(&primary);
+  if (!primary.ReplicationFC) primary.ReplicationFC = std::make_unique<TReplicationFC>(&primary);
+  TMigrationFC& m = *primary.MigrationFC;
+  m.A4 = migration.A4;
+  m.RemoteDemandCentre = migration.RemoteDemandCentre;
+  m.RemoteAttractionCentre = migration.RemoteAttractionCentre;
+  m.LocalDemandCentre = migration.LocalDemandCentre;
+  m.MigrationForceCentre = migration.MigrationForceCentre;
+  m.LocalLoadCentre = migration.LocalLoadCentre;
+  m.LocalRepulsionCentre = migration.LocalRepulsionCentre;
+  m.RemoteLoadCentre = migration.RemoteLoadCentre;
+  RestoreTable(migration.Stages, m.RuleTable);
+  m.Target = migration.Target;
+  m.Build();
+
+  TReplicationFC& r = *primary.ReplicationFC;
+  r.A4 = replication.A4;
+  r.RemoteDemandCentre = replication.RemoteDemandCentre;
+  r.AttractionCentre = replication.AttractionCentre;
+  r.LocalDemandCentre = replication.LocalDemandCentre;
+  r.ReplicationForceCentre = replication.ReplicationForceCentre;
+  r.UpdateLevelCentre = replication.UpdateLevelCentre;
+  r.DampeningCentre = replication.DampeningCentre;
+  r.AvailabilityCentre = replication.AvailabilityCentre;
+  RestoreTable(replication.Stages, r.RuleTable);
+  r.Build();
+}
 
 nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignMigrationModel& model) {
   TJson json;

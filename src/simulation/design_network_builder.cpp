@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "fuzzy/migration_fc.h"
+#include "fuzzy/replication_fc.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
@@ -65,6 +67,10 @@ std::unique_ptr<TFragment> BuildFragment(const TDesignFragment& design, TNode* n
   }
   if (design.MigrationModel && design.ReplicationModel) {
     TDesignDecisionModels::Apply(*fragment, *design.MigrationModel, *design.ReplicationModel);
+  } else {
+    // A replica decides nothing and has no decision models.
+    fragment->MigrationFC.reset();
+    fragment->ReplicationFC.reset();
   }
   return fragment;
 }

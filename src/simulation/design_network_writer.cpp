@@ -95,7 +95,8 @@ TJson FragmentToJson(const TFragment& fragment, const TPlaces& places) {
   TJson clusters = TJson::array();
   for (const auto& cluster : fragment.Clusters) clusters.push_back(ClusterToJson(*cluster));
   json["clusters"] = std::move(clusters);
-  if (!fragment.IsReplica) {
+  // A copy that took over from a destroyed primary has no decision models.
+  if (fragment.MigrationFC && fragment.ReplicationFC) {
     json["migration_model"] = TDesignDecisionModels::MigrationToJson(fragment);
     json["replication_model"] = TDesignDecisionModels::ReplicationToJson(fragment);
   }

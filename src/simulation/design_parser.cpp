@@ -174,7 +174,8 @@ TDesignFragment ParseFragment(const TDesignJsonField& field, int& clusterBudget)
         field.Member(name).Fail("a replica has no decision models");
       }
     }
-  } else {
+  } else if (field.Has("migration_model") || field.Has("replication_model")) {
+    // A primary owns both models, or none when it took over from a destroyed primary.
     fragment.MigrationModel = ParseMigrationModel(field.Member("migration_model"));
     fragment.ReplicationModel = ParseReplicationModel(field.Member("replication_model"));
   }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "design_session.h"
+#include "fuzzy/migration_fc.h"
+#include "fuzzy/replication_fc.h"
 
 namespace {
 
@@ -49,12 +51,12 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   simulation.AutoDemands = true;
   simulation.SingleFragment = false;
   simulation.SameClusterDemands = false;
-  original->Settings.SetReplicationLevel(80);
+  original->Settings.SetReplicationLevel(55);
   original->Settings.ReplicaSynchronization = 70;
   original->EnableSelfOrganization();
   // Narrow links load up, grow slower and steer later routes around them.
   for (auto& link : original->Network().Links) link->SetCapacity(20);
-  original->Run(100);
+  original->Run(40);
 
   TNetwork& network = original->Network();
   original->AddReplica(*network.Nodes[1]->Fragments[0], *network.Nodes[4]);
@@ -75,17 +77,38 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
       }
     }
   }
+  // Decision models edited as in the model editors.
+  TFragment* primary = nullptr;
+  for (const auto& fragment : network.Nodes[2]->Fragments) {
+    if (!fragment->IsReplica && primary == nullptr) primary = fragment.get();
+  }
+  ASSERT_NE(primary, nullptr);
+  TFragment& edited = *primary;
+  edited.MigrationFC->SetCentre(TMigrationCentre::LocalLoad, 60);
+  edited.MigrationFC->SetOutputTerm(3, 4, 4);
+  edited.MigrationFC->SetA4(0.52);
+  edited.ReplicationFC->SetCentre(TReplicationCentre::UpdateLevel, 40);
+  edited.ReplicationFC->SetOutputTerm(1, 0, 2);
+  edited.ReplicationFC->SetA4(1.2);
   simulation.RefreshModel();
   network.Nodes[1]->Select(simulation.SelectionColour);
   network.Nodes[1]->Fragments[1]->Select(simulation.SelectionColour);
   simulation.SelectedNodeIndex = 1;
   simulation.SelectedFragmentIndex = 1;
-  original->Run(60);
+  original->Run(20);
+
+  // The run has done what the test is about.
+  int replicas = 0;
+  for (const auto& node : network.Nodes) {
+    for (const auto& fragment : node->Fragments) replicas += fragment->IsReplica ? 1 : 0;
+  }
+  ASSERT_GT(replicas, 0);
+  ASSERT_GT(simulation.ActivityHistory[3], 0) << "the cycle at tick 30 migrated or replicated";
 
   const std::string saved = original->Text();
   auto reopened = TDesignSession::Open(saved);
   ASSERT_EQ(FirstDifference(saved, reopened->Text()), "");
-  ExpectSameRun(*original, *reopened, 40);
+  ExpectSameRun(*original, *reopened, 30);
 }
 
 TEST(DesignRoundTrip, WindowWithoutNetworkKeepsItsClock) {
