@@ -158,3 +158,19 @@ void TDesignFile::WriteAtomically(const std::string& path, const std::string& te
     ::close(folderHandle);
   }
 }
+
+void TDesignFile::CheckWritable(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) FailWrite(path, "no file name");
+  std::error_code error;
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    const fs::path resolved = fs::canonical(target, error);
+    if (!error) target = resolved;
+  }
+  if (fs::is_directory(fs::status(target, error))) FailWrite(path, "it is a folder");
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  TTemporaryFile probe((folder / ("." + target.filename().string() + ".saving-XXXXXX")).string());
+  if (!probe.IsOpen()) FailWrite(path, Reason(probe.Error()));
+}

@@ -13,4 +13,7 @@ class TDesignFile {
   // or a crash never leaves a half-written design or destroys the previous one. A symbolic link
   // keeps pointing where it did; the file it names is replaced.
   static void WriteAtomically(const std::string& path, const std::string& text);
+  // Whether a design could be saved to path now, without touching an existing file there:
+  // the folder takes a new file and path is not a folder. Throws TDesignError otherwise.
+  static void CheckWritable(const std::string& path);
 };

@@ -152,6 +152,21 @@ const TOptionEntry OptionTable[] = {
            n, v, "a node id and a fragment id separated by a comma",
            [&](const std::string& item) { return ParseInteger(n, item, 0, INT_MAX, "an id"); });
      }},
+    {"--network", "FILE",
+     "Start from the network design FILE (saved by the desktop program or by --save) instead of "
+     "the default network: its network, simulation state, settings and random generator; the "
+     "options above then change what they name.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
+       o.NetworkPath = v;
+     }},
+    {"--save", "FILE",
+     "Save the final state as a network design to FILE, which the desktop program opens and "
+     "--network reads; an existing FILE is replaced only once the new design is complete.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
+       o.SavePath = v;
+     }},
     {"--trace", "FILE",
      "Write one CSV row per tick (tick, response, resource, activity, fragments, replicas and "
      "the four extremes) to FILE; - is standard output.",

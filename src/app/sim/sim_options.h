@@ -27,6 +27,10 @@ struct TSimOptions {
   std::optional<int> ReplicaSynchronization;
   // Node id and fragment id.
   std::optional<std::array<int, 2>> Select;
+  // A saved network design to start from instead of the default network, and the file the
+  // final state is saved to as a design.
+  std::optional<std::string> NetworkPath;
+  std::optional<std::string> SavePath;
   // "-" is standard output.
   std::optional<std::string> TracePath;
   std::optional<std::string> StatePath;

@@ -13,6 +13,10 @@
 #include "app/sim/sim_trace.h"
 #include "model/network.h"
 #include "model/random.h"
+#include "simulation/design_error.h"
+#include "simulation/design_file.h"
+#include "simulation/design_reader.h"
+#include "simulation/design_writer.h"
 #include "simulation/simulation.h"
 #include "simulation/simulation_settings.h"
 
@@ -40,8 +44,17 @@ bool SameFile(const std::string& a, const std::string& b) {
 // the default network (its construction draws from the generator). A start from a saved design
 // replaces this step: it restores the settings and the generator saved with the design and
 // returns the design's simulation, or throws TSimUsageError naming the file and what is wrong.
-std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& /*options*/,
+std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& options,
                                            TSimulationSettings& settings, TRandom& random) {
+  if (options.NetworkPath) {
+    try {
+      TLoadedDesign design = TDesignReader::Load(*options.NetworkPath, settings, random);
+      design.ApplyProgramState(settings, random);
+      return std::move(design.Simulation);
+    } catch (const TDesignError& error) {
+      throw TSimUsageError(error.what());
+    }
+  }
   auto simulation = std::make_unique<TSimulation>(settings, random);
   simulation->NewNetwork();
   return simulation;
@@ -65,6 +78,14 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   if (options.TracePath && options.StatePath && SameFile(*options.TracePath, *options.StatePath)) {
     err << Prefix << "--trace and --state name the same file '" << *options.TracePath << "'\n";
     return ExitBadInput;
+  }
+  for (const auto& [name, other] :
+       {std::pair{"--trace", options.TracePath}, std::pair{"--state", options.StatePath}}) {
+    if (options.SavePath && other && SameFile(*options.SavePath, *other)) {
+      err << Prefix << "--save and " << name << " name the same file '" << *options.SavePath
+          << "'\n";
+      return ExitBadInput;
+    }
   }
 
   // Step 1, program start: settings at their defaults, the generator at its initial state.
@@ -100,6 +121,15 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
       return ExitCannotWrite;
     }
   }
+  if (options.SavePath) {
+    try {
+      TDesignFile::CheckWritable(*options.SavePath);
+    } catch (const TDesignError& error) {
+      for (const auto& output : outputs) output->Discard();
+      err << Prefix << error.what() << '\n';
+      return ExitCannotWrite;
+    }
+  }
   for (const auto& output : outputs) output->Truncate();
 
   std::unique_ptr<TSimTrace> traceWriter;
@@ -126,6 +156,14 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   for (const auto& output : outputs) {
     if (!output->Finish()) {
       err << Prefix << "cannot write '" << output->Path() << "'\n";
+      status = ExitCannotWrite;
+    }
+  }
+  if (options.SavePath) {
+    try {
+      TDesignWriter::Save(*simulation, *options.SavePath);
+    } catch (const TDesignError& error) {
+      err << Prefix << error.what() << '\n';
       status = ExitCannotWrite;
     }
   }

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/sim_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TDesignRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+TDesignRun RunSim(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TDesignRun result;
+  result.Status = RunQuorlaneSim(arguments, out, err);
+  result.Out = out.str();
+  result.Err = err.str();
+  return result;
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The last n lines of a text.
+std::string LastLines(const std::string& text, int n) {
+  std::size_t at = text.size();
+  if (at > 0 && text[at - 1] == '\n') --at;
+  for (int k = 0; k < n && at != std::string::npos && at > 0; ++k) at = text.rfind('\n', at - 1);
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+class DesignSimOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quorlane-sim-designs-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
+    Folder = buffer.data();
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+
+  // A self-organizing multi-fragment run of 35 ticks, saved as A.
+  std::string SavedRun() {
+    const std::string a = PathOf("a.net");
+    const TDesignRun run =
+        RunSim({"--ticks", "35", "--demands", "auto", "--fragments", "multi", "--self-organization",
+                "on", "--operations", "pmcrd", "--replication-level", "60", "--save", a});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return a;
+  }
+
+  fs::path Folder;
+};
+
+TEST_F(DesignSimOptions, ZeroTicksSaveTheDesignAsItWasRead) {
+  const std::string a = SavedRun();
+  const std::string b = PathOf("b.net");
+  const TDesignRun run = RunSim({"--network", a, "--ticks", "0", "--save", b});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(Contents(b), Contents(a));
+}
+
+// Running 20 ticks from a saved run gives what a run of 10 ticks, saved and run on for 10 more,
+// gives: the same trace rows and the same final design.
+TEST_F(DesignSimOptions, ARunInTwoHalvesEqualsOneRun) {
+  const std::string a = SavedRun();
+  const std::string whole = PathOf("whole.net");
+  const std::string half = PathOf("half.net");
+  const std::string halves = PathOf("halves.net");
+  const std::string wholeTrace = PathOf("whole.csv");
+  const std::string secondTrace = PathOf("second.csv");
+  ASSERT_EQ(
+      RunSim({"--network", a, "--ticks", "20", "--trace", wholeTrace, "--save", whole}).Status, 0);
+  ASSERT_EQ(RunSim({"--network", a, "--ticks", "10", "--save", half}).Status, 0);
+  ASSERT_EQ(
+      RunSim({"--network", half, "--ticks", "10", "--trace", secondTrace, "--save", halves}).Status,
+      0);
+  EXPECT_EQ(LastLines(Contents(secondTrace), 10), LastLines(Contents(wholeTrace), 10));
+  EXPECT_EQ(Contents(halves), Contents(whole));
+}
+
+// Options given with --network change what they name and leave the rest of the design alone.
+TEST_F(DesignSimOptions, OptionsChangeOnlyWhatTheyName) {
+  const std::string a = SavedRun();
+  const std::string changed = PathOf("changed.net");
+  ASSERT_EQ(RunSim({"--network", a, "--ticks", "0", "--update-ratio", "20", "--operations", "",
+                    "--save", changed})
+                .Status,
+            0);
+  const std::string before = Contents(a);
+  const std::string after = Contents(changed);
+  EXPECT_NE(before.find("\"update_ratio\": 50,"), std::string::npos);
+  EXPECT_NE(after.find("\"update_ratio\": 20,"), std::string::npos);
+  std::string restored = after;
+  restored.replace(restored.find("\"update_ratio\": 20,"), 19, "\"update_ratio\": 50,");
+  EXPECT_EQ(restored, before);
+}
+
+TEST_F(DesignSimOptions, BadDesignsAndUnwritableSavesAreReported) {
+  const std::string missing = PathOf("missing.net");
+  TDesignRun run = RunSim({"--network", missing, "--trace", PathOf("t.csv")});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "quorlane-sim: " + missing + ": cannot be read (No such file or directory)\n");
+  EXPECT_FALSE(fs::exists(PathOf("t.csv")));
+
+  const std::string broken = std::string(QUORLANE_TEST_DATA_DIR) + "/designs/broken/ten-nodes.net";
+  run = RunSim({"--network", broken});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "quorlane-sim: " + broken +
+                         ": network.nodes: has 10 nodes, but a network holds at most nine\n");
+
+  const std::string nowhere = PathOf("no-folder/run.net");
+  run = RunSim({"--ticks", "5", "--save", nowhere, "--trace", PathOf("t.csv")});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "quorlane-sim: " + nowhere + ": cannot be saved (No such file or directory)\n");
+  EXPECT_FALSE(fs::exists(PathOf("t.csv"))) << "no tick runs and no output stays";
+
+  run = RunSim({"--save", PathOf("same"), "--state", PathOf("same")});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err,
+            "quorlane-sim: --save and --state name the same file '" + PathOf("same") + "'\n");
+}
+
+}  // namespace
