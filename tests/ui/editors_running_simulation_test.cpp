@@ -145,16 +145,14 @@ class EditorsRunningSimulationTest : public QObject {
     TReplicationForm replication;
     const int last = run.Network().NodeCount() - 1;
     TFragment* fragment = run.Network().Nodes[last]->Fragments[0].get();
+    // Its own self-organization would move, merge or copy it before the node goes.
+    fragment->SetSelfOrganizing(false);
     bool closedByItself = false;
     QTimer::singleShot(30, &migration, [&] {
-      // The simulation loses the node with its fragments while the editor shows one of them
-      // (self-organization may have moved the fragment since, so it is the node that holds it).
-      for (int n = 0; n < run.Network().NodeCount(); ++n) {
-        if (run.Network().Nodes[static_cast<std::size_t>(n)]->FragmentIndex(fragment) >= 0) {
-          run.Network().RemoveNode(n);
-          break;
-        }
-      }
+      // The simulation loses the node with its fragments while the editor shows one of them.
+      run.Network().RemoveNode(last);
+      // No tick may make a new fragment in the freed place while the editors look for it.
+      run.Clock.stop();
       QTest::qWait(300);
       closedByItself = !migration.isVisible();
       if (!closedByItself) migration.done(QDialog::Rejected);
