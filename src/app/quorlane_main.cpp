@@ -6,6 +6,7 @@
 #include "ui/editors/model_editors.h"
 #include "ui/main/application.h"
 #include "ui/main/main_form.h"
+#include "ui/views/network_window_views.h"
 
 int main(int argc, char** argv) {
   TApplication application(argc, argv);
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     TMainForm mainForm(settings, random);
     // The migration and replication model editors, kept for the whole run.
     InstallModelEditors(mainForm);
+    // Every network window gets its five panel views before it first shows.
+    mainForm.SetViewInstaller(InstallNetworkWindowViews);
     mainForm.show();
     return application.exec();
   } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
+#include "model/random.h"
 #include "simulation/simulation.h"
 
 namespace snapshot_detail {
@@ -17,8 +18,12 @@ template <typename T>
 void Put(std::ostringstream& out, const T& value) {
   out << value << ' ';
 }
-inline void Put(std::ostringstream& out, float value) { out << std::hexfloat << value << ' '; }
-inline void Put(std::ostringstream& out, double value) { out << std::hexfloat << value << ' '; }
+inline void Put(std::ostringstream& out, float value) {
+  out << std::hexfloat << value << ' ';
+}
+inline void Put(std::ostringstream& out, double value) {
+  out << std::hexfloat << value << ' ';
+}
 template <typename T, std::size_t N>
 void Put(std::ostringstream& out, const std::array<T, N>& values) {
   out << '[';
@@ -72,9 +77,9 @@ inline void PutFragment(std::ostringstream& out, const TFragment& f) {
 inline std::string ModelSnapshot(const TNetwork& n) {
   using namespace snapshot_detail;
   std::ostringstream out;
-  for (int v : {n.SelectedNode, n.SelectedLink, n.PathInfoMode, n.FastestResponse,
-                n.SlowestResponse, n.MinimumUsage, n.MaximumUsage, n.NodeIdCounter,
-                n.LinkIdCounter}) {
+  for (int v :
+       {n.SelectedNode, n.SelectedLink, n.PathInfoMode, n.FastestResponse, n.SlowestResponse,
+        n.MinimumUsage, n.MaximumUsage, n.NodeIdCounter, n.LinkIdCounter}) {
     Put(out, v);
   }
   for (const auto& row : n.Delay) Put(out, row);
@@ -105,8 +110,8 @@ inline std::string ModelSnapshot(const TNetwork& n) {
   for (const auto& node : n.Nodes) {
     out << "\nnode " << static_cast<const void*>(node.get()) << ' ';
     for (int v : {node->FragmentCounter, node->BoxLeft, node->BoxTop, node->Id, node->X, node->Y,
-                  node->Processors, node->ProcessorCapacity, node->StorageCapacity,
-                  node->Capacity, node->Radius, node->SelectedFragment, node->Connectivity}) {
+                  node->Processors, node->ProcessorCapacity, node->StorageCapacity, node->Capacity,
+                  node->Radius, node->SelectedFragment, node->Connectivity}) {
       Put(out, v);
     }
     for (float v : {node->ProcessorUtilization, node->StorageUtilization, node->Utilization}) {
@@ -130,9 +135,9 @@ inline std::string ModelSnapshot(const TSimulation& s) {
                 s.DestructionFrequency, s.TickCount, s.OperationCount}) {
     Put(out, v);
   }
-  for (bool v : {s.Running, s.AutoDemands, s.SingleFragment, s.SameClusterDemands,
-                 s.PartitioningEnabled, s.MigrationEnabled, s.CombiningEnabled,
-                 s.ReplicationEnabled, s.DestructionEnabled}) {
+  for (bool v :
+       {s.Running, s.AutoDemands, s.SingleFragment, s.SameClusterDemands, s.PartitioningEnabled,
+        s.MigrationEnabled, s.CombiningEnabled, s.ReplicationEnabled, s.DestructionEnabled}) {
     Put(out, v);
   }
   Put(out, s.ActivityHistory);

@@ -1,0 +1,217 @@
+// The five panels in a real network window: painting, hovering and uncovering never change
+// the model; random use of the mouse and keys while the simulation reorganizes its data keeps
+// the model whole.
+#include <QtTest>
+
+#include <random>
+
+#include "ui/toolkit/recording_canvas.h"
+#include "views_model_invariants.h"
+#include "views_model_snapshot.h"
+#include "views_test_support.h"
+#include "views_window_fixture.h"
+
+namespace {
+
+void Hover(TPaintBox* box, int x, int y) {
+  QTest::mouseMove(box, QPoint(x, y));
+}
+
+// Saves the main window's picture when a folder for screenshots is named.
+void SaveScreenshot(QWidget& window, const char* name) {
+  const QByteArray folder = qgetenv("QUORLANE_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  window.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
+}
+
+// Paints all five panels: through the window's repaint and straight into a picture.
+void PaintEverything(TWindowFixture& f) {
+  f.Window->RepaintViews();
+  f.Main->grab();
+  for (TPanel panel :
+       {TPanel::Network, TPanel::Fragments, TPanel::Clusters, TPanel::Response, TPanel::Resource}) {
+    TRecordingCanvas canvas;
+    f.Window->PaintBox(panel)->PaintOn(canvas);
+  }
+}
+
+}  // namespace
+
+class ViewsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PaintsHoversAndUncoveringNeverChangeTheModel() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    f.EveryOperationOn();
+    f.Tick(60);
+    if (f.Simulation().IsRunning()) f.Main->RunStartItemClick();
+    SaveScreenshot(*f.Main, "running");
+
+    // Nothing selected: the network and fragments views show what the pointer is on.
+    const std::string before = ModelSnapshot(f.Simulation());
+    for (int round = 0; round < 20; ++round) {
+      PaintEverything(f);
+      Hover(f.Window->NetworkPaintBox, 35, 45);
+      Hover(f.Window->NetworkPaintBox, 72, 45);
+      Hover(f.Window->NetworkPaintBox, 5, 150);
+      const TPoint fragment = f.FragmentCentreOf(round % 6, 0);
+      Hover(f.Window->FragmentsPaintBox, fragment.X, fragment.Y);
+      Hover(f.Window->FragmentsPaintBox, 100, 130);
+      f.Window->SubWindow()->showMinimized();
+      f.Window->SubWindow()->showMaximized();
+      f.Main->hide();
+      f.Main->show();
+    }
+    QCOMPARE(ModelSnapshot(f.Simulation()), before);
+
+    // A selected fragment and cluster: the clusters view and the track bars show them.
+    const TPoint fragment = f.FragmentCentreOf(1, 2);
+    QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {},
+                      QPoint(fragment.X, fragment.Y));
+    QCOMPARE(f.Simulation().SelectedFragmentIndex, 2);
+    const TCluster& cluster = *f.Simulation().SelectedFragment()->Clusters[1];
+    QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {}, QPoint(cluster.X, cluster.Y));
+    QCOMPARE(f.Simulation().SelectedClusterIndex, 1);
+    PaintEverything(f);
+    QVERIFY(!f.Window->DemandTrackBars[0]->isHidden());
+    QVERIFY(f.Window->DemandTrackBars[6]->isHidden());
+    SaveScreenshot(*f.Main, "selected-cluster");
+    const std::string selected = ModelSnapshot(f.Simulation());
+    for (int round = 0; round < 20; ++round) {
+      PaintEverything(f);
+      const TCluster& other = *f.Simulation().SelectedFragment()->Clusters[round % 5];
+      Hover(f.Window->ClustersPaintBox, other.X, other.Y);
+      Hover(f.Window->ClustersPaintBox, 300, 90);
+      Hover(f.Window->NetworkPaintBox, 35, 45);
+      f.Window->SubWindow()->showMinimized();
+      f.Window->SubWindow()->showMaximized();
+    }
+    QCOMPARE(ModelSnapshot(f.Simulation()), selected);
+  }
+
+  void HoverReachesTheStatusBar() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    QTest::mouseMove(f.Window->NetworkPaintBox, QPoint(110, 125));
+    QCOMPARE(f.Main->StatusPanel(2), QString("Node = 5"));
+    QCOMPARE(f.Window->NetworkLabel->text(),
+             QString("   Id    Capacity     Utilization    Fragments"));
+    QTest::mouseMove(f.Window->NetworkPaintBox, QPoint(5, 150));
+    QCOMPARE(f.Main->StatusPanel(2), QString(""));
+    QVERIFY(f.Window->NetworkPaintBox->HasTransientDetails());
+    f.Window->RepaintViews();
+    QVERIFY(!f.Window->NetworkPaintBox->HasTransientDetails());
+  }
+
+  void RightClicksGrowTheNetworkPanelAndHideTheClusters() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    QTest::mouseClick(f.Window->NetworkPaintBox, Qt::RightButton, {}, QPoint(5, 150));
+    QCOMPARE(f.Network().PathInfoMode, 1);
+    QCOMPARE(f.Window->NetworkGroupBox->height(), 473);
+    QCOMPARE(f.Window->NetworkPaintBox->height(), 443);
+    SaveScreenshot(*f.Main, "delay-table");
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(f.Window->NetworkPaintBox, Qt::RightButton, {}, QPoint(5, 150));
+    }
+    QCOMPARE(f.Network().PathInfoMode, 0);
+    QCOMPARE(f.Window->NetworkGroupBox->height(), 189);
+    QCOMPARE(f.Window->NetworkPaintBox->height(), 159);
+
+    QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::RightButton, {}, QPoint(100, 130));
+    QVERIFY(f.Window->ClustersGroupBox->isHidden());
+    QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::RightButton, {}, QPoint(100, 130));
+    QVERIFY(!f.Window->ClustersGroupBox->isHidden());
+  }
+
+  void DeletingANodeShowsCurrentRoutesAtOnce() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    f.Network().PathInfoMode = 1;
+    QTest::mouseClick(f.Window->NetworkPaintBox, Qt::LeftButton, {}, QPoint(110, 45));
+    QCOMPARE(f.Simulation().SelectedNodeIndex, 1);
+    f.Main->EditDeleteItemClick();
+    QCOMPARE(f.Network().Nodes.size(), std::size_t{5});
+    TRecordingCanvas canvas;
+    f.Window->NetworkPaintBox->PaintOn(canvas);
+    // Node 1 lost its only link: every other node is out of reach.
+    QCOMPARE(TextAt(canvas, 20, 220)->Text, std::string("0"));
+    for (int j = 1; j < 5; ++j) QVERIFY(TextAt(canvas, 20 + 35 * j, 220) == nullptr);
+    // Node 3 (now position 1) reaches node 5 (position 3) over link 6, delay 15.
+    QCOMPARE(TextAt(canvas, 20 + 35 * 3, 245)->Text, std::string("15"));
+  }
+
+  void DoubleClicksOpenTheDialogs() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    TModalAnswerer answerer;
+    DoubleClick(f.Window->NetworkPaintBox, QPoint(110, 45));
+    QCOMPARE(answerer.Answered, 1);
+    QCOMPARE(f.Simulation().SelectedNodeIndex, -1);
+    QVERIFY(!f.Network().Nodes[1]->Selected);
+  }
+
+  void RandomUseWhileTheDataReorganizes() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    f.EveryOperationOn();
+    TSimulation& s = f.Simulation();
+    s.SelfOrganizationFrequency = 50;
+    s.PartitioningFrequency = s.MigrationFrequency = s.CombiningFrequency = 50;
+    s.ReplicationFrequency = s.DestructionFrequency = 50;
+    TModalAnswerer answerer;
+
+    std::mt19937 chance(20261222);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(chance); };
+    TPaintBox* boxes[] = {f.Window->NetworkPaintBox, f.Window->FragmentsPaintBox,
+                          f.Window->ClustersPaintBox};
+    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
+                                       Qt::MiddleButton};
+    const int keys[] = {Qt::Key_P, Qt::Key_M,      Qt::Key_C,      Qt::Key_R,
+                        Qt::Key_D, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_A};
+    TPaintBox* pressedBox = nullptr;
+    Qt::MouseButton pressedButton = Qt::NoButton;
+    constexpr int Events = 3000;
+    for (int event = 0; event < Events; ++event) {
+      TPaintBox* box = pressedBox != nullptr ? pressedBox : boxes[pick(3)];
+      // Mostly inside the box, now and then just outside it.
+      const QPoint at(pick(box->width() + 40) - 20, pick(box->height() + 40) - 20);
+      const int action = pick(20);
+      if (pressedBox != nullptr && action < 4) {
+        QTest::mouseRelease(pressedBox, pressedButton, {}, at);
+        pressedBox = nullptr;
+      } else if (pressedBox == nullptr && action < 5) {
+        pressedButton = buttons[pick(4)];
+        QTest::mousePress(box, pressedButton, {}, at);
+        pressedBox = box;
+      } else if (pressedBox == nullptr && action == 5) {
+        DoubleClick(box, at);
+      } else if (pressedBox == nullptr && action == 6) {
+        QTest::keyClick(f.Window, static_cast<Qt::Key>(keys[pick(8)]));
+      } else if (pressedBox == nullptr && action == 7 && pick(40) == 0) {
+        f.Main->EditDeleteItemClick();
+      } else if (pressedBox == nullptr && action == 7 && pick(40) == 0) {
+        f.Main->NetworkAddNodeItemClick();
+      } else {
+        QTest::mouseMove(box, at);
+      }
+      if (event % 25 == 0) f.Tick(1);
+      if (event % 500 == 0) {
+        const std::vector<std::string> broken = BrokenInvariants(s);
+        QVERIFY2(broken.empty(), broken.empty() ? "" : broken.front().c_str());
+      }
+    }
+    if (pressedBox != nullptr) QTest::mouseRelease(pressedBox, pressedButton);
+    const std::vector<std::string> broken = BrokenInvariants(s);
+    QVERIFY2(broken.empty(), broken.empty() ? "" : broken.front().c_str());
+    QVERIFY(s.TickCount >= Events / 25);
+    QVERIFY(answerer.Answered > 0);  // double clicks opened dialogs, and they were answered
+    PaintEverything(f);
+    SaveScreenshot(*f.Main, "after-random-use");
+  }
+};
+
+QTEST_MAIN(ViewsWindowTest)
+#include "views_window_test.moc"
