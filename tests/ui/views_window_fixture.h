@@ -36,6 +36,7 @@ struct TWindowFixture {
     Main->SetViewInstaller(InstallNetworkWindowViews);
     Main->show();  // runs New once
     Window = Main->ActiveNetworkWindow();
+    if (Window == nullptr) qFatal("no network window after start-up");
   }
 
   TSimulation& Simulation() { return Window->Simulation(); }
@@ -46,7 +47,7 @@ struct TWindowFixture {
     TSimulation& s = Simulation();
     s.AutoDemands = true;
     s.SingleFragment = false;
-    s.SameClusterDemands = false;
+    s.SameClusterDemands = true;
     s.PartitioningEnabled = s.MigrationEnabled = s.CombiningEnabled = true;
     s.ReplicationEnabled = s.DestructionEnabled = true;
     Settings.SelfOrganizationEnabled = true;
@@ -75,9 +76,9 @@ inline void DoubleClick(QWidget* widget, QPoint at) {
 }
 
 // Answers every modal dialog, message box and editor as soon as it shows, while it lives.
-class TModalAnswerer {
+class TEveryModalAnswerer {
  public:
-  TModalAnswerer() {
+  TEveryModalAnswerer() {
     Timer.setInterval(5);
     QObject::connect(&Timer, &QTimer::timeout, [this] {
       if (QWidget* modal = QApplication::activeModalWidget()) {

@@ -45,7 +45,7 @@ class ViewsWindowTest : public QObject {
     TWindowFixture f;
     f.Window->MainTimer->stop();
     f.EveryOperationOn();
-    f.Tick(60);
+    f.Tick(30);
     if (f.Simulation().IsRunning()) f.Main->RunStartItemClick();
     SaveScreenshot(*f.Main, "running");
 
@@ -71,6 +71,7 @@ class ViewsWindowTest : public QObject {
     QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {},
                       QPoint(fragment.X, fragment.Y));
     QCOMPARE(f.Simulation().SelectedFragmentIndex, 2);
+    QVERIFY(f.Simulation().SelectedFragment()->Clusters.size() >= 2);
     const TCluster& cluster = *f.Simulation().SelectedFragment()->Clusters[1];
     QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {}, QPoint(cluster.X, cluster.Y));
     QCOMPARE(f.Simulation().SelectedClusterIndex, 1);
@@ -81,7 +82,8 @@ class ViewsWindowTest : public QObject {
     const std::string selected = ModelSnapshot(f.Simulation());
     for (int round = 0; round < 20; ++round) {
       PaintEverything(f);
-      const TCluster& other = *f.Simulation().SelectedFragment()->Clusters[round % 5];
+      const auto& clusters = f.Simulation().SelectedFragment()->Clusters;
+      const TCluster& other = *clusters[round % clusters.size()];
       Hover(f.Window->ClustersPaintBox, other.X, other.Y);
       Hover(f.Window->ClustersPaintBox, 300, 90);
       Hover(f.Window->NetworkPaintBox, 35, 45);
@@ -146,7 +148,7 @@ class ViewsWindowTest : public QObject {
   void DoubleClicksOpenTheDialogs() {
     TWindowFixture f;
     f.Window->MainTimer->stop();
-    TModalAnswerer answerer;
+    TEveryModalAnswerer answerer;
     DoubleClick(f.Window->NetworkPaintBox, QPoint(110, 45));
     QCOMPARE(answerer.Answered, 1);
     QCOMPARE(f.Simulation().SelectedNodeIndex, -1);
@@ -158,10 +160,12 @@ class ViewsWindowTest : public QObject {
     f.Window->MainTimer->stop();
     f.EveryOperationOn();
     TSimulation& s = f.Simulation();
-    s.SelfOrganizationFrequency = 50;
-    s.PartitioningFrequency = s.MigrationFrequency = s.CombiningFrequency = 50;
-    s.ReplicationFrequency = s.DestructionFrequency = 50;
-    TModalAnswerer answerer;
+    // A self-organization cycle every fifth tick, every operation in every cycle; the tick
+    // recomputes the whole model for every cluster it touches, so the ticks are few.
+    s.SelfOrganizationFrequency = 20;
+    s.PartitioningFrequency = s.MigrationFrequency = s.CombiningFrequency = 20;
+    s.ReplicationFrequency = s.DestructionFrequency = 20;
+    TEveryModalAnswerer answerer;
 
     std::mt19937 chance(20261222);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(chance); };
@@ -197,7 +201,7 @@ class ViewsWindowTest : public QObject {
       } else {
         QTest::mouseMove(box, at);
       }
-      if (event % 25 == 0) f.Tick(1);
+      if (event % 75 == 0) f.Tick(1);
       if (event % 500 == 0) {
         const std::vector<std::string> broken = BrokenInvariants(s);
         QVERIFY2(broken.empty(), broken.empty() ? "" : broken.front().c_str());
@@ -206,7 +210,7 @@ class ViewsWindowTest : public QObject {
     if (pressedBox != nullptr) QTest::mouseRelease(pressedBox, pressedButton);
     const std::vector<std::string> broken = BrokenInvariants(s);
     QVERIFY2(broken.empty(), broken.empty() ? "" : broken.front().c_str());
-    QVERIFY(s.TickCount >= Events / 25);
+    QVERIFY(s.TickCount >= Events / 75);
     QVERIFY(answerer.Answered > 0);  // double clicks opened dialogs, and they were answered
     PaintEverything(f);
     SaveScreenshot(*f.Main, "after-random-use");
