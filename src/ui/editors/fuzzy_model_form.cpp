@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "fuzzy/fuzzy_set.h"
+#include "ui/editors/operator_menus.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/rule_panel.h"
 #include "ui/toolkit/font_fallback.h"
@@ -26,60 +27,6 @@
 #include "ui/toolkit/widget_style.h"
 
 namespace {
-
-struct TMenuItem {
-  const char* Caption;
-  const char* StripLabel;
-  const char* Name;
-};
-
-struct TMenuTable {
-  const char* Caption;
-  const char* Name;
-  std::vector<TMenuItem> Items;
-  int Initial;
-};
-
-const std::array<TMenuTable, 5>& OperatorMenus() {
-  static const std::array<TMenuTable, 5> menus = {{
-      {"A&ggregation",
-       "Aggregation",
-       {{"&Zadeh     (AND=Minimum,OR=Maximum)", "Zadeh", "Zadeh"},
-        {"&Mean", "Mean", "Mean"},
-        {"Mean &Square", "Mean^2", "MeanSquare"},
-        {"Mean &Root", "Mean^.5", "MeanRoot"},
-        {"&Product", "Product", "Product"},
-        {"Bounded &Sum", "BoundSum", "BoundedSum"}},
-       4},
-      {"Co&rrelation",
-       "Correlation",
-       {{"&Truncate    (chop-off above Aggregate (Minimum))", "Truncate", "Truncate"},
-        {"&Scale          (multiply by Aggregate         (Product))", "Scale", "Scale"}},
-       0},
-      {"&AlphaCut",
-       "AlphaCut",
-       {{"&Strong    (restrict Correlate to >   alpha)", "Strong", "Strong"},
-        {"&Weak     (restrict Correlate to >= alpha)", "Weak", "Weak"}},
-       0},
-      {"&Composition",
-       "Composition",
-       {{"&Zadeh     (Maximum)", "Zadeh", "Zadeh"},
-        {"&Mean", "Mean", "Mean"},
-        {"Mean &Square", "Mean^2", "MeanSquare"},
-        {"Mean &Root", "Mean^.5", "MeanRoot"},
-        {"&Product", "Product", "Product"},
-        {"Bounded &Sum", "BoundSum", "BoundedSum"}},
-       5},
-      {"&Defuzzification",
-       "Defuzzification",
-       {{"&Centroid", "Centroid", "Centroid"},
-        {"&Maximum Height", "Maximum", "MaximumHeight"},
-        {"&Near Edge", "NearEdge", "NearEdge"},
-        {"&Far Edge", "FarEdge", "FarEdge"}},
-       2},
-  }};
-  return menus;
-}
 
 // Strip labels: left edge and width of each, in menu order.
 constexpr int StripLeft[5] = {8, 76, 140, 192, 268};
@@ -261,7 +208,7 @@ void TFuzzyModelForm::BuildStrip(int width) {
     SetWidgetFont(label, bold);
     // As wide as the longest choice of its menu needs in the face that stands in.
     int width = StripWidth[m];
-    for (const TMenuItem& item : OperatorMenus()[m].Items) {
+    for (const TOperatorMenuItem& item : OperatorMenus()[m].Items) {
       width = std::max(
           width, label->fontMetrics().horizontalAdvance(QString::fromLatin1(item.StripLabel)) + 2);
     }
@@ -276,7 +223,7 @@ void TFuzzyModelForm::BuildMenus() {
   layout()->setMenuBar(bar);
   const auto& tables = OperatorMenus();
   for (int m = 0; m < 5; ++m) {
-    const TMenuTable& table = tables[m];
+    const TOperatorMenu& table = tables[m];
     QMenu* menu = bar->addMenu(QString::fromLatin1(table.Caption));
     menu->setObjectName(QString::fromLatin1(table.Name));
     // The menu keeps one item checked itself; a non-exclusive group shows check marks
@@ -284,7 +231,7 @@ void TFuzzyModelForm::BuildMenus() {
     auto* group = new QActionGroup(menu);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (int code = 0; code < static_cast<int>(table.Items.size()); ++code) {
-      const TMenuItem& item = table.Items[code];
+      const TOperatorMenuItem& item = table.Items[code];
       QAction* action = menu->addAction(QString::fromLatin1(item.Caption));
       action->setObjectName(QString::fromLatin1(table.Name) + QString::fromLatin1(item.Name));
       action->setCheckable(true);
@@ -299,7 +246,7 @@ void TFuzzyModelForm::BuildMenus() {
 }
 
 void TFuzzyModelForm::ChooseOperator(int menu, int code) {
-  const TMenuTable& table = OperatorMenus()[menu];
+  const TOperatorMenu& table = OperatorMenus()[menu];
   if (code < 0 || code >= static_cast<int>(table.Items.size())) return;
   for (QAction* action : MenuGroups[menu]->actions()) {
     action->setChecked(action->data().toInt() == code);

@@ -1,0 +1,42 @@
+#include "ui/editors/operator_menus.h"
+
+const std::array<TOperatorMenu, OperatorMenuCount>& OperatorMenus() {
+  static const std::array<TOperatorMenu, OperatorMenuCount> menus = {{
+      {"A&ggregation",
+       "Aggregation",
+       {{"&Zadeh     (AND=Minimum,OR=Maximum)", "Zadeh", "Zadeh"},
+        {"&Mean", "Mean", "Mean"},
+        {"Mean &Square", "Mean^2", "MeanSquare"},
+        {"Mean &Root", "Mean^.5", "MeanRoot"},
+        {"&Product", "Product", "Product"},
+        {"Bounded &Sum", "BoundSum", "BoundedSum"}},
+       4},
+      {"Co&rrelation",
+       "Correlation",
+       {{"&Truncate    (chop-off above Aggregate (Minimum))", "Truncate", "Truncate"},
+        {"&Scale          (multiply by Aggregate         (Product))", "Scale", "Scale"}},
+       0},
+      {"&AlphaCut",
+       "AlphaCut",
+       {{"&Strong    (restrict Correlate to >   alpha)", "Strong", "Strong"},
+        {"&Weak     (restrict Correlate to >= alpha)", "Weak", "Weak"}},
+       0},
+      {"&Composition",
+       "Composition",
+       {{"&Zadeh     (Maximum)", "Zadeh", "Zadeh"},
+        {"&Mean", "Mean", "Mean"},
+        {"Mean &Square", "Mean^2", "MeanSquare"},
+        {"Mean &Root", "Mean^.5", "MeanRoot"},
+        {"&Product", "Product", "Product"},
+        {"Bounded &Sum", "BoundSum", "BoundedSum"}},
+       5},
+      {"&Defuzzification",
+       "Defuzzification",
+       {{"&Centroid", "Centroid", "Centroid"},
+        {"&Maximum Height", "Maximum", "MaximumHeight"},
+        {"&Near Edge", "NearEdge", "NearEdge"},
+        {"&Far Edge", "FarEdge", "FarEdge"}},
+       2},
+  }};
+  return menus;
+}
