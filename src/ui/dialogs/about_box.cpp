@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "ui/dialogs/spaced_lines_label.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/widget_style.h"
@@ -36,19 +37,17 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   ProductName->setFont(nameFont);
 
   Version =
-      MakeLabel(panel, "Version 1.19", 56, 38, 150, 13, TFontSpec{"MS Sans Serif", 8, clSilver});
+      MakeLabel(panel, "Version 1.19", 56, 36, 150, 13, TFontSpec{"MS Sans Serif", 8, clSilver});
 
-  Comments = MakeLabel(panel,
-                       "             a simulation environment for                           "
-                       "intelligent data self-organization            in distributed "
-                       "information systems",
-                       10, 58, 204, 56, TFontSpec{"MS Sans Serif", 8, clNavy});
-  Comments->setWordWrap(true);
-  Comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Comments = new TSpacedLinesLabel(
+      "             a simulation environment for                           "
+      "intelligent data self-organization            in distributed information systems",
+      panel);
+  Comments->setGeometry(8, 60, 208, 48);
+  SetWidgetFont(Comments, TFontSpec{"MS Sans Serif", 8, clNavy});
 
-  Copyright = MakeLabel(panel, "Built with Qt 6 for the Quorlane research project", 10, 120, 204,
-                        26, TFontSpec{"MS Sans Serif", 8, clGray});
-  Copyright->setWordWrap(true);
+  Copyright = MakeLabel(panel, "Quorlane desktop edition for Qt 6", 8, 118, 208, 26,
+                        TFontSpec{"MS Sans Serif", 8, clGray});
   Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
   OKButton = new QPushButton("OK", this);
