@@ -145,6 +145,52 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(TextAt(canvas, 20 + 35 * 3, 245)->Text, std::string("15"));
   }
 
+  void ShowingAClusterOnTheBarsNeverEditsIt() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    TFragment& fragment = *f.Network().Nodes[2]->Fragments[0];
+    for (int k = 0; k < 2; ++k) {
+      TCluster& cluster = *fragment.Clusters[k];
+      for (int i = 0; i < 6; ++i) {
+        cluster.Demand[i] = k == 0 ? 10 * i : 0;  // cluster 1 has no demand at all
+        cluster.UpdateLevel[i] = k == 0 ? 0 : 40 + i;
+      }
+      cluster.UpdateDemand();
+    }
+    f.Simulation().RefreshModel();
+    const auto demand0 = fragment.Clusters[0]->Demand;
+    const auto update1 = fragment.Clusters[1]->UpdateLevel;
+    const TPoint at = f.FragmentCentreOf(2, 0);
+    QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {}, QPoint(at.X, at.Y));
+    for (int k : {0, 1, 0}) {
+      const TCluster& cluster = *fragment.Clusters[k];
+      QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {},
+                        QPoint(cluster.X, cluster.Y));
+      QCOMPARE(f.Simulation().SelectedClusterIndex, k);
+      f.Main->grab();  // the panels paint and load the bars
+      for (int slot = 0; slot < 6; ++slot) {
+        QVERIFY(!f.Window->DemandTrackBars[slot]->isHidden());
+        QCOMPARE(f.Window->DemandTrackBars[slot]->Position(), cluster.Demand[slot]);
+        QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), cluster.UpdateLevel[slot]);
+      }
+      QVERIFY(f.Window->DemandTrackBars[6]->isHidden());
+      QCOMPARE(fragment.Clusters[0]->Demand, demand0);
+      QCOMPARE(fragment.Clusters[1]->UpdateLevel, update1);
+    }
+    // A move of a bar by the user does edit the selected cluster.
+    f.Window->DemandTrackBars[3]->SetPosition(77);
+    QCOMPARE(fragment.Clusters[0]->Demand[3], 77);
+    // A click on empty space of the clusters view hides all eighteen at 0.
+    QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {}, QPoint(340, 90));
+    f.Main->grab();
+    for (int slot = 0; slot < 9; ++slot) {
+      QVERIFY(f.Window->DemandTrackBars[slot]->isHidden());
+      QCOMPARE(f.Window->DemandTrackBars[slot]->Position(), 0);
+      QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), 0);
+    }
+    QCOMPARE(fragment.Clusters[1]->UpdateLevel, update1);
+  }
+
   void DoubleClicksOpenTheDialogs() {
     TWindowFixture f;
     f.Window->MainTimer->stop();
