@@ -124,6 +124,26 @@ class ShellDialogsTest : public QObject {
     QVERIFY(disabledFromStart);
   }
 
+  // Fragments queued while partitioning advanced the node's counter never take ids past the
+  // node's ten (the next node's ids).
+  void NodeDialogKeepsFragmentIdsWithinTheNode() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TNode& node = *NetworkOf(window).Nodes[0];
+    TModalAnswerer::AnswerNextModal([&](QWidget&) {
+      for (int press = 0; press < 5; ++press) {
+        QTest::mouseClick(main.NodeDialog->AddNewFragmentBitBtn, Qt::LeftButton);
+      }
+      node.FragmentCounter += 3;  // as a partitioning during the open dialog does
+      QTest::mouseClick(main.NodeDialog->OkBitBtn, Qt::LeftButton);
+    });
+    main.EditNode(window, node);
+    QCOMPARE(node.FragmentCounter, 10);
+    QCOMPARE(node.Fragments.size(), std::size_t{7});
+    for (const auto& fragment : node.Fragments) QVERIFY(fragment->Id < node.Id * 10 + 10);
+  }
+
   // The node dialog's add-link button makes the link at once; with nothing changed it has no
   // type, delay 25 and capacity 50, and cancelling the node dialog keeps it.
   void NodeDialogAddsALinkAtOnce() {

@@ -183,6 +183,7 @@ void TMainForm::NetworkAddLinkItemClick() {
   // The window may have closed while the dialog was open.
   if (window == nullptr || !IsOpenWindow(window) || !window->Simulation().Network) return;
   TNetwork& network = *window->Simulation().Network;
+  bool linked = false;
   if (accepted) {
     // A link needs two different ends that exist; an incomplete choice makes none.
     TNode* a = network.NodeAt(LinkDialog->NodeAIndex);
@@ -192,10 +193,17 @@ void TMainForm::NetworkAddLinkItemClick() {
       link->SetType(LinkDialog->TypeComboBox->currentIndex());
       link->SetDelay(LinkDialog->DelayScrollBar->Position());
       link->SetCapacity(LinkDialog->CapacityScrollBar->Position());
+      linked = true;
     }
   }
   ClearSelection(window->Simulation());
-  FinishEdit(*window);
+  if (linked) {
+    FinishEdit(*window);
+  } else {
+    // Nothing changed in the network: no model refresh.
+    UpdateMenuItems();
+    window->RepaintViews();
+  }
 }
 
 void TMainForm::EditNode(TChildForm& window, TNode& node) {
