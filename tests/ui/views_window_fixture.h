@@ -18,6 +18,7 @@
 #include "model/random.h"
 #include "simulation/simulation.h"
 #include "simulation/simulation_settings.h"
+#include "ui/editors/model_editors.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/toolkit/paint_box.h"
@@ -33,6 +34,7 @@ struct TWindowFixture {
 
   TWindowFixture() {
     Main = std::make_unique<TMainForm>(Settings, Random);
+    InstallModelEditors(*Main);
     Main->SetViewInstaller(InstallNetworkWindowViews);
     Main->show();  // runs New once
     Window = Main->ActiveNetworkWindow();

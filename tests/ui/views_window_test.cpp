@@ -201,6 +201,17 @@ class ViewsWindowTest : public QObject {
     QVERIFY(!f.Network().Nodes[1]->Selected);
   }
 
+  void FragmentDoubleClickOpensBothEditors() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    TEveryModalAnswerer answerer;
+    const TPoint at = f.FragmentCentreOf(3, 1);
+    DoubleClick(f.Window->FragmentsPaintBox, QPoint(at.X, at.Y));
+    QCOMPARE(answerer.Answered, 2);  // the migration editor, then the replication editor
+    QCOMPARE(f.Simulation().SelectedFragmentIndex, -1);
+    QVERIFY(!f.Network().Nodes[3]->Fragments[1]->Selected);
+  }
+
   void RandomUseWhileTheDataReorganizes() {
     TWindowFixture f;
     f.Window->MainTimer->stop();
