@@ -449,6 +449,32 @@ class ShellMainFormTest : public QObject {
     QCOMPARE(listed, 3);
   }
 
+  // The menu shortcuts reach their commands from the keyboard.
+  void ShortcutsRunTheirCommands() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TChildForm& window = program.Active();
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_F9);
+    QVERIFY(window.Simulation().IsRunning());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.Simulation().IsRunning());
+    QTest::keyClick(&window, Qt::Key_F5);
+    QVERIFY(!window.Simulation().SingleFragment);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(window.Simulation().Network->NodeCount(), 7);
+    window.Simulation().SelectedNodeIndex = 6;
+    window.Simulation().Network->Nodes[6]->Select(window.Simulation().SelectionColour);
+    main.UpdateMenuItems();
+    QTest::keyClick(&window, Qt::Key_Delete);
+    QCOMPARE(window.Simulation().Network->NodeCount(), 6);
+    QTest::keyClick(&window, Qt::Key_F4, Qt::ControlModifier);
+    QTest::qWait(0);
+    QVERIFY(main.NetworkWindows().empty());
+  }
+
   void AboutBoxShowsTheProgram() {
     TProgramFixture program;
     bool seen = false;

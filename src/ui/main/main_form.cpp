@@ -25,9 +25,11 @@
 #include "ui/dialogs/thresholds_dialog.h"
 #include "ui/main/child_form.h"
 #include "ui/main/network_sub_window.h"
+#include "ui/toolkit/colour_conversion.h"
 #include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/track_bar.h"
 #include "ui/toolkit/widget_style.h"
 
@@ -77,7 +79,8 @@ TMainForm::TMainForm(TSimulationSettings& settings, TRandom& random)
   MdiArea = new QMdiArea(client);
   MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  MdiArea->setBackground(QBrush(QColor(128, 128, 128)));
+  // The frame's own colour is the tooltip colour; it shows between the network windows.
+  MdiArea->setBackground(QBrush(ToQColor(clInfoBk())));
   layout->addWidget(SpeedBar);
   layout->addWidget(MdiArea, 1);
   setCentralWidget(client);

@@ -8,10 +8,12 @@ TNetworkSubWindow::TNetworkSubWindow(QWidget* content) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWidget(content);
   setOption(QMdiSubWindow::RubberBandResize, false);
-  // The frame is fixed: drop the system menu's size command.
+  // The frame is fixed: drop the system menu's size command. Ctrl+F4 belongs to the main
+  // window's Close item, so the frame's own close command gives up that shortcut.
   if (QMenu* menu = systemMenu()) {
     for (QAction* action : menu->actions()) {
       if (action->text().remove('&').startsWith("Size")) action->setVisible(false);
+      if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4)) action->setShortcut({});
     }
   }
 }
