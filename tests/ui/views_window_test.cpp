@@ -107,6 +107,28 @@ class ViewsWindowTest : public QObject {
     QVERIFY(!f.Window->NetworkPaintBox->HasTransientDetails());
   }
 
+  void OnlyTheActiveWindowWritesTheStatusBar() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    TChildForm* first = f.Window;
+    f.Main->FileNewItemClick();
+    TChildForm* second = f.Main->ActiveNetworkWindow();
+    QVERIFY(second != nullptr && second != first);
+    second->MainTimer->stop();
+    second->Simulation().Network->RemoveNode(5);
+    second->RefreshAfterEdit();
+    f.Main->grab();
+    QCOMPARE(f.Main->StatusPanel(0), QString("Nodes = 5"));
+    // The window in the background paints and hovers without touching the status bar.
+    QTest::mouseMove(first->NetworkPaintBox, QPoint(110, 125));
+    TRecordingCanvas canvas;
+    first->NetworkPaintBox->PaintOn(canvas);
+    QCOMPARE(f.Main->StatusPanel(0), QString("Nodes = 5"));
+    QCOMPARE(f.Main->StatusPanel(2), QString(""));
+    QTest::mouseMove(second->NetworkPaintBox, QPoint(110, 125));
+    QCOMPARE(f.Main->StatusPanel(2), QString("Node = 5"));
+  }
+
   void RightClicksGrowTheNetworkPanelAndHideTheClusters() {
     TWindowFixture f;
     f.Window->MainTimer->stop();
