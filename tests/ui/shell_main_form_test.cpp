@@ -431,6 +431,9 @@ class ShellMainFormTest : public QObject {
     main.FileNewItemClick();
     QCOMPARE(main.NetworkWindows().size(), std::size_t{3});
     main.WindowCascadeItemClick();
+    for (TChildForm* window : main.NetworkWindows()) {
+      QCOMPARE(window->size(), QSize(TChildForm::ClientWidth, TChildForm::ClientHeight));
+    }
     main.WindowTileVerticalItemClick();
     main.WindowTileHorizontalItemClick();
     for (TChildForm* window : main.NetworkWindows()) {

@@ -117,6 +117,9 @@ class TChildForm : public QWidget, public TSimulationWindow {
   // command states and a repaint of the five panels.
   void RefreshAfterEdit();
 
+  // The window's size when it is not maximized: its fixed client area.
+  QSize sizeHint() const override { return QSize(ClientWidth, ClientHeight); }
+
   // --- The tick's window ----------------------------------------------------------------
   void AutomaticStop() override;
   void RefreshMenus() override;

@@ -424,6 +424,7 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* subWindow) {
 TChildForm* TMainForm::CreateNetworkWindow(const QString& caption) {
   auto* window = new TChildForm(*this, ProgramSettings, ProgramRandom);
   auto* frame = new TNetworkSubWindow(window);
+  frame->setWindowIcon(windowIcon());
   window->SetSubWindow(frame);
   window->SetCaption(caption);
   if (ViewInstaller) ViewInstaller(*window);
