@@ -304,6 +304,54 @@ class ShellMainFormTest : public QObject {
     QCOMPARE(network.Nodes[0]->Id, 7);
   }
 
+  // The per-node track bars edit the selected cluster's demand from their node.
+  void NodeTrackBarsEditTheSelectedCluster() {
+    TProgramFixture program;
+    TChildForm& window = program.Active();
+    TSimulation& simulation = window.Simulation();
+    TNetwork& network = NetworkOf(window);
+    TTrackBar* demand = window.DemandTrackBars[1];
+    TTrackBar* update = window.UpdateTrackBars[1];
+
+    // Without a selected cluster only the hints change.
+    demand->SetPosition(40);
+    QCOMPARE(demand->toolTip(), QString("Demand from this Node = 40%"));
+    QCOMPARE(update->toolTip(), QString("Update Ratio = 0%"));
+    for (const auto& node : network.Nodes) {
+      for (const auto& fragment : node->Fragments) {
+        for (const auto& cluster : fragment->Clusters) QCOMPARE(cluster->Demand[1], 0);
+      }
+    }
+
+    simulation.SelectedNodeIndex = 2;
+    simulation.SelectedFragmentIndex = 1;
+    simulation.SelectedClusterIndex = 3;
+    TCluster& cluster = *simulation.SelectedCluster();
+    // Loading the cluster into the bars does not edit it.
+    window.ShowNodeDemand(2, 0, 0);
+    QCOMPARE(demand->Position(), 0);
+    QCOMPARE(cluster.Demand[1], 0);
+    QVERIFY(!cluster.Selected);
+
+    demand->SetPosition(70);
+    update->SetPosition(30);
+    QCOMPARE(cluster.Demand[1], 70);
+    QCOMPARE(cluster.UpdateLevel[1], 30);
+    QVERIFY(cluster.Selected);
+    QCOMPARE(update->toolTip(), QString("Update Ratio = 30%"));
+    const float averageBefore = simulation.SelectedFragment()->AverageDemand;
+    QVERIFY(averageBefore > 0);
+    demand->SetPosition(0);  // no demand, no updates
+    QCOMPARE(update->Position(), 0);
+    QCOMPARE(cluster.Demand[1], 0);
+    QCOMPARE(cluster.UpdateLevel[1], 0);
+    QCOMPARE(simulation.SelectedFragment()->AverageDemand, 0.0f);
+
+    // Slot 7 in a network of six nodes changes no demand.
+    window.DemandTrackBars[6]->SetPosition(55);
+    for (int i = 0; i < 9; ++i) QCOMPARE(cluster.Demand[i], 0);
+  }
+
   void ClosingTheLastWindowResetsTheStatusPanels() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
