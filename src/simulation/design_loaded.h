@@ -13,6 +13,15 @@ class TRandom;
 struct TLoadedDesign {
   std::unique_ptr<TSimulation> Simulation;
   TDesignProgram Program;
+  // The window's state as saved, which Simulation holds as well.
+  TDesignSimulation State;
+
+  // Gives an existing simulation (a new window's, not running) the design's window state and
+  // network, for a window that keeps its own simulation object; Simulation is left without a
+  // network.
+  void RestoreInto(TSimulation& simulation);
+  // The saved window state onto a simulation (everything but the network).
+  static void RestoreState(const TDesignSimulation& state, TSimulation& simulation);
 
   // The thresholds, levels, self-organization switch, PartitionTurn and the random generator's
   // state become those of the design.

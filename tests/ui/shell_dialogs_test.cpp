@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -367,6 +368,10 @@ class ShellDialogsTest : public QObject {
       QVERIFY(window.Simulation().TickCount > before);
       Choose(main.LinkDialog->Node_a_ComboBox, 0);
       Choose(main.LinkDialog->Node_b_ComboBox, 1);
+      // The run changed the design: closing asks whether to save it first.
+      TModalAnswerer::AnswerNextModal([](QWidget& prompt) {
+        qobject_cast<QMessageBox*>(&prompt)->button(QMessageBox::Discard)->click();
+      });
       window.SubWindow()->close();
     });
     main.NetworkAddLinkItemClick();

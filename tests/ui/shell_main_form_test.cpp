@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -391,16 +392,23 @@ class ShellMainFormTest : public QObject {
     QVERIFY(main.NetworkWindows().empty());
   }
 
-  void OpenedWindowHasNoNetwork() {
+  // A file that is not a design opens no window: one message names the file and the problem.
+  void OpeningAFileThatIsNoDesignOpensNoWindow() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
+    TChildForm& before = program.Active();
     const QString name = QDir::temp().filePath("quorlane-open-test.net");
-    TModalAnswerer::AnswerNextModal([name](QWidget& dialog) {
+    QString message;
+    TModalAnswerer::AnswerNextModal([name, &message](QWidget& dialog) {
       auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
       QVERIFY(fileDialog != nullptr);
       QCOMPARE(fileDialog->nameFilters(),
                (QStringList{"Network Designs (*.net)", "All Files (*.*)"}));
       fileDialog->selectFile(name);
+      TModalAnswerer::AnswerNextModal([&message](QWidget& box) {
+        if (auto* messageBox = qobject_cast<QMessageBox*>(&box)) message = messageBox->text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+      });
       static_cast<QDialog*>(fileDialog)->accept();
     });
     QFile file(name);
@@ -408,18 +416,10 @@ class ShellMainFormTest : public QObject {
     file.close();
     main.FileOpenItemClick();
     QVERIFY(!TModalAnswerer::WasForced());
-    TChildForm& window = program.Active();
-    QCOMPARE(window.Caption(), name);
-    QVERIFY(!window.Simulation().Network);
-    QVERIFY(!main.NetworkAddNodeItem->isEnabled());
-    main.NetworkAddNodeItemClick();
-    main.NetworkAddLinkItemClick();
-    main.EditDeleteItemClick();
-    main.EditClearItemClick();
-    main.RunStartItemClick();
-    program.Tick(window, 150);
-    QCOMPARE(window.Simulation().TickCount, 100);  // ticks count until the automatic stop
-    QVERIFY(!window.Simulation().Network);
+    QCOMPARE(message, name + ": is not a network design (the file is empty)");
+    QCOMPARE(main.NetworkWindows().size(), std::size_t{1});
+    QCOMPARE(&program.Active(), &before);
+    QVERIFY(before.Simulation().Network);
     QFile::remove(name);
   }
 

@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "model/network.h"
+#include "simulation/design_loaded.h"
 #include "simulation/simulation.h"
+#include "ui/designs/design_file_commands.h"
 #include "ui/main/main_form.h"
 #include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
@@ -261,18 +263,24 @@ void TChildForm::ShowNodeDemand(int slot, int demand, int updateLevel) {
 
 void TChildForm::NewNetwork() {
   Sim->NewNetwork();
+  Document.MarkUnchanged(*Sim);
 }
 
-void TChildForm::LoadNetwork(const QString&) {
-  // Reading a design is not supported yet: the window stays without a network.
+void TChildForm::LoadNetwork(const QString& fileName, TLoadedDesign& design) {
+  design.RestoreInto(*Sim);
+  SetCaption(fileName);
+  Document.MarkUnchanged(*Sim, fileName);
 }
 
-void TChildForm::SaveNetwork() {
-  // Writing a design is not supported yet.
+bool TChildForm::SaveNetwork() {
+  return !Document.IsUntitled() && SaveNetworkAs(Document.FileName());
 }
 
-void TChildForm::SaveNetworkAs(const QString&) {
-  // Writing a design is not supported yet.
+bool TChildForm::SaveNetworkAs(const QString& fileName) {
+  if (!TDesignFileCommands::Save(&Main, *Sim, fileName)) return false;
+  SetCaption(fileName);
+  Document.MarkUnchanged(*Sim, fileName);
+  return true;
 }
 
 void TChildForm::PrintNetwork(QPrinter& printer) {
@@ -319,6 +327,10 @@ void TChildForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TChildForm::closeEvent(QCloseEvent* event) {
+  if (!Main.MayCloseNetworkWindow(*this)) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   if (!event->isAccepted()) return;
   Open = false;

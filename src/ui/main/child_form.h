@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "simulation/simulation_window.h"
+#include "ui/designs/design_document.h"
 #include "ui/main/panel_view.h"
 
 class QGroupBox;
@@ -18,6 +19,7 @@ class TMainForm;
 class TPaintBox;
 class TRandom;
 class TSimulation;
+struct TLoadedDesign;
 struct TSimulationSettings;
 class TTrackBar;
 
@@ -106,10 +108,15 @@ class TChildForm : public QWidget, public TSimulationWindow {
 
   // The window's commands on its simulation.
   void NewNetwork();
-  // Reading and writing a design; Open gives a window without a network for now.
-  void LoadNetwork(const QString& fileName);
-  void SaveNetwork();
-  void SaveNetworkAs(const QString& fileName);
+  // Opening: the window takes the network and window state of a design read from fileName.
+  void LoadNetwork(const QString& fileName, TLoadedDesign& design);
+  // Writing the design to the window's file, or to fileName, which becomes the window's file
+  // and caption. A failure is shown in a message box; returns whether the design was written.
+  bool SaveNetwork();
+  bool SaveNetworkAs(const QString& fileName);
+  // The window's file and whether its design changed since it was made, opened or saved.
+  TDesignDocument Document;
+  bool HasUnsavedChanges() { return Document.IsModified(*Sim); }
   // Prints the window's image on a printer the user chose.
   void PrintNetwork(QPrinter& printer);
 

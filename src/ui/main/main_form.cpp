@@ -383,6 +383,16 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // Every window with unsaved changes asks first; Cancel keeps the program open.
+  const std::vector<TChildForm*> windows = OpenWindows;
+  for (TChildForm* window : windows) {
+    if (!IsOpenWindow(window) || !window->HasUnsavedChanges()) continue;
+    ActivateNetworkWindow(*window);
+    if (!MayCloseNetworkWindow(*window)) {
+      event->ignore();
+      return;
+    }
+  }
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) {
     for (TChildForm* window : OpenWindows) window->MainTimer->stop();
@@ -485,7 +495,9 @@ void TMainForm::UpdateMenuItems() {
     }
     if (network != nullptr) {
       const bool hasContent = !network->IsEmpty();
-      FileSaveItem->setEnabled(hasContent);
+      // Save is offered for an untitled window and for a design changed since it was saved.
+      FileSaveItem->setEnabled(hasContent &&
+                               (window->Document.IsUntitled() || window->HasUnsavedChanges()));
       FilePrintItem->setEnabled(hasContent);
       EditClearItem->setEnabled(hasContent);
       EditDeleteItem->setEnabled(network->HasSelection());

@@ -128,6 +128,17 @@ class TMainForm : public QMainWindow {
 
   // Called by a network window when it closes and when it is destroyed.
   void NetworkWindowClosed(TChildForm* window);
+
+  // --- Designs --------------------------------------------------------------------------
+  // Saves a window's design to its file; an untitled window, or asNew, asks for a name first
+  // (Save As). Returns whether the design was written.
+  bool SaveNetworkWindow(TChildForm& window, bool asNew);
+  // Before a window with unsaved changes closes: asks Save, Discard or Cancel. Returns whether
+  // it may close (saved, or changes discarded).
+  bool MayCloseNetworkWindow(TChildForm& window);
+  // The level track bars and the self-organization toggle show the program-wide settings, as
+  // after opening a design that restored them; no window's simulation is touched.
+  void ShowProgramSettings();
   void NetworkWindowDestroyed(TChildForm* window);
 
   // --- Menus ----------------------------------------------------------------------------

@@ -8,13 +8,16 @@
 #include <QPrinter>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/design_loaded.h"
 #include "simulation/simulation.h"
+#include "ui/designs/design_file_commands.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/frequencies_dialog.h"
 #include "ui/dialogs/link_dialog.h"
@@ -70,29 +73,57 @@ void TMainForm::FileNewItemClick() {
   }
 }
 
+// A design that cannot be read opens no window and changes nothing; one that can restores the
+// program-wide settings and random state saved with it.
 void TMainForm::FileOpenItemClick() {
   const QString fileName = AskFileName(false, "Open");
   if (fileName.isEmpty()) return;
+  std::optional<TLoadedDesign> design =
+      TDesignFileCommands::Open(this, fileName, ProgramSettings, ProgramRandom);
+  if (!design) return;
+  design->ApplyProgramState(ProgramSettings, ProgramRandom);
+  ShowProgramSettings();
   TChildForm* window = CreateNetworkWindow(fileName);
-  window->LoadNetwork(fileName);
+  window->LoadNetwork(fileName, *design);
+  UpdateMenuItems();
+  window->RepaintViews();
 }
 
+// Save stays enabled until the design is written, and is enabled again once it changes.
 void TMainForm::FileSaveItemClick() {
-  if (TChildForm* window = ActiveNetworkWindow()) window->SaveNetwork();
-  FileSaveItem->setEnabled(false);
-  FileSaveSpeedButton->setEnabled(false);
+  if (TChildForm* window = ActiveNetworkWindow()) SaveNetworkWindow(*window, false);
 }
 
 void TMainForm::FileSaveAsItemClick() {
-  QPointer<TChildForm> window = ActiveNetworkWindow();
-  if (window != nullptr) {
+  if (TChildForm* window = ActiveNetworkWindow()) SaveNetworkWindow(*window, true);
+}
+
+bool TMainForm::SaveNetworkWindow(TChildForm& target, bool asNew) {
+  QPointer<TChildForm> window = &target;
+  bool saved = false;
+  if (asNew || window->Document.IsUntitled()) {
     const QString fileName = AskFileName(true, "Save As");
     if (!fileName.isEmpty() && window != nullptr && IsOpenWindow(window)) {
-      window->SaveNetworkAs(fileName);
+      saved = window->SaveNetworkAs(fileName);
     }
+  } else {
+    saved = window->SaveNetwork();
   }
-  FileSaveItem->setEnabled(false);
-  FileSaveSpeedButton->setEnabled(false);
+  UpdateMenuItems();
+  return saved;
+}
+
+bool TMainForm::MayCloseNetworkWindow(TChildForm& window) {
+  if (!window.HasUnsavedChanges()) return true;
+  switch (TDesignFileCommands::AskToSaveChanges(this, window.Caption())) {
+    case QMessageBox::Save:
+      return SaveNetworkWindow(window, false);
+    case QMessageBox::Discard:
+      window.Document.Discard();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TMainForm::FileCloseItemClick() {

@@ -134,6 +134,28 @@ void TMainForm::soSpeedButtonClick() {
   }
 }
 
+void TMainForm::ShowProgramSettings() {
+  const TSimulationSettings settings = ProgramSettings;
+  // Moving the track bars runs their change handlers, which store the same values again.
+  ReplicationLevelTrackBar->SetPosition(settings.ReplicationLevel);
+  UpdateRatioTrackBar->SetPosition(settings.UpdateRatio);
+  ReplicaSynchronizationTrackBar->SetPosition(settings.ReplicaSynchronization);
+  ProgramSettings = settings;
+  // The toggle changes only when it shows the other state, as a click would change it.
+  const bool enabled = settings.SelfOrganizationEnabled;
+  if (enabled && soSpeedButton->Hint() == EnableHint) {
+    RunSelfOrganizationItem->setText("Disable &Self-Organization");
+    soSpeedButton->SetHint(DisableHint);
+    soSpeedButton->SetDown(true);
+    soSpeedButton->LoadGlyph(Glyph("soEnabled.bmp"));
+  } else if (!enabled && soSpeedButton->Hint() == DisableHint) {
+    RunSelfOrganizationItem->setText("Enable &Self-Organization");
+    soSpeedButton->SetHint(EnableHint);
+    soSpeedButton->SetDown(false);
+    soSpeedButton->LoadGlyph(Glyph("soDisabled.bmp"));
+  }
+}
+
 void TMainForm::PartitioningSpeedButtonClick() {
   if (TChildForm* window = ActiveNetworkWindow()) {
     window->Simulation().PartitioningEnabled = !window->Simulation().PartitioningEnabled;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <optional>
+
+class TSimulation;
+
+// What a network window knows about the file of its design: the file's name (empty while the
+// window is untitled) and whether the design has changed since it was made, opened or last
+// saved. A change is noticed by comparing a fingerprint of the design as it would be saved with
+// the one taken at the last mark; the program-wide random state and partition turn, which other
+// windows' runs move on, are left out of it. Once changed, a design counts as changed until the
+// next mark.
+class TDesignDocument {
+ public:
+  const QString& FileName() const { return Name; }
+  bool IsUntitled() const { return Name.isEmpty(); }
+
+  // The design as it stands counts as unchanged from now on; a non-empty file name becomes the
+  // window's file.
+  void MarkUnchanged(const TSimulation& simulation, const QString& fileName = QString());
+  // The user chose to drop the changes (the window is closing).
+  void Discard();
+  bool IsModified(const TSimulation& simulation);
+
+ private:
+  static std::optional<std::size_t> Fingerprint(const TSimulation& simulation);
+
+  QString Name;
+  std::optional<std::size_t> Unchanged;
+  bool Changed = false;
+};

@@ -1,0 +1,58 @@
+#include "ui/designs/design_file_commands.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include "simulation/design_error.h"
+#include "simulation/design_reader.h"
+#include "simulation/design_writer.h"
+
+namespace {
+
+const QString Title = "Quorlane";
+
+std::string LocalPath(const QString& fileName) {
+  return QFile::encodeName(fileName).toStdString();
+}
+
+void ShowProblem(QWidget* parent, const TDesignError& error) {
+  QMessageBox box(QMessageBox::Warning, Title, QFile::decodeName(error.what()), QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+
+}  // namespace
+
+std::optional<TLoadedDesign> TDesignFileCommands::Open(QWidget* parent, const QString& fileName,
+                                                       TSimulationSettings& settings,
+                                                       TRandom& random) {
+  try {
+    return TDesignReader::Load(LocalPath(fileName), settings, random);
+  } catch (const TDesignError& error) {
+    ShowProblem(parent, error);
+    return std::nullopt;
+  }
+}
+
+bool TDesignFileCommands::Save(QWidget* parent, const TSimulation& simulation,
+                               const QString& fileName) {
+  try {
+    TDesignWriter::Save(simulation, LocalPath(fileName));
+    return true;
+  } catch (const TDesignError& error) {
+    ShowProblem(parent, error);
+    return false;
+  }
+}
+
+QMessageBox::StandardButton TDesignFileCommands::AskToSaveChanges(QWidget* parent,
+                                                                  const QString& caption) {
+  const QString what =
+      caption.isEmpty() ? QString("the new network") : QString("\"%1\"").arg(caption);
+  QMessageBox box(QMessageBox::Question, Title,
+                  QString("Save the changes to %1 before closing?").arg(what),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
