@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -521,8 +522,15 @@ class ShellMainFormTest : public QObject {
     main.UpdateMenuItems();
     QTest::keyClick(&window, Qt::Key_Delete);
     QCOMPARE(window.Simulation().Network->NodeCount(), 6);
+    // The edits changed the design: closing asks first, and Discard lets the window go.
+    bool asked = false;
+    TModalAnswerer::AnswerNextModal([&asked](QWidget& prompt) {
+      asked = true;
+      qobject_cast<QMessageBox*>(&prompt)->button(QMessageBox::Discard)->click();
+    });
     QTest::keyClick(&window, Qt::Key_F4, Qt::ControlModifier);
     QTest::qWait(0);
+    QVERIFY(asked);
     QVERIFY(main.NetworkWindows().empty());
   }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -118,7 +119,18 @@ class TRandomSession {
         if (Main.NetworkWindows().size() < 4) Main.FileNewItemClick();
         break;
       case 1:
-        if (window != nullptr && Below(3) == 0) window->SubWindow()->close();
+        if (window != nullptr && Below(3) == 0) {
+          // A window with unsaved changes asks first: its changes are dropped or it stays.
+          if (window->HasUnsavedChanges()) {
+            const bool discard = Coin();
+            TModalAnswerer::AnswerNextModal([discard](QWidget& prompt) {
+              if (auto* question = qobject_cast<QMessageBox*>(&prompt)) {
+                question->button(discard ? QMessageBox::Discard : QMessageBox::Cancel)->click();
+              }
+            });
+          }
+          window->SubWindow()->close();
+        }
         break;
       case 2:
         Main.EditDeleteItemClick();
@@ -218,6 +230,8 @@ class TRandomSession {
       case 20:
         Main.EditUndoItemClick();
         Main.EditRedoItemClick();
+        // Save on an untitled window asks for a name, as Save As does.
+        if (window != nullptr && window->Document.IsUntitled()) AnswerRandomly();
         Main.FileSaveItemClick();
         break;
       case 21:
