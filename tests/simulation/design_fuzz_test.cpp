@@ -128,17 +128,25 @@ std::string DamageValues(const nlohmann::json& document, std::mt19937_64& chance
   return copy.dump();
 }
 
+// A small design, and one after self-organization (partitioned fragments, a replica, a copy
+// that took over from its destroyed primary), each damaged in a fixed pseudo-random sequence.
 TEST(DesignFuzz, CorruptedDesignsAreRefusedOrOpenSafely) {
-  const std::string valid = ReadFixture("small.net");
-  const nlohmann::json document = nlohmann::json::parse(valid);
+  const struct {
+    const char* Fixture;
+    int Rounds;
+  } fixtures[] = {{"small.net", 300}, {"self-organized.net", 60}};
   std::mt19937_64 chance(20261222);
-  int opened = 0;
-  for (int round = 0; round < 300; ++round) {
-    TryCorrupted(DamageBytes(valid, chance), opened);
-    TryCorrupted(DamageValues(document, chance), opened);
+  for (const auto& fixture : fixtures) {
+    const std::string valid = ReadFixture(fixture.Fixture);
+    const nlohmann::json document = nlohmann::json::parse(valid);
+    int opened = 0;
+    for (int round = 0; round < fixture.Rounds; ++round) {
+      TryCorrupted(DamageBytes(valid, chance), opened);
+      TryCorrupted(DamageValues(document, chance), opened);
+    }
+    // Some damage is harmless (a position, a colour); the loop must reach both outcomes.
+    EXPECT_GT(opened, 0) << fixture.Fixture;
   }
-  // Some damage is harmless (a changed position, a colour); the loop must reach both outcomes.
-  EXPECT_GT(opened, 0);
 }
 
 }  // namespace

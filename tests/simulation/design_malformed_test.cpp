@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 
 #include "model/random.h"
 #include "simulation/design_error.h"
 #include "simulation/design_reader.h"
+#include "simulation/design_writer.h"
 #include "simulation/simulation_settings.h"
 
 namespace {
@@ -134,10 +136,24 @@ TEST(DesignMalformed, UnreadableFilesAreNamed) {
   EXPECT_TRUE(program.Unchanged());
 }
 
-TEST(DesignMalformed, TheIntactFixtureOpens) {
-  TProgramState program;
-  EXPECT_EQ(LoadError(Designs + "small.net", program), "(opened)");
-  EXPECT_TRUE(program.Unchanged()) << "opening leaves installing the program state to the caller";
+// Designs written by this version open, change none of the program's state on their own, and
+// are written back byte for byte.
+TEST(DesignMalformed, TheIntactFixturesOpenAndWriteBackUnchanged) {
+  for (const char* name : {"small.net", "self-organized.net"}) {
+    TProgramState program;
+    const std::string path = Designs + name;
+    EXPECT_EQ(LoadError(path, program), "(opened)");
+    EXPECT_TRUE(program.Unchanged()) << "opening leaves installing the program state to the caller";
+
+    TSimulationSettings settings;
+    TRandom random;
+    TLoadedDesign loaded = TDesignReader::Load(path, settings, random);
+    loaded.ApplyProgramState(settings, random);
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(TDesignWriter::ToText(*loaded.Simulation), text) << name;
+  }
 }
 
 }  // namespace
