@@ -109,6 +109,7 @@ class DesignsFileCommandsTest : public QObject {
     main.DemandsSpeedButtonClick();
     main.RunStartItemClick();
     TProgramFixture::Tick(original, 5);
+    main.RunStartItemClick();  // stopped: nothing changes while the file dialogs are open
     const QString fileName = Folder.filePath("restored.net");
     ChooseFile(fileName);
     main.FileSaveAsItemClick();
@@ -193,6 +194,7 @@ class DesignsFileCommandsTest : public QObject {
     TChildForm& window = program.Active();
     main.RunStartItemClick();
     TProgramFixture::Tick(window, 3);
+    main.RunStartItemClick();  // stopped, so the timer changes nothing while the dialogs are open
 
     QString question;
     AnswerMessage(QMessageBox::Cancel, &question);
