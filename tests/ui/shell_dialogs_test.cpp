@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -380,15 +381,20 @@ class ShellDialogsTest : public QObject {
     QTest::qWait(0);
 
     main.FileNewItemClick();
-    TChildForm& second = program.Active();
+    QPointer<TChildForm> second = &program.Active();
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       QTest::mouseClick(main.NodeDialog->AddNewFragmentBitBtn, Qt::LeftButton);
-      second.SubWindow()->close();
+      second->SubWindow()->close();
+      QTest::qWait(100);  // the dialog's event loop runs on
     });
-    main.EditNode(second, *NetworkOf(second).Nodes[0]);
+    main.EditNode(*second, *NetworkOf(*second).Nodes[0]);
     QVERIFY(!TModalAnswerer::WasForced());
-    QTest::qWait(0);
+    // A view that opened the dialog returns into a window that still exists...
+    QVERIFY(second != nullptr);
+    QVERIFY(!second->IsOpen());
     QVERIFY(main.ActiveNetworkWindow() == nullptr);
+    // ...which goes once no dialog is open.
+    QTRY_VERIFY(second == nullptr);
   }
 };
 

@@ -461,7 +461,21 @@ void TMainForm::NetworkWindowClosed(TChildForm* window) {
     Active = WindowOf(MdiArea->currentSubWindow());
     if (Active == nullptr && !OpenWindows.empty()) Active = OpenWindows.back();
   }
+  ClosedFrames.emplace_back(window->SubWindow());
+  DisposeClosedWindows();
   UpdateMenuItems();
+}
+
+void TMainForm::DisposeClosedWindows() {
+  // A dialog's event loop may be running for a closed window; the window goes once none is.
+  if (ModalDepth > 0 || QApplication::activeModalWidget() != nullptr) {
+    QTimer::singleShot(50, this, [this] { DisposeClosedWindows(); });
+    return;
+  }
+  for (const QPointer<QMdiSubWindow>& frame : ClosedFrames) {
+    if (frame != nullptr) frame->deleteLater();
+  }
+  ClosedFrames.clear();
 }
 
 void TMainForm::NetworkWindowDestroyed(TChildForm* window) {

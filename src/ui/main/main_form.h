@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class TAboutBox;
 class TChildForm;
@@ -241,6 +243,11 @@ class TMainForm : public QMainWindow {
   QString AskFileName(bool forSaving, const QString& caption);
   // Ends every command that changed a window's network.
   void FinishEdit(TChildForm& window);
+  // Deletes the frames of closed windows once no modal dialog is open.
+  void DisposeClosedWindows();
+  // Shows a dialog modally; closed windows wait until the last such dialog has returned.
+  int ShowModal(QDialog& dialog);
+  void EndModal();
 
   TSimulationSettings& ProgramSettings;
   TRandom& ProgramRandom;
@@ -248,7 +255,9 @@ class TMainForm : public QMainWindow {
   TFragmentEditor MigrationRulesEditor;
   TFragmentEditor ReplicationRulesEditor;
   std::vector<TChildForm*> OpenWindows;
+  std::vector<QPointer<QMdiSubWindow>> ClosedFrames;
   TChildForm* Active = nullptr;
+  int ModalDepth = 0;  // modal dialogs of the main window's commands now open
   bool FirstShown = false;
   bool ShuttingDown = false;
 };

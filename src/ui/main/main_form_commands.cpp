@@ -56,7 +56,7 @@ QString TMainForm::AskFileName(bool forSaving, const QString& caption) {
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (forSaving) dialog.setDefaultSuffix("net");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }
 
@@ -135,7 +135,7 @@ void TMainForm::FilePrintItemClick() {
   if (window == nullptr) return;
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (ShowModal(dialog) != QDialog::Accepted) return;
   if (window != nullptr && IsOpenWindow(window)) window->PrintNetwork(printer);
 }
 
@@ -210,7 +210,7 @@ void TMainForm::NetworkAddLinkItemClick() {
   if (window == nullptr || !window->Simulation().Network) return;
   if (window->Simulation().Network->NodeCount() < 2) return;
   LinkDialog->PrepareForAdding(*window->Simulation().Network);
-  const bool accepted = LinkDialog->exec() == QDialog::Accepted;
+  const bool accepted = ShowModal(*LinkDialog) == QDialog::Accepted;
   // The window may have closed while the dialog was open.
   if (window == nullptr || !IsOpenWindow(window) || !window->Simulation().Network) return;
   TNetwork& network = *window->Simulation().Network;
@@ -243,7 +243,7 @@ void TMainForm::EditNode(TChildForm& window, TNode& node) {
   NodeDialog->OnNetworkChanged = [this, target] {
     if (target != nullptr) FinishEdit(*target);
   };
-  NodeDialog->exec();
+  ShowModal(*NodeDialog);
   NodeDialog->Node = nullptr;
   NodeDialog->OnNetworkChanged = nullptr;
 }
@@ -251,7 +251,7 @@ void TMainForm::EditNode(TChildForm& window, TNode& node) {
 void TMainForm::EditLink(TChildForm& window, TLink& link) {
   QPointer<TChildForm> target = &window;
   LinkDialog->PrepareForEditing(link);
-  const bool accepted = LinkDialog->exec() == QDialog::Accepted;
+  const bool accepted = ShowModal(*LinkDialog) == QDialog::Accepted;
   LinkDialog->Link = nullptr;
   if (accepted && target != nullptr) FinishEdit(*target);
 }
@@ -269,7 +269,7 @@ void TMainForm::OptionsFrequenciesItemClick() {
   dialog.DestructionFrequencyScrollBar->SetPosition(simulation.DestructionFrequency);
   // A bar whose position did not change ran no handler: bring labels and bounds in line.
   dialog.FormCreate();
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (ShowModal(dialog) != QDialog::Accepted) return;
   if (window == nullptr || !IsOpenWindow(window)) return;
   TSimulation& target = window->Simulation();
   target.SelfOrganizationFrequency = dialog.SelfOrganizationFrequencyScrollBar->Position();
@@ -297,7 +297,7 @@ void TMainForm::OptionsThresholdsItemClick() {
   dialog.CombiningThresholdScrollBarChange();
   dialog.ReplicationThresholdScrollBarChange();
   dialog.DestructionThresholdScrollBarChange();
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (ShowModal(dialog) != QDialog::Accepted) return;
   settings.PartitioningThreshold = dialog.PartitioningThresholdScrollBar->Position();
   settings.MigrationThreshold = dialog.MigrationThresholdScrollBar->Position();
   settings.CombiningThreshold = dialog.CombiningThresholdScrollBar->Position();
@@ -334,11 +334,29 @@ void TMainForm::OptionsReplicationRulesItemClick() {
 }
 
 void TMainForm::EditMigrationRules(TFragment& fragment) {
-  if (MigrationRulesEditor) MigrationRulesEditor(fragment);
+  if (!MigrationRulesEditor) return;
+  ++ModalDepth;
+  MigrationRulesEditor(fragment);
+  EndModal();
 }
 
 void TMainForm::EditReplicationRules(TFragment& fragment) {
-  if (ReplicationRulesEditor) ReplicationRulesEditor(fragment);
+  if (!ReplicationRulesEditor) return;
+  ++ModalDepth;
+  ReplicationRulesEditor(fragment);
+  EndModal();
+}
+
+int TMainForm::ShowModal(QDialog& dialog) {
+  ++ModalDepth;
+  const int result = dialog.exec();
+  EndModal();
+  return result;
+}
+
+void TMainForm::EndModal() {
+  --ModalDepth;
+  if (ModalDepth == 0 && !ClosedFrames.empty()) DisposeClosedWindows();
 }
 
 void TMainForm::WindowCascadeItemClick() {
@@ -347,14 +365,14 @@ void TMainForm::WindowCascadeItemClick() {
 
 void TMainForm::WindowTileHorizontalItemClick() {
   // Windows side by side in a column, each as wide as the frame.
-  const QList<QMdiSubWindow*> frames = MdiArea->subWindowList();
-  if (frames.isEmpty()) return;
+  const std::vector<TChildForm*>& windows = OpenWindows;
+  if (windows.empty()) return;
   const QRect area = MdiArea->viewport()->rect();
-  const int height = area.height() / static_cast<int>(frames.size());
+  const int height = area.height() / static_cast<int>(windows.size());
   int top = 0;
-  for (QMdiSubWindow* frame : frames) {
-    frame->showNormal();
-    frame->setGeometry(0, top, area.width(), height);
+  for (TChildForm* window : windows) {
+    window->SubWindow()->showNormal();
+    window->SubWindow()->setGeometry(0, top, area.width(), height);
     top += height;
   }
 }
@@ -364,15 +382,18 @@ void TMainForm::WindowTileVerticalItemClick() {
 }
 
 void TMainForm::WindowMinimizeAllItemClick() {
-  const QList<QMdiSubWindow*> frames = MdiArea->subWindowList(QMdiArea::CreationOrder);
-  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) (*frame)->showMinimized();
+  const std::vector<TChildForm*> windows = OpenWindows;
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+    (*window)->SubWindow()->showMinimized();
+  }
 }
 
 void TMainForm::WindowArrangeIconsItemClick() {
   // Minimized windows in a row along the bottom of the frame.
   const QRect area = MdiArea->viewport()->rect();
   int left = 0;
-  for (QMdiSubWindow* frame : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+  for (TChildForm* window : OpenWindows) {
+    QMdiSubWindow* frame = window->SubWindow();
     if (!frame->isMinimized()) continue;
     const QSize size = frame->size();
     frame->move(left, area.height() - size.height());
@@ -381,5 +402,5 @@ void TMainForm::WindowArrangeIconsItemClick() {
 }
 
 void TMainForm::HelpAboutItemClick() {
-  AboutBox->exec();
+  ShowModal(*AboutBox);
 }

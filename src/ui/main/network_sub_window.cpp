@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 
 TNetworkSubWindow::TNetworkSubWindow(QWidget* content) {
-  setAttribute(Qt::WA_DeleteOnClose);
+  // Closing hides the frame; the main window deletes it once no dialog is open, so a dialog
+  // shown for this window never returns into a window that is gone.
+  setAttribute(Qt::WA_DeleteOnClose, false);
   setWidget(content);
   setOption(QMdiSubWindow::RubberBandResize, false);
   // The frame is fixed: drop the system menu's size command. Ctrl+F4 belongs to the main

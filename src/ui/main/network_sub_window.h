@@ -3,7 +3,7 @@
 #include <QMdiSubWindow>
 
 // The MDI frame of a network window: a fixed single border (moved by its caption, never
-// resized by the user), maximized and deleted when closed.
+// resized by the user). Closing it hides it; the main window deletes it soon after.
 class TNetworkSubWindow : public QMdiSubWindow {
   Q_OBJECT
 
