@@ -2,6 +2,7 @@
 // and the windows, menus and models stay consistent.
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -49,6 +50,11 @@ class TRandomSession {
     const int moves = Below(4);
     const quint32 seed = Chance.generate();
     TModalAnswerer::AnswerNextModal([this, choice, moves, seed](QWidget& dialog) {
+      // File dialogs are always cancelled: the session writes no files.
+      if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        files->reject();
+        return;
+      }
       QRandomGenerator local(seed);
       const QList<TScrollBar*> bars = dialog.findChildren<TScrollBar*>();
       for (int i = 0; i < moves && !bars.isEmpty(); ++i) {
