@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -454,9 +455,12 @@ void TMainForm::NetworkWindowClosed(TChildForm* window) {
   const auto found = std::find(OpenWindows.begin(), OpenWindows.end(), window);
   if (found == OpenWindows.end()) return;
   OpenWindows.erase(found);
-  // Whatever a dialog was doing for this window ends with it.
-  if (NodeDialog->isVisible()) NodeDialog->reject();
-  if (LinkDialog->isVisible()) LinkDialog->reject();
+  // Whatever a dialog was doing for this window ends with it: every modal dialog now open
+  // (the node and link dialogs, the model editors) is cancelled.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible() && dialog->isModal()) dialog->reject();
+  }
   if (Active == window) {
     Active = WindowOf(MdiArea->currentSubWindow());
     if (Active == nullptr && !OpenWindows.empty()) Active = OpenWindows.back();
