@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,8 +50,9 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the real program with its output streams in files of dir.
-TRunResult RunProgram(const std::vector<std::string>& arguments, const fs::path& dir) {
+// Starts the real program with its output streams in files of dir; FinishProgram waits for it.
+// In between the test may do other work, such as the same run in-process.
+pid_t StartProgram(const std::vector<std::string>& arguments, const fs::path& dir) {
   const fs::path outPath = dir / "program.out";
   const fs::path errPath = dir / "program.err";
   const pid_t child = fork();
@@ -68,6 +70,12 @@ TRunResult RunProgram(const std::vector<std::string>& arguments, const fs::path&
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return child;
+}
+
+TRunResult FinishProgram(pid_t child, const fs::path& dir) {
+  const fs::path outPath = dir / "program.out";
+  const fs::path errPath = dir / "program.err";
   int status = 0;
   waitpid(child, &status, 0);
   TRunResult result;
@@ -77,6 +85,11 @@ TRunResult RunProgram(const std::vector<std::string>& arguments, const fs::path&
   fs::remove(outPath);
   fs::remove(errPath);
   return result;
+}
+
+// Runs the real program with its output streams in files of dir.
+TRunResult RunProgram(const std::vector<std::string>& arguments, const fs::path& dir) {
+  return FinishProgram(StartProgram(arguments, dir), dir);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -167,9 +180,11 @@ TEST_F(SimRunnerTest, StateOfTheDefaultNetworkWithCurrentRoutes) {
 TEST_F(SimRunnerTest, AutoMultiFragmentTraceIsTheSameOnEveryRun) {
   const std::vector<std::string> arguments = {"--demands", "auto", "--fragments", "multi",
                                               "--ticks",   "300",  "--trace",     "-"};
+  // The real program and the in-process run work side by side.
+  const pid_t program = StartProgram(arguments, Dir);
   const TRunResult first = RunInProcess(arguments);
+  const TRunResult second = FinishProgram(program, Dir);
   ASSERT_EQ(first.Status, 0) << first.Err;
-  const TRunResult second = RunProgram(arguments, Dir);
   ASSERT_EQ(second.Status, 0) << second.Err;
   EXPECT_EQ(first.Out, second.Out);
   EXPECT_EQ(second.Err, "");
@@ -211,6 +226,13 @@ TEST_F(SimRunnerTest, StateAfterTicksHoldsTheHistories) {
 }
 
 TEST_F(SimRunnerTest, RunnerWorksTheSameTickAsAWindow) {
+  // The runner works on a thread of its own while the window runs here: the two share nothing,
+  // each has its own settings and generator.
+  std::future<TRunResult> runner = std::async(std::launch::async, [] {
+    return RunInProcess({"--ticks", "150", "--fragments", "multi", "--demands", "auto",
+                         "--clusters", "different", "--update-ratio", "20", "--state", "-"});
+  });
+
   // A window after New, the multi-fragment and auto-demand toggles and Run, restarted at once
   // after each automatic stop.
   TSimulationSettings settings;
@@ -226,9 +248,7 @@ TEST_F(SimRunnerTest, RunnerWorksTheSameTickAsAWindow) {
     simulation.Tick();
   }
 
-  const TRunResult run =
-      RunInProcess({"--ticks", "150", "--fragments", "multi", "--demands", "auto", "--clusters",
-                    "different", "--update-ratio", "20", "--state", "-"});
+  const TRunResult run = runner.get();
   ASSERT_EQ(run.Status, 0) << run.Err;
   const json state = json::parse(run.Out);
   EXPECT_EQ(state["response_history"].get<std::vector<int>>(), simulation.Network->ResponseHistory);

@@ -2,6 +2,7 @@
 
 #include "app/sim/sim_setup.h"
 #include "model/fragment.h"
+#include "model/link.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
@@ -100,4 +101,20 @@ TEST_F(SimSetupTest, SelectionThatNamesNothingChangesNothing) {
     EXPECT_EQ(Simulation.SelectedNodeIndex, -1);
     EXPECT_EQ(Simulation.Network->SelectedNode, -1);
   }
+}
+
+TEST_F(SimSetupTest, SelectClearsTheWindowsLinkSelectionAsTheClickDoes) {
+  // A start from a design may bring a selected link; the press of the click clears every index.
+  Simulation.SelectedLinkIndex = 4;
+  Simulation.SelectedClusterIndex = 2;
+  Simulation.Network->Links[4]->Select(Simulation.SelectionColour);
+  TSimOptions options;
+  options.Select = std::array<int, 2>{1, 12};
+  ApplySimOptions(options, Simulation);
+  EXPECT_EQ(Simulation.SelectedLinkIndex, -1);
+  EXPECT_EQ(Simulation.SelectedLink(), nullptr);
+  EXPECT_FALSE(Simulation.Network->Links[4]->Selected);
+  EXPECT_EQ(Simulation.SelectedClusterIndex, -1);
+  EXPECT_EQ(Simulation.SelectedNodeIndex, 0);
+  EXPECT_EQ(Simulation.SelectedFragmentIndex, 2);
 }

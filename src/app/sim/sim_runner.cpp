@@ -1,7 +1,9 @@
 #include "app/sim/sim_runner.h"
 
+#include <climits>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/sim/json_writer.h"
@@ -96,6 +98,14 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     simulation = NewSimulation(options, settings, random);
     // Steps 3 to 8: the user's actions before pressing Run.
     ApplySimOptions(options, *simulation);
+    // A saved design may bring a clock so far on that the ticks asked for would carry it past
+    // the largest tick count.
+    if (options.Ticks > INT_MAX - simulation->TickCount) {
+      throw TSimUsageError("--ticks: " + std::to_string(options.Ticks) +
+                           " more ticks would carry the saved tick count " +
+                           std::to_string(simulation->TickCount) + " past " +
+                           std::to_string(INT_MAX));
+    }
   } catch (const TSimUsageError& error) {
     err << Prefix << error.what() << '\n';
     return ExitBadInput;

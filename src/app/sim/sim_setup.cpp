@@ -55,14 +55,16 @@ TFragmentPlace FindFragment(const TSimulation& simulation, int nodeId, int fragm
                        std::to_string(fragmentId));
 }
 
-// A click on a fragment in the fragments view: everything else is deselected, the window's
-// node and fragment indices are set, and the node and then the fragment are selected.
+// A click on a fragment in the fragments view: the press deselects everything and clears all
+// four of the window's indices, then the node and fragment indices are set, and the node and
+// then the fragment are selected.
 void SelectFragment(const TFragmentPlace& place, TSimulation& simulation) {
   TNetwork& network = *simulation.Network;
   network.DeselectAll();
+  simulation.SelectedLinkIndex = -1;
+  simulation.SelectedClusterIndex = -1;
   simulation.SelectedNodeIndex = place.NodeIndex;
   simulation.SelectedFragmentIndex = place.FragmentIndex;
-  simulation.SelectedClusterIndex = -1;
   TNode& node = *network.NodeAt(place.NodeIndex);
   node.Select(simulation.SelectionColour);
   node.Fragments[static_cast<std::size_t>(place.FragmentIndex)]->Select(simulation.SelectionColour);
