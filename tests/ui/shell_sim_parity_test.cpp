@@ -23,7 +23,12 @@ struct TTraceRow {
 
 // Waits for a quorlane-sim run and reads its per-tick trace.
 std::vector<TTraceRow> RunnerTrace(QProcess& runner) {
-  if (!runner.waitForFinished(600000) || runner.exitCode() != 0) return {};
+  // The runner may have finished already while the window's ticks ran the event loop;
+  // waiting on a finished process reports failure, so wait only while it still runs.
+  if (runner.state() != QProcess::NotRunning) runner.waitForFinished(600000);
+  if (runner.state() != QProcess::NotRunning || runner.exitStatus() != QProcess::NormalExit ||
+      runner.exitCode() != 0)
+    return {};
   std::vector<TTraceRow> rows;
   const QList<QByteArray> lines = runner.readAllStandardOutput().split('\n');
   for (qsizetype i = 1; i < lines.size(); ++i) {
