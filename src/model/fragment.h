@@ -102,9 +102,10 @@ class TFragment {
   // Moves this fragment to `node`; nothing for a null node or the node it is on.
   void Migrate(TNode* node);
   // Combining: merges this fragment into the first compatible fragment of its node, and the
-  // merged fragment on into the next compatible one, and so on. Returns true when this
-  // fragment was merged away: it is destroyed then and the caller must not touch it again.
-  bool Combine();
+  // merged fragment on into the next compatible one, and so on. Returns the fragment at the end
+  // of that chain, which now holds this fragment's clusters and id, when this fragment was
+  // merged away (it is destroyed then and the caller must not touch it again), else null.
+  TFragment* Combine();
   // Puts a new replica of this fragment on `node`; nothing when the node already stores a
   // fragment with this fragment's id. The copy takes over the demand of the nodes it is
   // nearest to, so no (cluster, node) demand is ever held by two copies.

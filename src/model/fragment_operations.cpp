@@ -54,13 +54,14 @@ struct TDifferenceRange {
 };
 
 // Merges `fragment` into the first compatible fragment of its node and the result on into the
-// next one, until the node's list is exhausted. Works on locals only, because the first merge
-// destroys the fragment it started from.
-bool MergeIntoNeighbours(TFragment* fragment) {
+// next one, until the node's list is exhausted. Returns the last fragment merged into, or null
+// when nothing was merged. Works on locals only, because the first merge destroys the fragment
+// it started from.
+TFragment* MergeIntoNeighbours(TFragment* fragment) {
   TNode* node = fragment->Node;
-  if (node == nullptr || !fragment->Replicas.empty()) return false;
+  if (node == nullptr || !fragment->Replicas.empty()) return nullptr;
   TFragment* current = fragment;
-  bool mergedAway = false;
+  TFragment* survivor = nullptr;
   std::size_t k = 0;
   while (k < node->Fragments.size()) {
     TFragment* other = node->Fragments[k].get();
@@ -74,10 +75,10 @@ bool MergeIntoNeighbours(TFragment* fragment) {
     other->SetId(current->Id);
     node->RemoveFragment(current, true);
     current = other;
-    mergedAway = true;
+    survivor = other;
     // k stays: the list has shrunk, so index k holds the next candidate or the survivor.
   }
-  return mergedAway;
+  return survivor;
 }
 
 }  // namespace
@@ -161,7 +162,7 @@ void TFragment::Migrate(TNode* node) {
   UpdateStatistics();
 }
 
-bool TFragment::Combine() {
+TFragment* TFragment::Combine() {
   return MergeIntoNeighbours(this);
 }
 

@@ -86,8 +86,9 @@ TSelfOrganizationStep SelfOrganizeStep(TFragment& fragment, TSimulation& simulat
   if (!takeTurns) settings.PartitionTurn = false;
   if (!settings.PartitionTurn && simulation.CombiningEnabled && fragment.Replicas.empty() &&
       IsOperationDue(simulation, simulation.CombiningFrequency)) {
-    if (fragment.Combine()) {
+    if (TFragment* survivor = fragment.Combine()) {
       step.MergedAway = true;
+      step.MergedInto = survivor;
       return step;
     }
   }

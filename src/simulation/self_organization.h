@@ -11,6 +11,8 @@ struct TSelfOrganizationStep {
   int MigrationTarget = -1;
   // Combining merged the fragment into another one: it no longer exists.
   bool MergedAway = false;
+  // After such a merge, the fragment that now holds its clusters and id.
+  TFragment* MergedInto = nullptr;
 };
 
 // Whether an operation with the given frequency is due in the simulation's current tick: both

@@ -34,17 +34,21 @@ void WalkAllFragments(TSimulation& simulation, TSimulationSettings& settings) {
   for (const auto& node : network.Nodes) node->UpdateUtilization();
 }
 
-// Marks the last fragment of `target` (the one that just migrated there) as the selection,
-// in the model and in the window.
-void FollowMigratedFragment(TSimulation& simulation, TNode& from, TNode& target) {
+// Marks the fragment that just migrated to `target` as the selection, in the model and in the
+// window. That is the target's last fragment, unless the migrated fragment was merged on
+// arrival: then it is the fragment it was merged into, which carries its clusters and id.
+void FollowMigratedFragment(TSimulation& simulation, TNode& from, TNode& target,
+                            const TFragment* mergedInto) {
   TNetwork& network = *simulation.Network;
   network.SetSelectedNode(target.Index());
   from.Deselect();
   from.SetSelectedFragment(-1);
   target.Select(simulation.SelectionColour);
-  target.SetSelectedFragment(static_cast<int>(target.Fragments.size()) - 1);
-  if (!target.Fragments.empty()) {
-    TFragment& fragment = *target.Fragments.back();
+  const int survivor = target.FragmentIndex(mergedInto);
+  const int selected = survivor >= 0 ? survivor : static_cast<int>(target.Fragments.size()) - 1;
+  target.SetSelectedFragment(selected);
+  if (selected >= 0) {
+    TFragment& fragment = *target.Fragments[static_cast<std::size_t>(selected)];
     fragment.Select(simulation.SelectionColour);
     if (!fragment.Clusters.empty()) fragment.Clusters.front()->Select(simulation.SelectionColour);
   }
@@ -68,7 +72,7 @@ void StepSelectedFragment(TSimulation& simulation, TSimulationSettings& settings
 
   TNode* target = step.MigrationTarget != -1 ? network.FindNode(step.MigrationTarget) : nullptr;
   if (target != nullptr && target != node) {
-    FollowMigratedFragment(simulation, *node, *target);
+    FollowMigratedFragment(simulation, *node, *target, step.MergedInto);
   } else if (step.MergedAway && simulation.SelectedNodeIndex == nodeIndex &&
              simulation.SelectedFragmentIndex == fragmentIndex) {
     // The window's fragment was merged into another one; its place now holds a different

@@ -240,3 +240,42 @@ TEST_F(SelfOrganizationAuditTest, MigrationOntoANodeHoldingACopyKeepsTheGroup) {
 }
 
 }  // namespace
+
+// In single-fragment mode the selected fragment migrates and, in the same step, merges into a
+// fragment of its new node. The selection follows it to the fragment it merged into, which now
+// carries its id and clusters, not to whatever fragment happens to be last on that node.
+TEST_F(SelfOrganizationAuditTest, SelectionFollowsAMigratedFragmentIntoTheFragmentItMergedWith) {
+  Simulation.SingleFragment = true;
+  Simulation.MigrationEnabled = true;
+  Simulation.CombiningEnabled = true;
+  Settings.PartitionTurn = true;  // this cycle turns it to combining
+  TFragment& fragment = Fragment(6, 60);
+  SetDemand(fragment, 1, 100);
+  fragment.SetSelfOrganizing(true);
+  // Fragment 12 of node 1 has the same demand pattern; 10, 11, 13 and 14 have none.
+  TFragment& partner = Fragment(1, 12);
+  SetDemand(partner, 1, 100);
+  SelectFragment(Index(6), 0);
+  Simulation.SelectedClusterIndex = 3;
+
+  CycleAt(10);
+
+  ASSERT_EQ(Find(6, 60), nullptr);
+  ASSERT_EQ(Node(1).Fragments.size(), 5u);
+  ASSERT_EQ(Node(1).Fragments[2].get(), &partner);
+  EXPECT_EQ(partner.Id, 60);
+  EXPECT_EQ(partner.Clusters.size(), 10u);
+  EXPECT_EQ(Network().SelectedNode, Index(1));
+  EXPECT_TRUE(Node(1).Selected);
+  EXPECT_EQ(Node(1).SelectedFragment, 2);
+  EXPECT_TRUE(partner.Selected);
+  EXPECT_EQ(partner.SelectionColour, Simulation.SelectionColour);
+  EXPECT_EQ(partner.SelectedCluster, 0);
+  EXPECT_FALSE(Node(1).Fragments.back()->Selected);
+  EXPECT_FALSE(Node(6).Selected);
+  EXPECT_EQ(Node(6).SelectedFragment, -1);
+  EXPECT_EQ(Simulation.SelectedNodeIndex, Index(1));
+  EXPECT_EQ(Simulation.SelectedFragmentIndex, 2);
+  EXPECT_EQ(Simulation.SelectedClusterIndex, 3);
+  EXPECT_EQ(Simulation.OperationCount, 1);
+}
