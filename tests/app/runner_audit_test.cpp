@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/sim_runner.h"
+#include "app/sim/sim_trace.h"
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/node.h"
 #include "model/random.h"
 #include "simulation/design_writer.h"
 #include "simulation/simulation.h"
@@ -125,6 +130,54 @@ TEST_F(RunnerAuditTest, TicksThatWouldCarryASavedClockPastItsLimitAreRefused) {
   const TAuditRun last = RunSim({"--network", design, "--ticks", "5", "--state", "-"});
   ASSERT_EQ(last.Status, 0) << last.Err;
   EXPECT_EQ(nlohmann::json::parse(last.Out)["tick_count"], INT_MAX);
+}
+
+TEST(SimTraceAuditTest, RowsReadTheRingAndTheCountsAfterEachTick) {
+  TSimulationSettings settings;
+  TRandom random;
+  TSimulation simulation(settings, random);
+  simulation.NewNetwork();
+  std::ostringstream out;
+  TSimTrace trace(out);
+  const auto row = [&] {
+    out.str("");
+    trace.BeforeTick(simulation);
+    simulation.Tick();
+    trace.AfterTick(simulation);
+    return out.str();
+  };
+  const auto extremes = [&] {
+    const TNetwork& network = *simulation.Network;
+    return std::to_string(network.FastestResponse) + "," + std::to_string(network.SlowestResponse) +
+           "," + std::to_string(network.MinimumUsage) + "," + std::to_string(network.MaximumUsage);
+  };
+  simulation.StartRun();
+
+  // Tick 10005 belongs to cycle 1000, which lives in entry 0 of the ring.
+  simulation.TickCount = 10005;
+  simulation.ActivityHistory[0] = 42;
+  const std::string first = row();
+  const TNetwork& network = *simulation.Network;
+  EXPECT_EQ(first, "10005," + std::to_string(network.ResponseHistory.back()) + "," +
+                       std::to_string(network.ResourceHistory.back()) + ",42,30,0," + extremes() +
+                       "\n");
+
+  // Without a self-organization frequency the column is 0, whatever the ring holds; a copy
+  // counts among the fragments and the replicas.
+  simulation.SelfOrganizationFrequency = 0;
+  TFragment& primary = *network.Nodes[0]->Fragments[0];
+  auto copy = std::make_unique<TFragment>(primary);
+  copy->SetIsReplica(true);
+  primary.Replicas.push_back(copy.get());
+  copy->Replicas.push_back(&primary);
+  network.Nodes[3]->AddFragment(std::move(copy));
+  const std::string second = row();
+  EXPECT_EQ(second.substr(0, second.find(',')), "10006");
+  EXPECT_NE(second.find(",0,31,1," + extremes() + "\n"), std::string::npos) << second;
+
+  // A window without a network samples nothing: those fields stay empty.
+  simulation.Network.reset();
+  EXPECT_EQ(row(), "10007,,,0,0,0,,,,\n");
 }
 
 }  // namespace
