@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -84,9 +85,19 @@ class ShellMainFormTest : public QObject {
     QVERIFY(window.MainTimer->isActive());
     // The hint convention: short part as tooltip, long part in the last status panel.
     QCOMPARE(main.SameClusterDemandsSpeedButton->toolTip(), QString("Same Cluster Demands"));
-    QStatusTipEvent tip(main.SameClusterDemandsSpeedButton->statusTip());
-    QApplication::sendEvent(main.SameClusterDemandsSpeedButton, &tip);
-    QCOMPARE(main.StatusPanel(3), QString("Same demands on Clusters within each Fragment"));
+    // Resting the pointer on the button shows its long hint in the last panel.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::mouseMove(main.SameClusterDemandsSpeedButton, QPoint(12, 12));
+    QTRY_COMPARE(main.StatusPanel(3), QString("Same demands on Clusters within each Fragment"));
+    QTest::mouseMove(main.MdiArea, QPoint(300, 200));
+    QTRY_COMPARE(main.StatusPanel(3), QString());
+    // So does a highlighted menu item.
+    main.menuBar()->setActiveAction(main.FileMenu->menuAction());
+    QVERIFY(QTest::qWaitForWindowExposed(main.FileMenu));
+    main.FileMenu->setActiveAction(main.FileOpenItem);
+    QTRY_COMPARE(main.StatusPanel(3), QString("Open an existing network"));
+    main.FileMenu->hide();
   }
 
   // Each toggle, clicked once and twice: menu caption, hint, down state, glyph, model flag.
