@@ -1,5 +1,7 @@
 #include "simulation/simulation.h"
 
+#include <limits>
+
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
@@ -50,6 +52,14 @@ void TSimulation::Tick() {
 
 void TSimulation::Tick(TSimulationWindow& window) {
   if (!Running) return;
+
+  // A clock at the largest count (only a saved design can carry one this far) cannot advance:
+  // the run ends as at an automatic stop, and nothing is generated or sampled past it.
+  if (TickCount == std::numeric_limits<int>::max()) {
+    StopRun();
+    window.AutomaticStop();
+    return;
+  }
 
   // The automatic stop: a run ends when TickCount is one below a multiple of 100. It stops this
   // window's own run; the rest of the tick still works.

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "simulation_fixture.h"
 
 namespace {
@@ -151,4 +153,22 @@ TEST_F(SimulationTest, CycleTickAddsHalfTheActivityToTheResourceSample) {
   EXPECT_EQ(resource[9], resource[11]);
   EXPECT_EQ(resource[10], resource[11] + 11);  // trunc(usage + 11.5)
   EXPECT_EQ(Network().MaximumUsage, resource[10]);
+}
+
+TEST_F(SimulationTest, ClockAtItsLargestCountStopsTheRunAndStaysPut) {
+  Simulation.TickCount = std::numeric_limits<int>::max() - 1;
+  const std::size_t samples = Network().ResponseHistory.size();
+  TRecordingWindow window(Simulation);
+  Simulation.StartRun();
+
+  Simulation.Tick(window);  // the last tick the clock can count still works
+  EXPECT_EQ(Simulation.TickCount, std::numeric_limits<int>::max());
+  EXPECT_EQ(Network().ResponseHistory.size(), samples + 1);
+  EXPECT_TRUE(Simulation.IsRunning());
+
+  Simulation.Tick(window);
+  EXPECT_EQ(Simulation.TickCount, std::numeric_limits<int>::max());
+  EXPECT_EQ(Network().ResponseHistory.size(), samples + 1);
+  EXPECT_FALSE(Simulation.IsRunning());
+  EXPECT_EQ(window.Calls.back(), "stop@2147483647 stopped");
 }
