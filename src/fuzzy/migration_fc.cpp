@@ -20,11 +20,6 @@ using Real = long double;
 constexpr int Low = 0, Medium = 1, High = 2;
 constexpr int ForceVeryLow = 0, ForceLow = 1, ForceMedium = 2, ForceHigh = 3, ForceVeryHigh = 4;
 
-TVariable* AddVariable(std::vector<std::unique_ptr<TVariable>>& variables, const char* name) {
-  variables.push_back(std::make_unique<TVariable>(name, "", 0.0, 100.0));
-  return variables.back().get();
-}
-
 }  // namespace
 
 std::array<TRuleTableEntry, TMigrationFC::RuleTableSize> TMigrationFC::DefaultRuleTable() {
@@ -42,13 +37,8 @@ std::array<TRuleTableEntry, TMigrationFC::RuleTableSize> TMigrationFC::DefaultRu
 }
 
 TMigrationFC::TMigrationFC(TFragment* fragment)
-    : AttractionController(std::make_unique<TFuzzyController>()),
-      RepulsionController(std::make_unique<TFuzzyController>()),
-      ForceController(std::make_unique<TFuzzyController>()),
-      RuleTable(DefaultRuleTable()),
-      Fragment(fragment) {
-  EntryNodeIds.fill(-1);
-  CandidateNodeIds.fill(-1);
+    : TDecisionModel(fragment, DefaultRuleTable()),
+      RepulsionController(std::make_unique<TFuzzyController>()) {
   Build();
 }
 
@@ -57,28 +47,16 @@ TMigrationFC::~TMigrationFC() {
 }
 
 void TMigrationFC::ReleaseBuild() {
-  for (auto& set : AttractionSets) set.reset();
   for (auto& set : RepulsionSets) set.reset();
-  for (auto& set : ForceSets) set.reset();
-  AttractionController->ClearRules();
-  RepulsionController->ClearRules();
-  ForceController->ClearRules();
-  Rules.clear();
-  AttractionController->ClearInputs();
-  RepulsionController->ClearInputs();
-  ForceController->ClearInputs();
-  AttractionController->SetOutput(nullptr);
-  RepulsionController->SetOutput(nullptr);
-  ForceController->SetOutput(nullptr);
-  Variables.clear();
+  ReleaseStages(*RepulsionController);
 }
 
 void TMigrationFC::Build() {
   ReleaseBuild();
 
-  TVariable* remoteDemand = AddVariable(Variables, "RemoteDemand");
-  TVariable* localDemand = AddVariable(Variables, "LocalDemand");
-  TVariable* remoteAttraction = AddVariable(Variables, "RemoteAttraction");
+  TVariable* remoteDemand = AddVariable("RemoteDemand");
+  TVariable* localDemand = AddVariable("LocalDemand");
+  TVariable* remoteAttraction = AddVariable("RemoteAttraction");
   AddThreeTerms(*remoteDemand, RemoteDemandCentre);
   AddThreeTerms(*localDemand, LocalDemandCentre);
   AddThreeTerms(*remoteAttraction, RemoteAttractionCentre);
@@ -86,9 +64,9 @@ void TMigrationFC::Build() {
   AttractionController->AddInput(localDemand);
   AttractionController->SetOutput(remoteAttraction);
 
-  TVariable* localLoad = AddVariable(Variables, "LocalLoad");
-  TVariable* remoteLoad = AddVariable(Variables, "RemoteLoad");
-  TVariable* localRepulsion = AddVariable(Variables, "LocalRepulsion");
+  TVariable* localLoad = AddVariable("LocalLoad");
+  TVariable* remoteLoad = AddVariable("RemoteLoad");
+  TVariable* localRepulsion = AddVariable("LocalRepulsion");
   AddThreeTerms(*localLoad, LocalLoadCentre);
   AddThreeTerms(*remoteLoad, RemoteLoadCentre);
   AddThreeTerms(*localRepulsion, LocalRepulsionCentre);
@@ -97,7 +75,7 @@ void TMigrationFC::Build() {
   RepulsionController->SetOutput(localRepulsion);
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
-  TVariable* migrationForce = AddVariable(Variables, "MigrationForce");
+  TVariable* migrationForce = AddVariable("MigrationForce");
   AddFiveTerms(*migrationForce, MigrationForceCentre);
   ForceController->AddInput(remoteAttraction);
   ForceController->AddInput(localRepulsion);
@@ -139,25 +117,11 @@ void TMigrationFC::SetCentre(TMigrationCentre which, int value) {
 }
 
 void TMigrationFC::SetOutputTerm(int stage, int entry, int term) {
-  if (stage < 1 || stage > 3 || entry < 0 || entry >= StageRuleCount) return;
-  const int termCount = stage == 3 ? 5 : 3;
-  if (term < 0 || term >= termCount) return;
-  RuleTable[(stage - 1) * StageRuleCount + entry].OutputTerm = term;
-  Build();
+  if (StoreOutputTerm(stage, entry, term)) Build();
 }
 
 void TMigrationFC::SetA4(double value) {
   A4 = value;
-}
-
-double TMigrationFC::EvaluateAttraction(int slot, double remoteDemand, double localDemand,
-                                        int aggregation, int correlation, int alphaCut,
-                                        int composition, int defuzzification) {
-  if (slot < 0 || slot >= EntryCapacity) return NoValue;
-  Attraction[slot] =
-      EvaluateStage(*AttractionController, remoteDemand, localDemand, aggregation, correlation,
-                    alphaCut, composition, defuzzification, AttractionSets[slot]);
-  return Attraction[slot];
 }
 
 double TMigrationFC::EvaluateRepulsion(int slot, double localLoad, double remoteLoad,
@@ -170,19 +134,9 @@ double TMigrationFC::EvaluateRepulsion(int slot, double localLoad, double remote
   return Repulsion[slot];
 }
 
-double TMigrationFC::EvaluateForce(int slot, double attraction, double repulsion, int aggregation,
-                                   int correlation, int alphaCut, int composition,
-                                   int defuzzification) {
-  if (slot < 0 || slot >= CandidateCapacity) return NoValue;
-  Force[slot] = EvaluateStage(*ForceController, attraction, repulsion, aggregation, correlation,
-                              alphaCut, composition, defuzzification, ForceSets[slot]);
-  return Force[slot];
-}
-
 double TMigrationFC::EvaluateRecommendation(int slot, double force, double mobility) {
   if (slot < 0 || slot >= CandidateCapacity) return NoValue;
-  const Real scale = std::pow(Real(mobility) * 0.01, Real(A4));
-  Recommendation[slot] = static_cast<double>(scale * (Real(force) * 0.01) * 100);
+  Recommendation[slot] = PowerLawRecommendation(force, mobility, A4);
   return Recommendation[slot];
 }
 

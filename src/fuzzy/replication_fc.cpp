@@ -20,11 +20,6 @@ using Real = long double;
 constexpr int Low = 0, Medium = 1, High = 2;
 constexpr int ForceVeryLow = 0, ForceLow = 1, ForceMedium = 2, ForceHigh = 3;
 
-TVariable* AddVariable(std::vector<std::unique_ptr<TVariable>>& variables, const char* name) {
-  variables.push_back(std::make_unique<TVariable>(name, "", 0.0, 100.0));
-  return variables.back().get();
-}
-
 }  // namespace
 
 std::array<TRuleTableEntry, TReplicationFC::RuleTableSize> TReplicationFC::DefaultRuleTable() {
@@ -46,13 +41,8 @@ std::array<TRuleTableEntry, TReplicationFC::RuleTableSize> TReplicationFC::Defau
 }
 
 TReplicationFC::TReplicationFC(TFragment* fragment)
-    : AttractionController(std::make_unique<TFuzzyController>()),
-      DampeningController(std::make_unique<TFuzzyController>()),
-      ForceController(std::make_unique<TFuzzyController>()),
-      RuleTable(DefaultRuleTable()),
-      Fragment(fragment) {
-  EntryNodeIds.fill(-1);
-  CandidateNodeIds.fill(-1);
+    : TDecisionModel(fragment, DefaultRuleTable()),
+      DampeningController(std::make_unique<TFuzzyController>()) {
   Build();
 }
 
@@ -61,28 +51,16 @@ TReplicationFC::~TReplicationFC() {
 }
 
 void TReplicationFC::ReleaseBuild() {
-  for (auto& set : AttractionSets) set.reset();
   DampeningSet.reset();
-  for (auto& set : ForceSets) set.reset();
-  AttractionController->ClearRules();
-  DampeningController->ClearRules();
-  ForceController->ClearRules();
-  Rules.clear();
-  AttractionController->ClearInputs();
-  DampeningController->ClearInputs();
-  ForceController->ClearInputs();
-  AttractionController->SetOutput(nullptr);
-  DampeningController->SetOutput(nullptr);
-  ForceController->SetOutput(nullptr);
-  Variables.clear();
+  ReleaseStages(*DampeningController);
 }
 
 void TReplicationFC::Build() {
   ReleaseBuild();
 
-  TVariable* remoteDemand = AddVariable(Variables, "RemoteDemand");
-  TVariable* localDemand = AddVariable(Variables, "LocalDemand");
-  TVariable* attraction = AddVariable(Variables, "Attraction");
+  TVariable* remoteDemand = AddVariable("RemoteDemand");
+  TVariable* localDemand = AddVariable("LocalDemand");
+  TVariable* attraction = AddVariable("Attraction");
   AddThreeTerms(*remoteDemand, RemoteDemandCentre);
   AddThreeTerms(*localDemand, LocalDemandCentre);
   AddThreeTerms(*attraction, AttractionCentre);
@@ -90,9 +68,9 @@ void TReplicationFC::Build() {
   AttractionController->AddInput(localDemand);
   AttractionController->SetOutput(attraction);
 
-  TVariable* updateLevel = AddVariable(Variables, "UpdateLevel");
-  TVariable* availability = AddVariable(Variables, "Availability");
-  TVariable* dampening = AddVariable(Variables, "Dampening");
+  TVariable* updateLevel = AddVariable("UpdateLevel");
+  TVariable* availability = AddVariable("Availability");
+  TVariable* dampening = AddVariable("Dampening");
   AddThreeTerms(*updateLevel, UpdateLevelCentre);
   AddThreeTerms(*availability, AvailabilityCentre);
   AddThreeTerms(*dampening, DampeningCentre);
@@ -101,7 +79,7 @@ void TReplicationFC::Build() {
   DampeningController->SetOutput(dampening);
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
-  TVariable* replicationForce = AddVariable(Variables, "ReplicationForce");
+  TVariable* replicationForce = AddVariable("ReplicationForce");
   AddFiveTerms(*replicationForce, ReplicationForceCentre);
   ForceController->AddInput(attraction);
   ForceController->AddInput(dampening);
@@ -143,25 +121,11 @@ void TReplicationFC::SetCentre(TReplicationCentre which, int value) {
 }
 
 void TReplicationFC::SetOutputTerm(int stage, int entry, int term) {
-  if (stage < 1 || stage > 3 || entry < 0 || entry >= StageRuleCount) return;
-  const int termCount = stage == 3 ? 5 : 3;
-  if (term < 0 || term >= termCount) return;
-  RuleTable[(stage - 1) * StageRuleCount + entry].OutputTerm = term;
-  Build();
+  if (StoreOutputTerm(stage, entry, term)) Build();
 }
 
 void TReplicationFC::SetA4(double value) {
   A4 = value;
-}
-
-double TReplicationFC::EvaluateAttraction(int slot, double remoteDemand, double localDemand,
-                                          int aggregation, int correlation, int alphaCut,
-                                          int composition, int defuzzification) {
-  if (slot < 0 || slot >= EntryCapacity) return NoValue;
-  Attraction[slot] =
-      EvaluateStage(*AttractionController, remoteDemand, localDemand, aggregation, correlation,
-                    alphaCut, composition, defuzzification, AttractionSets[slot]);
-  return Attraction[slot];
 }
 
 double TReplicationFC::EvaluateDampening(double updateLevel, double availability, int aggregation,
@@ -172,19 +136,9 @@ double TReplicationFC::EvaluateDampening(double updateLevel, double availability
   return Dampening;
 }
 
-double TReplicationFC::EvaluateForce(int slot, double attraction, double dampening, int aggregation,
-                                     int correlation, int alphaCut, int composition,
-                                     int defuzzification) {
-  if (slot < 0 || slot >= CandidateCapacity) return NoValue;
-  Force[slot] = EvaluateStage(*ForceController, attraction, dampening, aggregation, correlation,
-                              alphaCut, composition, defuzzification, ForceSets[slot]);
-  return Force[slot];
-}
-
 double TReplicationFC::EvaluateRecommendation(int slot, double force) {
   if (slot < 0 || slot >= CandidateCapacity) return NoValue;
-  const Real scale = std::pow(Real(LinkDelay) * 0.01, Real(A4));
-  Recommendation[slot] = static_cast<double>(scale * (Real(force) * 0.01) * 100);
+  Recommendation[slot] = PowerLawRecommendation(force, LinkDelay, A4);
   return Recommendation[slot];
 }
 
