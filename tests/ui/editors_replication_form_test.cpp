@@ -10,6 +10,7 @@
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/replication_form.h"
 #include "ui/editors/rule_panel.h"
+#include "ui/editors_form_controls.h"
 #include "ui/editors_world.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/recording_canvas.h"
@@ -18,21 +19,6 @@
 namespace {
 
 using TKind = TCanvasCall::TKind;
-
-template <typename T>
-T* Child(QWidget& form, const char* name) {
-  T* child = form.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("no control %s", name);
-  return child;
-}
-
-QString TextOf(QWidget& form, const char* name) {
-  return Child<QLabel>(form, name)->text();
-}
-
-void Press(QWidget& form, const char* name, Qt::MouseButton button) {
-  QTest::mousePress(Child<QWidget>(form, name), button, Qt::NoModifier, QPoint(3, 3));
-}
 
 std::vector<TCanvasCall> PlotLinesInColour(TReplicationForm& form, int stage, TColour colour) {
   TRecordingCanvas canvas;

@@ -50,22 +50,9 @@ TMigrationCentre CentreOf(TCentreLabel which) {
   return TMigrationCentre::MigrationForce;
 }
 
-const TFuzzyController* StageController(const TMigrationFC& model, int stage) {
-  switch (stage) {
-    case 1:
-      return model.AttractionController.get();
-    case 2:
-      return model.RepulsionController.get();
-    case 3:
-      return model.ForceController.get();
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
-TMigrationForm::TMigrationForm(QWidget* parent) : TFuzzyModelForm(MigrationLayout(), parent) {
+TMigrationForm::TMigrationForm(QWidget* parent) : TDecisionModelForm(MigrationLayout(), parent) {
   setObjectName(QStringLiteral("MigrationForm"));
 }
 
@@ -75,23 +62,9 @@ void TMigrationForm::Bind(TMigrationFC* model, const TNetwork* network) {
 }
 
 void TMigrationForm::done(int result) {
-  TFuzzyModelForm::done(result);
+  TDecisionModelForm::done(result);
   // The fragment may go while the window is closed; nothing may point at it then.
   LetGoOfModel();
-}
-
-bool TMigrationForm::HasStage(int stage) const {
-  return StageController(*EditedModel, stage) != nullptr;
-}
-
-bool TMigrationForm::HasRule(int stage, int entry) const {
-  const TFuzzyController* controller = StageController(*EditedModel, stage);
-  return controller != nullptr && entry >= 0 && entry < TFuzzyController::RuleCapacity &&
-         controller->Rules[entry] != nullptr;
-}
-
-int TMigrationForm::OutputTerm(int stage, int entry) const {
-  return EditedModel->RuleTable[(stage - 1) * 9 + entry].OutputTerm;
 }
 
 void TMigrationForm::SetOutputTerm(int stage, int entry, int term) {
@@ -146,18 +119,16 @@ void TMigrationForm::EvaluateChain(int input11, int input12, int input21, int in
   model.EvaluateRecommendation(0, force, FourthStageInput());
 }
 
-TStagePlot TMigrationForm::ModelStagePlot(int stage) const {
-  const TMigrationFC& model = *EditedModel;
-  const TFuzzyController* controller = StageController(model, stage);
-  if (controller == nullptr) return {};
-  switch (stage) {
-    case 1:
-      return StagePlotOf(*controller, model.AttractionSets[0].get(), model.Attraction[0]);
-    case 2:
-      return StagePlotOf(*controller, model.RepulsionSets[0].get(), model.Repulsion[0]);
-    default:
-      return StagePlotOf(*controller, model.ForceSets[0].get(), model.Force[0]);
-  }
+const TDecisionModel* TMigrationForm::BoundModel() const {
+  return EditedModel;
+}
+
+const TFuzzyController* TMigrationForm::MiddleController() const {
+  return EditedModel->RepulsionController.get();
+}
+
+TStagePlot TMigrationForm::MiddleStagePlot(const TFuzzyController& controller) const {
+  return StagePlotOf(controller, EditedModel->RepulsionSets[0].get(), EditedModel->Repulsion[0]);
 }
 
 int TMigrationForm::FourthStageInput() const {
@@ -165,10 +136,6 @@ int TMigrationForm::FourthStageInput() const {
   // without a fragment (none is made by the program) counts as fully mobile.
   const TFragment* fragment = EditedModel->Fragment;
   return fragment != nullptr ? TruncToInt(fragment->SizeFactor()) : 100;
-}
-
-double TMigrationForm::Recommendation() const {
-  return EditedModel->Recommendation[0];
 }
 
 bool TMigrationForm::ModelStillExists() const {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/editors/fuzzy_model_form.h"
+#include "ui/editors/decision_model_form.h"
 
 class TMigrationFC;
 class TNetwork;
 
 // "Migration Fuzzy Logic Model": the editor of one fragment's migration decision model.
 // Created once and reused; each showing is bound to a fragment's model first.
-class TMigrationForm : public TFuzzyModelForm {
+class TMigrationForm : public TDecisionModelForm {
   Q_OBJECT
 
  public:
@@ -25,10 +25,9 @@ class TMigrationForm : public TFuzzyModelForm {
   void done(int result) override;
 
  protected:
-  bool HasModel() const override { return EditedModel != nullptr; }
-  bool HasStage(int stage) const override;
-  bool HasRule(int stage, int entry) const override;
-  int OutputTerm(int stage, int entry) const override;
+  const TDecisionModel* BoundModel() const override;
+  const TFuzzyController* MiddleController() const override;
+  TStagePlot MiddleStagePlot(const TFuzzyController& controller) const override;
   void SetOutputTerm(int stage, int entry, int term) override;
   int Centre(TCentreLabel which) const override;
   void SetCentre(TCentreLabel which, int value) override;
@@ -36,9 +35,7 @@ class TMigrationForm : public TFuzzyModelForm {
   void SetA4(double value) override;
   void EvaluateChain(int input11, int input12, int input21, int input22,
                      const TOperatorChoices& choices) override;
-  TStagePlot ModelStagePlot(int stage) const override;
   int FourthStageInput() const override;
-  double Recommendation() const override;
   bool ModelStillExists() const override;
   void ForgetModel() override;
 };

@@ -49,23 +49,10 @@ TReplicationCentre CentreOf(TCentreLabel which) {
   return TReplicationCentre::ReplicationForce;
 }
 
-const TFuzzyController* StageController(const TReplicationFC& model, int stage) {
-  switch (stage) {
-    case 1:
-      return model.AttractionController.get();
-    case 2:
-      return model.DampeningController.get();
-    case 3:
-      return model.ForceController.get();
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 TReplicationForm::TReplicationForm(QWidget* parent)
-    : TFuzzyModelForm(ReplicationLayout(), parent),
+    : TDecisionModelForm(ReplicationLayout(), parent),
       OwnReplicationModel(std::make_unique<TReplicationFC>(nullptr)) {
   setObjectName(QStringLiteral("ReplicationForm"));
   Bind(nullptr, nullptr);
@@ -79,23 +66,9 @@ void TReplicationForm::Bind(TReplicationFC* model, const TNetwork* network) {
 }
 
 void TReplicationForm::done(int result) {
-  TFuzzyModelForm::done(result);
+  TDecisionModelForm::done(result);
   // The fragment may go while the window is closed; the window's own model takes its place.
   LetGoOfModel();
-}
-
-bool TReplicationForm::HasStage(int stage) const {
-  return StageController(*EditedModel, stage) != nullptr;
-}
-
-bool TReplicationForm::HasRule(int stage, int entry) const {
-  const TFuzzyController* controller = StageController(*EditedModel, stage);
-  return controller != nullptr && entry >= 0 && entry < TFuzzyController::RuleCapacity &&
-         controller->Rules[entry] != nullptr;
-}
-
-int TReplicationForm::OutputTerm(int stage, int entry) const {
-  return EditedModel->RuleTable[(stage - 1) * 9 + entry].OutputTerm;
 }
 
 void TReplicationForm::SetOutputTerm(int stage, int entry, int term) {
@@ -150,27 +123,21 @@ void TReplicationForm::EvaluateChain(int input11, int input12, int input21, int 
   model.EvaluateRecommendation(0, force);
 }
 
-TStagePlot TReplicationForm::ModelStagePlot(int stage) const {
-  const TReplicationFC& model = *EditedModel;
-  const TFuzzyController* controller = StageController(model, stage);
-  if (controller == nullptr) return {};
-  switch (stage) {
-    case 1:
-      return StagePlotOf(*controller, model.AttractionSets[0].get(), model.Attraction[0]);
-    case 2:
-      return StagePlotOf(*controller, model.DampeningSet.get(), model.Dampening);
-    default:
-      return StagePlotOf(*controller, model.ForceSets[0].get(), model.Force[0]);
-  }
+const TDecisionModel* TReplicationForm::BoundModel() const {
+  return EditedModel;
+}
+
+const TFuzzyController* TReplicationForm::MiddleController() const {
+  return EditedModel->DampeningController.get();
+}
+
+TStagePlot TReplicationForm::MiddleStagePlot(const TFuzzyController& controller) const {
+  return StagePlotOf(controller, EditedModel->DampeningSet.get(), EditedModel->Dampening);
 }
 
 int TReplicationForm::FourthStageInput() const {
   // The model holds the link delay at 50 % in every evaluation.
   return TruncToInt(TReplicationFC::LinkDelay);
-}
-
-double TReplicationForm::Recommendation() const {
-  return EditedModel->Recommendation[0];
 }
 
 bool TReplicationForm::ModelStillExists() const {

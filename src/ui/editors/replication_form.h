@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/editors/fuzzy_model_form.h"
+#include "ui/editors/decision_model_form.h"
 
 class TNetwork;
 class TReplicationFC;
@@ -10,7 +10,7 @@ class TReplicationFC;
 // "Repilcation Fuzzy Logic Model": the editor of one fragment's replication decision model.
 // It keeps a model of its own, without a fragment, which it shows whenever no fragment's
 // model is bound.
-class TReplicationForm : public TFuzzyModelForm {
+class TReplicationForm : public TDecisionModelForm {
   Q_OBJECT
 
  public:
@@ -31,10 +31,9 @@ class TReplicationForm : public TFuzzyModelForm {
   void done(int result) override;
 
  protected:
-  bool HasModel() const override { return EditedModel != nullptr; }
-  bool HasStage(int stage) const override;
-  bool HasRule(int stage, int entry) const override;
-  int OutputTerm(int stage, int entry) const override;
+  const TDecisionModel* BoundModel() const override;
+  const TFuzzyController* MiddleController() const override;
+  TStagePlot MiddleStagePlot(const TFuzzyController& controller) const override;
   void SetOutputTerm(int stage, int entry, int term) override;
   int Centre(TCentreLabel which) const override;
   void SetCentre(TCentreLabel which, int value) override;
@@ -42,9 +41,7 @@ class TReplicationForm : public TFuzzyModelForm {
   void SetA4(double value) override;
   void EvaluateChain(int input11, int input12, int input21, int input22,
                      const TOperatorChoices& choices) override;
-  TStagePlot ModelStagePlot(int stage) const override;
   int FourthStageInput() const override;
-  double Recommendation() const override;
   bool ModelStillExists() const override;
   void ForgetModel() override;
 
