@@ -26,14 +26,9 @@ inline constexpr int Strong = 0;
 inline constexpr int Weak = 1;
 }  // namespace AlphaCut
 
-// How the output sets of the rules combine into one.
+// How the output sets of the rules combine into one: the same six codes as Aggregation.
 namespace Composition {
-inline constexpr int Zadeh = 0;
-inline constexpr int Mean = 1;
-inline constexpr int MeanSquare = 2;
-inline constexpr int MeanRoot = 3;
-inline constexpr int Product = 4;
-inline constexpr int BoundedSum = 5;
+using namespace Aggregation;
 }  // namespace Composition
 
 // How a set becomes a crisp number.
