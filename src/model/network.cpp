@@ -44,17 +44,17 @@ TNetwork::~TNetwork() {
 }
 
 void TNetwork::BuildDefaultNetwork() {
-  for (const TDefaultNode& spec : DefaultNodes) {
-    TNode* node = AddNode(spec.X, spec.Y);
-    node->SetProcessors(spec.Processors);
-    node->SetStorageCapacity(spec.StorageCapacity);
-    node->SetProcessorCapacity(spec.ProcessorCapacity);
+  for (const TDefaultNode& preset : DefaultNodes) {
+    TNode* node = AddNode(preset.X, preset.Y);
+    node->SetProcessors(preset.Processors);
+    node->SetStorageCapacity(preset.StorageCapacity);
+    node->SetProcessorCapacity(preset.ProcessorCapacity);
   }
-  for (const TDefaultLink& spec : DefaultLinks) {
-    TLink* link = AddLink(FindNode(spec.NodeA), FindNode(spec.NodeB));
-    link->SetType(spec.Type);
-    link->SetDelay(spec.Delay);
-    link->SetCapacity(spec.Capacity);
+  for (const TDefaultLink& preset : DefaultLinks) {
+    TLink* link = AddLink(FindNode(preset.NodeA), FindNode(preset.NodeB));
+    link->SetType(preset.Type);
+    link->SetDelay(preset.Delay);
+    link->SetCapacity(preset.Capacity);
   }
   for (auto& node : Nodes) {
     node->UpdateConnectivity();
