@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fuzzy/decision_stage.h"
+#include "fuzzy/fuzzy_terms.h"
 #include "fuzzy/no_value.h"
 
 TDecisionModel::TDecisionModel(TFragment* fragment,
@@ -39,6 +40,21 @@ void TDecisionModel::ReleaseStages(TFuzzyController& middleController) {
 TVariable* TDecisionModel::AddVariable(const char* name) {
   Variables.push_back(std::make_unique<TVariable>(name, "", 0.0, 100.0));
   return Variables.back().get();
+}
+
+TDecisionModel::TStageVariables TDecisionModel::AddThreeTermStage(TFuzzyController& controller,
+                                                                  TStageVariable first,
+                                                                  TStageVariable second,
+                                                                  TStageVariable output) {
+  const TStageVariables stage{AddVariable(first.Name), AddVariable(second.Name),
+                              AddVariable(output.Name)};
+  AddThreeTerms(*stage.First, first.Centre);
+  AddThreeTerms(*stage.Second, second.Centre);
+  AddThreeTerms(*stage.Output, output.Centre);
+  controller.AddInput(stage.First);
+  controller.AddInput(stage.Second);
+  controller.SetOutput(stage.Output);
+  return stage;
 }
 
 double TDecisionModel::PowerLawRecommendation(double force, double input, double a4) {

@@ -67,6 +67,22 @@ class TDecisionModel {
   // A new variable over 0..100 %, owned by Variables.
   TVariable* AddVariable(const char* name);
 
+  // A variable of a stage to build: its name and the centre of its terms.
+  struct TStageVariable {
+    const char* Name;
+    int Centre;
+  };
+  // The variables of a two-input stage.
+  struct TStageVariables {
+    TVariable* First;
+    TVariable* Second;
+    TVariable* Output;
+  };
+  // Adds a two-input stage whose inputs and output carry three terms each, and wires it into
+  // the controller.
+  TStageVariables AddThreeTermStage(TFuzzyController& controller, TStageVariable first,
+                                    TStageVariable second, TStageVariable output);
+
   // The power law of stage 4: force scaled by (input / 100) ^ a4, all in percent.
   static double PowerLawRecommendation(double force, double input, double a4);
 };

@@ -54,25 +54,14 @@ void TMigrationFC::ReleaseBuild() {
 void TMigrationFC::Build() {
   ReleaseBuild();
 
-  TVariable* remoteDemand = AddVariable("RemoteDemand");
-  TVariable* localDemand = AddVariable("LocalDemand");
-  TVariable* remoteAttraction = AddVariable("RemoteAttraction");
-  AddThreeTerms(*remoteDemand, RemoteDemandCentre);
-  AddThreeTerms(*localDemand, LocalDemandCentre);
-  AddThreeTerms(*remoteAttraction, RemoteAttractionCentre);
-  AttractionController->AddInput(remoteDemand);
-  AttractionController->AddInput(localDemand);
-  AttractionController->SetOutput(remoteAttraction);
-
-  TVariable* localLoad = AddVariable("LocalLoad");
-  TVariable* remoteLoad = AddVariable("RemoteLoad");
-  TVariable* localRepulsion = AddVariable("LocalRepulsion");
-  AddThreeTerms(*localLoad, LocalLoadCentre);
-  AddThreeTerms(*remoteLoad, RemoteLoadCentre);
-  AddThreeTerms(*localRepulsion, LocalRepulsionCentre);
-  RepulsionController->AddInput(localLoad);
-  RepulsionController->AddInput(remoteLoad);
-  RepulsionController->SetOutput(localRepulsion);
+  const TStageVariables attraction = AddThreeTermStage(
+      *AttractionController, {"RemoteDemand", RemoteDemandCentre},
+      {"LocalDemand", LocalDemandCentre}, {"RemoteAttraction", RemoteAttractionCentre});
+  const TStageVariables repulsion =
+      AddThreeTermStage(*RepulsionController, {"LocalLoad", LocalLoadCentre},
+                        {"RemoteLoad", RemoteLoadCentre}, {"LocalRepulsion", LocalRepulsionCentre});
+  TVariable* remoteAttraction = attraction.Output;
+  TVariable* localRepulsion = repulsion.Output;
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
   TVariable* migrationForce = AddVariable("MigrationForce");
@@ -81,10 +70,10 @@ void TMigrationFC::Build() {
   ForceController->AddInput(localRepulsion);
   ForceController->SetOutput(migrationForce);
 
-  BuildStageRules(*AttractionController, *remoteDemand, *localDemand, *remoteAttraction,
+  BuildStageRules(*AttractionController, *attraction.First, *attraction.Second, *remoteAttraction,
                   &RuleTable[0], Rules);
-  BuildStageRules(*RepulsionController, *localLoad, *remoteLoad, *localRepulsion, &RuleTable[9],
-                  Rules);
+  BuildStageRules(*RepulsionController, *repulsion.First, *repulsion.Second, *localRepulsion,
+                  &RuleTable[9], Rules);
   BuildStageRules(*ForceController, *remoteAttraction, *localRepulsion, *migrationForce,
                   &RuleTable[18], Rules);
 }

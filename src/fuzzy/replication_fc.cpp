@@ -58,25 +58,14 @@ void TReplicationFC::ReleaseBuild() {
 void TReplicationFC::Build() {
   ReleaseBuild();
 
-  TVariable* remoteDemand = AddVariable("RemoteDemand");
-  TVariable* localDemand = AddVariable("LocalDemand");
-  TVariable* attraction = AddVariable("Attraction");
-  AddThreeTerms(*remoteDemand, RemoteDemandCentre);
-  AddThreeTerms(*localDemand, LocalDemandCentre);
-  AddThreeTerms(*attraction, AttractionCentre);
-  AttractionController->AddInput(remoteDemand);
-  AttractionController->AddInput(localDemand);
-  AttractionController->SetOutput(attraction);
-
-  TVariable* updateLevel = AddVariable("UpdateLevel");
-  TVariable* availability = AddVariable("Availability");
-  TVariable* dampening = AddVariable("Dampening");
-  AddThreeTerms(*updateLevel, UpdateLevelCentre);
-  AddThreeTerms(*availability, AvailabilityCentre);
-  AddThreeTerms(*dampening, DampeningCentre);
-  DampeningController->AddInput(updateLevel);
-  DampeningController->AddInput(availability);
-  DampeningController->SetOutput(dampening);
+  const TStageVariables attractionStage =
+      AddThreeTermStage(*AttractionController, {"RemoteDemand", RemoteDemandCentre},
+                        {"LocalDemand", LocalDemandCentre}, {"Attraction", AttractionCentre});
+  const TStageVariables dampeningStage =
+      AddThreeTermStage(*DampeningController, {"UpdateLevel", UpdateLevelCentre},
+                        {"Availability", AvailabilityCentre}, {"Dampening", DampeningCentre});
+  TVariable* attraction = attractionStage.Output;
+  TVariable* dampening = dampeningStage.Output;
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
   TVariable* replicationForce = AddVariable("ReplicationForce");
@@ -85,10 +74,10 @@ void TReplicationFC::Build() {
   ForceController->AddInput(dampening);
   ForceController->SetOutput(replicationForce);
 
-  BuildStageRules(*AttractionController, *remoteDemand, *localDemand, *attraction, &RuleTable[0],
-                  Rules);
-  BuildStageRules(*DampeningController, *updateLevel, *availability, *dampening, &RuleTable[9],
-                  Rules);
+  BuildStageRules(*AttractionController, *attractionStage.First, *attractionStage.Second,
+                  *attraction, &RuleTable[0], Rules);
+  BuildStageRules(*DampeningController, *dampeningStage.First, *dampeningStage.Second, *dampening,
+                  &RuleTable[9], Rules);
   BuildStageRules(*ForceController, *attraction, *dampening, *replicationForce, &RuleTable[18],
                   Rules);
 }
