@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "fuzzy/migration_fc.h"
-#include "fuzzy/replication_fc.h"
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "decisions/migration_fc.h"
 #include "fuzzy/fuzzy_codes.h"
-#include "fuzzy/migration_fc.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 namespace {
 

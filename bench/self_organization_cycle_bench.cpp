@@ -10,8 +10,8 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 
 namespace {
 

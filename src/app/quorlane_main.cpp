@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 #include "ui/editors/model_editors.h"
 #include "ui/main/application.h"
 #include "ui/main/main_form.h"

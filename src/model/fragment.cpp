@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fuzzy/migration_fc.h"
-#include "fuzzy/replication_fc.h"
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
 #include "model/colour_ramps.h"
 #include "model/network.h"
 #include "model/node.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 TFragment::TFragment(TNode* node) : Node(node) {
   ClusterCounter = 0;

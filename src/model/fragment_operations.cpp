@@ -12,7 +12,7 @@
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 namespace {
 

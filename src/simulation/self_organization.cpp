@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "fuzzy/migration_fc.h"
-#include "fuzzy/replication_fc.h"
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 
 namespace {
 

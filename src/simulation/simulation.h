@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 class TCluster;
 class TFragment;
@@ -43,13 +43,6 @@ class TSimulation {
   int SelectedLinkIndex = -1;
   int SelectedFragmentIndex = -1;
   int SelectedClusterIndex = -1;
-
-  // Mouse interaction state of the views.
-  bool Dragging = false;
-  bool MouseIsDown = false;
-  bool LeftButtonDown = false;
-  bool RightButtonDown = false;
-  bool SkipNextMouseDown = false;
 
   std::uint32_t SelectionColour = DefaultSelectionColour;
 

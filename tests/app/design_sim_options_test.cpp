@@ -118,7 +118,7 @@ TEST_F(DesignSimOptions, BadDesignsAndUnwritableSavesAreReported) {
   EXPECT_EQ(run.Err, "quorlane-sim: " + missing + ": cannot be read (No such file or directory)\n");
   EXPECT_FALSE(fs::exists(PathOf("t.csv")));
 
-  const std::string broken = std::string(QUORLANE_TEST_DATA_DIR) + "/designs/broken/ten-nodes.net";
+  const std::string broken = std::string(QUORLANE_DESIGN_FIXTURES) + "/broken/ten-nodes.net";
   run = RunSim({"--network", broken});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Err, "quorlane-sim: " + broken +

@@ -14,13 +14,13 @@
 
 #include "app/sim/sim_runner.h"
 #include "app/sim/sim_trace.h"
+#include "design/writer.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
-#include "simulation/design_writer.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 
 // A program's settings and random source with one network built from them.
 struct TModelFixture {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "fuzzy/migration_fc.h"
+#include "decisions/migration_fc.h"
 #include "model/fragment_operations.h"
 #include "simulation/self_organization_fixture.h"
 

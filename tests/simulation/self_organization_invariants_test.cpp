@@ -16,9 +16,9 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
+#include "model/settings.h"
 #include "simulation/model_invariants.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 #include "simulation/simulation_window.h"
 
 // A window that records what the tick asked of it, and what the simulation looked like then.

@@ -19,8 +19,6 @@ TEST(SimulationStateTest, FreshWindowBeforeNew) {
                           simulation.SelectedFragmentIndex, simulation.SelectedClusterIndex}) {
     EXPECT_EQ(index, -1);
   }
-  EXPECT_FALSE(simulation.Dragging || simulation.MouseIsDown || simulation.LeftButtonDown ||
-               simulation.RightButtonDown || simulation.SkipNextMouseDown);
   EXPECT_FALSE(simulation.AutoDemands);
   EXPECT_TRUE(simulation.SingleFragment);
   EXPECT_TRUE(simulation.SameClusterDemands);

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "design/writer.h"
 #include "model/network.h"
 #include "model/node.h"
-#include "simulation/design_writer.h"
 #include "simulation/simulation.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
@@ -149,8 +149,7 @@ class DesignsFileCommandsTest : public QObject {
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
     const std::string before = TDesignWriter::ToText(window.Simulation());
-    const QString broken =
-        QString(QUORLANE_TEST_DATA_DIR) + "/designs/broken/link-to-missing-node.net";
+    const QString broken = QString(QUORLANE_DESIGN_FIXTURES) + "/broken/link-to-missing-node.net";
     QString message;
     ChooseFile(broken, &message);
     main.FileOpenItemClick();

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "fuzzy/migration_fc.h"
-#include "fuzzy/replication_fc.h"
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/model_editors.h"
 #include "ui/editors/replication_form.h"

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "fuzzy/migration_fc.h"
+#include "decisions/migration_fc.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/rule_panel.h"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "fuzzy/replication_fc.h"
+#include "decisions/replication_fc.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/replication_form.h"
 #include "ui/editors/rule_panel.h"

@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "fuzzy/migration_fc.h"
-#include "fuzzy/replication_fc.h"
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 #include "ui/editors/editor_launch.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/replication_form.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/random.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 #include "ui/toolkit/recording_canvas.h"
 #include "ui/views/view_host.h"
 

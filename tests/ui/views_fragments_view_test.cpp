@@ -65,9 +65,9 @@ class ViewsFragmentsViewTest : public QObject {
     f.Press(TButton::Left, from);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 0);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, 1);
-    QVERIFY(f.Simulation.LeftButtonDown);
+    QVERIFY(f.Host.MouseState().LeftButtonDown);
     f.View.MouseMove(BoxFive.X, BoxFive.Y);
-    QVERIFY(f.Simulation.Dragging);
+    QVERIFY(f.Host.MouseState().Dragging);
     QCOMPARE(f.View.DropTargetNodeIndex(), 4);
     QCOMPARE(f.Host.Cursor, TCursorShape::Drag);
     f.View.MouseUp(TButton::Left, BoxFive.X, BoxFive.Y);
@@ -79,14 +79,14 @@ class ViewsFragmentsViewTest : public QObject {
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, -1);
     QCOMPARE(f.View.DropTargetNodeIndex(), -1);
-    QVERIFY(!f.Simulation.Dragging);
+    QVERIFY(!f.Host.MouseState().Dragging);
   }
 
   void RightDragOntoBoxFiveReplicates() {
     TFragmentsViewFixture f;
     const int id = f.Network().Nodes[0]->Fragments[1]->Id;
     f.Press(TButton::Right, f.Centre(0, 1));
-    QVERIFY(f.Simulation.RightButtonDown);
+    QVERIFY(f.Host.MouseState().RightButtonDown);
     f.View.MouseMove(BoxFive.X, BoxFive.Y);
     QCOMPARE(f.Host.Cursor, TCursorShape::MultiDrag);
     f.View.MouseUp(TButton::Right, BoxFive.X, BoxFive.Y);
@@ -276,11 +276,11 @@ class ViewsFragmentsViewTest : public QObject {
     f.Clusters.MouseMove(c3.X, c3.Y);
     f.Clusters.MouseDown(TButton::Left, c3.X, c3.Y);
     f.Clusters.MouseMove(c3.X + 5, c3.Y);
-    QVERIFY(f.Simulation.Dragging);
+    QVERIFY(f.Host.MouseState().Dragging);
     f.Clusters.MouseUp(TButton::Left, c3.X + 5, c3.Y);
     QCOMPARE(f.Simulation.SelectedClusterIndex, -1);
     QVERIFY(!c3.Selected);
-    QVERIFY(!f.Simulation.Dragging);
+    QVERIFY(!f.Host.MouseState().Dragging);
   }
 
   void ClusterDoubleClickShowsItsFigures() {

@@ -44,6 +44,9 @@ class ViewsNetworkViewTest : public QObject {
  private slots:
   void ClickSelectsANodeOnRelease() {
     TNetworkViewFixture f;
+    const TViewMouseState& mouse = f.Host.MouseState();
+    QVERIFY(!(mouse.Dragging || mouse.MouseIsDown || mouse.LeftButtonDown ||
+              mouse.RightButtonDown || mouse.SkipNextMouseDown));
     f.View.MouseMove(110, 45);
     f.View.MouseDown(TButton::Left, 110, 45);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 1);
@@ -89,7 +92,7 @@ class ViewsNetworkViewTest : public QObject {
     f.View.MouseDown(TButton::Left, 35, 45);
     f.View.MouseMove(100, 100);
     QCOMPARE(f.NodePosition(0), (TPoint{100, 100}));
-    QVERIFY(f.Simulation.Dragging);
+    QVERIFY(f.Host.MouseState().Dragging);
     f.View.MouseMove(1, 50);
     QCOMPARE(f.NodePosition(0), (TPoint{1, 50}));
     f.View.MouseMove(0, 50);
@@ -104,7 +107,7 @@ class ViewsNetworkViewTest : public QObject {
     QCOMPARE(f.NodePosition(0), (TPoint{60, 70}));
     f.View.MouseUp(TButton::Left, 60, 70);
     // A dragged node does not stay selected.
-    QVERIFY(!f.Simulation.Dragging);
+    QVERIFY(!f.Host.MouseState().Dragging);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     QVERIFY(!f.Network().Nodes[0]->Selected);
     // Without a held button the pressed node does not move.
@@ -163,7 +166,7 @@ class ViewsNetworkViewTest : public QObject {
     QCOMPARE(f.Host.Dialogs, std::vector<std::string>{"node 5"});
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     QVERIFY(!f.Network().Nodes[4]->Selected);
-    QVERIFY(!f.Simulation.SkipNextMouseDown);
+    QVERIFY(!f.Host.MouseState().SkipNextMouseDown);
 
     f.Host.Dialogs.clear();
     f.DoubleClick(72, 45);
@@ -208,14 +211,14 @@ class ViewsNetworkViewTest : public QObject {
     TNetworkViewFixture f;
     f.Network().Clear();
     f.View.MouseDown(TButton::Left, 35, 45);
-    QVERIFY(f.Simulation.MouseIsDown);
+    QVERIFY(f.Host.MouseState().MouseIsDown);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     f.View.MouseMove(50, 50);
     f.View.MouseUp(TButton::Right, 50, 50);
-    QVERIFY(!f.Simulation.MouseIsDown);
+    QVERIFY(!f.Host.MouseState().MouseIsDown);
     QCOMPARE(f.Network().PathInfoMode, 0);
     f.View.DblClick();
-    QVERIFY(f.Simulation.SkipNextMouseDown);
+    QVERIFY(f.Host.MouseState().SkipNextMouseDown);
     QVERIFY(f.Host.Dialogs.empty());
     TRecordingCanvas canvas;
     f.View.Paint(canvas);
@@ -228,7 +231,7 @@ class ViewsNetworkViewTest : public QObject {
     f.View.Paint(none);
     QVERIFY(none.Calls().empty());
     f.View.MouseDown(TButton::Left, 35, 45);  // the skipped press of the double click
-    QVERIFY(!f.Simulation.SkipNextMouseDown);
+    QVERIFY(!f.Host.MouseState().SkipNextMouseDown);
     f.View.MouseMove(1, 1);
     f.View.MouseUp(TButton::Left, 1, 1);
   }

@@ -8,7 +8,7 @@
 
 #include "model/network.h"
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 #include "ui/toolkit/recording_canvas.h"
 
 // The program-wide settings and random source with a network built on them.

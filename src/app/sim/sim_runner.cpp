@@ -13,14 +13,14 @@
 #include "app/sim/sim_setup.h"
 #include "app/sim/sim_state.h"
 #include "app/sim/sim_trace.h"
+#include "design/error.h"
+#include "design/file.h"
+#include "design/reader.h"
+#include "design/writer.h"
 #include "model/network.h"
 #include "model/random.h"
-#include "simulation/design_error.h"
-#include "simulation/design_file.h"
-#include "simulation/design_reader.h"
-#include "simulation/design_writer.h"
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 
 namespace {
 

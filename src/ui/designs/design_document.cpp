@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "simulation/design_error.h"
-#include "simulation/design_writer.h"
+#include "design/error.h"
+#include "design/writer.h"
 #include "simulation/simulation.h"
 
 void TDesignDocument::MarkUnchanged(const TSimulation& simulation, const QString& fileName) {

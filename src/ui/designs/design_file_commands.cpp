@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QWidget>
 
-#include "simulation/design_error.h"
-#include "simulation/design_reader.h"
-#include "simulation/design_writer.h"
+#include "design/error.h"
+#include "design/reader.h"
+#include "design/writer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "simulation/design_loaded.h"
+#include "design/loaded.h"
 
 class QWidget;
 class TRandom;

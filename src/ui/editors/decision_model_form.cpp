@@ -1,7 +1,7 @@
 #include "ui/editors/decision_model_form.h"
 
-#include "fuzzy/decision_model.h"
-#include "fuzzy/decision_stage.h"
+#include "decisions/decision_model.h"
+#include "decisions/decision_stage.h"
 
 TDecisionModelForm::TDecisionModelForm(const TModelFormLayout& layout, QWidget* parent)
     : TFuzzyModelForm(layout, parent) {}

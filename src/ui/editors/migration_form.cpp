@@ -1,6 +1,6 @@
 #include "ui/editors/migration_form.h"
 
-#include "fuzzy/migration_fc.h"
+#include "decisions/migration_fc.h"
 #include "model/fragment.h"
 #include "ui/editors/model_owner.h"
 

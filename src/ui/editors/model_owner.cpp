@@ -1,7 +1,7 @@
 #include "ui/editors/model_owner.h"
 
-#include "fuzzy/migration_fc.h"
-#include "fuzzy/replication_fc.h"
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"

@@ -1,6 +1,6 @@
 #include "ui/editors/replication_form.h"
 
-#include "fuzzy/replication_fc.h"
+#include "decisions/replication_fc.h"
 #include "ui/editors/model_owner.h"
 
 namespace {

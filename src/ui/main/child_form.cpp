@@ -9,8 +9,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "design/loaded.h"
 #include "model/network.h"
-#include "simulation/design_loaded.h"
 #include "simulation/simulation.h"
 #include "ui/designs/design_file_commands.h"
 #include "ui/main/main_form.h"

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
+#include "design/loaded.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
 #include "model/node.h"
-#include "simulation/design_loaded.h"
 #include "simulation/simulation.h"
 #include "ui/designs/design_file_commands.h"
 #include "ui/dialogs/about_box.h"

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QLabel>
 
+#include "model/settings.h"
 #include "simulation/simulation.h"
-#include "simulation/simulation_settings.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/toolkit/speed_button.h"

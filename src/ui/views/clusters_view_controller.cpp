@@ -50,11 +50,11 @@ void TClustersViewController::Paint(Canvas& canvas) {
 }
 
 void TClustersViewController::MouseDown(TMouseButton, int x, int y) {
-  if (Simulation.SkipNextMouseDown) {
-    Simulation.SkipNextMouseDown = false;
+  if (Host.MouseState().SkipNextMouseDown) {
+    Host.MouseState().SkipNextMouseDown = false;
     return;
   }
-  Simulation.MouseIsDown = true;
+  Host.MouseState().MouseIsDown = true;
   TFragment* fragment = ShownFragment();
   if (fragment == nullptr) return;
   fragment->DeselectClusters();
@@ -68,7 +68,7 @@ void TClustersViewController::MouseMove(int x, int y) {
     return;
   }
   if (Simulation.SelectedCluster() != nullptr) {
-    if (Simulation.MouseIsDown) Simulation.Dragging = true;
+    if (Host.MouseState().MouseIsDown) Host.MouseState().Dragging = true;
     Hovered = {};
     return;
   }
@@ -95,12 +95,12 @@ void TClustersViewController::MouseMove(int x, int y) {
 }
 
 void TClustersViewController::MouseUp(TMouseButton, int, int) {
-  Simulation.MouseIsDown = false;
+  Host.MouseState().MouseIsDown = false;
   TFragment* fragment = ShownFragment();
   if (fragment == nullptr) return;
   if (TCluster* cluster = Simulation.SelectedCluster()) {
-    if (Simulation.Dragging) {
-      Simulation.Dragging = false;
+    if (Host.MouseState().Dragging) {
+      Host.MouseState().Dragging = false;
       Simulation.SelectedClusterIndex = -1;
     } else {
       cluster->Select(Simulation.SelectionColour);
@@ -118,7 +118,7 @@ void TClustersViewController::MouseUp(TMouseButton, int, int) {
 }
 
 void TClustersViewController::DblClick() {
-  Simulation.SkipNextMouseDown = true;
+  Host.MouseState().SkipNextMouseDown = true;
   if (Simulation.Network == nullptr) return;
   TFragment* fragment =
       Simulation.SelectedNode() != nullptr ? Simulation.SelectedFragment() : nullptr;

@@ -77,13 +77,13 @@ void TFragmentsViewController::Paint(Canvas& canvas) {
 }
 
 void TFragmentsViewController::MouseDown(TMouseButton button, int x, int y) {
-  if (Simulation.SkipNextMouseDown) {
-    Simulation.SkipNextMouseDown = false;
+  if (Host.MouseState().SkipNextMouseDown) {
+    Host.MouseState().SkipNextMouseDown = false;
     return;
   }
-  Simulation.MouseIsDown = true;
-  Simulation.LeftButtonDown = button == TMouseButton::Left;
-  Simulation.RightButtonDown = button == TMouseButton::Right;
+  Host.MouseState().MouseIsDown = true;
+  Host.MouseState().LeftButtonDown = button == TMouseButton::Left;
+  Host.MouseState().RightButtonDown = button == TMouseButton::Right;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
   network->DeselectAll();
@@ -105,7 +105,7 @@ void TFragmentsViewController::MouseMove(int x, int y) {
     return;
   }
   if (Simulation.SelectedNode() != nullptr && Simulation.SelectedFragment() != nullptr) {
-    if (Simulation.MouseIsDown) Drag(x, y);
+    if (Host.MouseState().MouseIsDown) Drag(x, y);
     Hovered = {};
     return;
   }
@@ -113,11 +113,11 @@ void TFragmentsViewController::MouseMove(int x, int y) {
 }
 
 void TFragmentsViewController::Drag(int x, int y) {
-  Simulation.Dragging = true;
+  Host.MouseState().Dragging = true;
   TCursorShape cursor = TCursorShape::Default;
-  if (Simulation.LeftButtonDown) {
+  if (Host.MouseState().LeftButtonDown) {
     cursor = TCursorShape::Drag;
-  } else if (Simulation.RightButtonDown) {
+  } else if (Host.MouseState().RightButtonDown) {
     cursor = TCursorShape::MultiDrag;
   }
   const int width = Host.FragmentsViewWidth();
@@ -156,14 +156,14 @@ void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
 }
 
 void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
-  Simulation.MouseIsDown = false;
+  Host.MouseState().MouseIsDown = false;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
   TNode* node = Simulation.SelectedNode();
   TFragment* fragment = node != nullptr ? Simulation.SelectedFragment() : nullptr;
   if (fragment != nullptr) {
-    if (Simulation.Dragging) {
-      Simulation.Dragging = false;
+    if (Host.MouseState().Dragging) {
+      Host.MouseState().Dragging = false;
       Host.SetFragmentsCursor(TCursorShape::Default);
       Drop(button);
       Host.RepaintNetworkView();
@@ -204,7 +204,7 @@ void TFragmentsViewController::Drop(TMouseButton button) {
 }
 
 void TFragmentsViewController::DblClick() {
-  Simulation.SkipNextMouseDown = true;
+  Host.MouseState().SkipNextMouseDown = true;
   if (Simulation.Network == nullptr || Simulation.SelectedNode() == nullptr) return;
   if (TFragment* fragment = Simulation.SelectedFragment()) {
     Host.EditMigrationModel(*fragment);

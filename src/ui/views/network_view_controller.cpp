@@ -49,11 +49,11 @@ void TNetworkViewController::Paint(Canvas& canvas) {
 }
 
 void TNetworkViewController::MouseDown(TMouseButton, int x, int y) {
-  if (Simulation.SkipNextMouseDown) {
-    Simulation.SkipNextMouseDown = false;
+  if (Host.MouseState().SkipNextMouseDown) {
+    Host.MouseState().SkipNextMouseDown = false;
     return;
   }
-  Simulation.MouseIsDown = true;
+  Host.MouseState().MouseIsDown = true;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
   ClearSelection(*network);
@@ -73,8 +73,8 @@ void TNetworkViewController::MouseMove(int x, int y) {
     return;
   }
   if (Simulation.SelectedNode() != nullptr || Simulation.SelectedLink() != nullptr) {
-    if (Simulation.MouseIsDown) {
-      Simulation.Dragging = true;
+    if (Host.MouseState().MouseIsDown) {
+      Host.MouseState().Dragging = true;
       if (Simulation.SelectedNode() != nullptr) {
         DragNode(*network, x, y);
       } else if (Simulation.SelectedLink() != nullptr) {
@@ -153,12 +153,12 @@ void TNetworkViewController::Hover(TNetwork& network, int x, int y) {
 }
 
 void TNetworkViewController::MouseUp(TMouseButton button, int, int) {
-  Simulation.MouseIsDown = false;
+  Host.MouseState().MouseIsDown = false;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
   if (Simulation.SelectedNode() != nullptr || Simulation.SelectedLink() != nullptr) {
-    if (Simulation.Dragging) {
-      Simulation.Dragging = false;
+    if (Host.MouseState().Dragging) {
+      Host.MouseState().Dragging = false;
       Simulation.SelectedNodeIndex = -1;
       Simulation.SelectedLinkIndex = -1;
       Simulation.SelectedFragmentIndex = -1;
@@ -192,7 +192,7 @@ void TNetworkViewController::MouseUp(TMouseButton button, int, int) {
 }
 
 void TNetworkViewController::DblClick() {
-  Simulation.SkipNextMouseDown = true;
+  Host.MouseState().SkipNextMouseDown = true;
   if (UsableNetwork() == nullptr) return;
   if (TNode* node = Simulation.SelectedNode()) {
     Host.EditNode(*node);

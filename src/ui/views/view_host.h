@@ -6,14 +6,15 @@
 #include "ui/toolkit/canvas.h"
 #include "ui/toolkit/mouse_input.h"
 #include "ui/views/view_colours.h"
+#include "ui/views/view_mouse_state.h"
 
 class TNode;
 class TLink;
 class TFragment;
 
 // What the three interactive views need from the network window that holds them: its status
-// panels, captions, repaints, dialogs, cursor and per-node track bars. The window implements
-// it; tests implement it with a recording fake.
+// panels, captions, repaints, dialogs, cursor and per-node track bars, and the gesture state
+// the views share. The window implements it; tests implement it with a recording fake.
 class TViewHost {
  public:
   virtual ~TViewHost() = default;
@@ -59,4 +60,11 @@ class TViewHost {
   virtual void HideNodeBars() = 0;
   // Shows the clusters panel when hidden, hides it when shown.
   virtual void ToggleClustersPanel() = 0;
+
+  // The gesture state of the window's three views; one per window, as the host is.
+  TViewMouseState& MouseState() { return Mouse; }
+  const TViewMouseState& MouseState() const { return Mouse; }
+
+ private:
+  TViewMouseState Mouse;
 };

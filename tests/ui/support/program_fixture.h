@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "model/random.h"
-#include "simulation/simulation_settings.h"
+#include "model/settings.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 

@@ -1,0 +1,177 @@
+#include "decisions/migration_fc.h"
+
+#include <cmath>
+
+#include "decisions/candidates.h"
+#include "decisions/decision_stage.h"
+#include "fuzzy/fuzzy_codes.h"
+#include "fuzzy/fuzzy_terms.h"
+#include "fuzzy/no_value.h"
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "model/settings.h"
+
+namespace {
+
+using Real = long double;
+
+// Terms of the three-term variables, and of the five-term force variable.
+constexpr int Low = 0, Medium = 1, High = 2;
+constexpr int ForceVeryLow = 0, ForceLow = 1, ForceMedium = 2, ForceHigh = 3, ForceVeryHigh = 4;
+
+}  // namespace
+
+std::array<TRuleTableEntry, TMigrationFC::RuleTableSize> TMigrationFC::DefaultRuleTable() {
+  // Rows are the first input's terms, columns the second input's.
+  const int terms[RuleTableSize] = {
+      Low,          Low,         Low,           Medium, Low, Low, High, Medium, Low,  // attraction
+      Low,          Low,         Low,           Medium, Low, Low, High, Medium, Low,  // repulsion
+      ForceVeryLow, ForceLow,    ForceMedium,                                         // force
+      ForceLow,     ForceMedium, ForceMedium,                                         //
+      ForceMedium,  ForceHigh,   ForceVeryHigh,                                       //
+  };
+  std::array<TRuleTableEntry, RuleTableSize> table;
+  for (int k = 0; k < RuleTableSize; ++k) table[k] = {terms[k], 0.0, 1.0};
+  return table;
+}
+
+TMigrationFC::TMigrationFC(TFragment* fragment)
+    : TDecisionModel(fragment, DefaultRuleTable()),
+      RepulsionController(std::make_unique<TFuzzyController>()) {
+  Build();
+}
+
+TMigrationFC::~TMigrationFC() {
+  ReleaseBuild();
+}
+
+void TMigrationFC::ReleaseBuild() {
+  for (auto& set : RepulsionSets) set.reset();
+  ReleaseStages(*RepulsionController);
+}
+
+void TMigrationFC::Build() {
+  ReleaseBuild();
+
+  const TStageVariables attraction = AddThreeTermStage(
+      *AttractionController, {"RemoteDemand", RemoteDemandCentre},
+      {"LocalDemand", LocalDemandCentre}, {"RemoteAttraction", RemoteAttractionCentre});
+  const TStageVariables repulsion =
+      AddThreeTermStage(*RepulsionController, {"LocalLoad", LocalLoadCentre},
+                        {"RemoteLoad", RemoteLoadCentre}, {"LocalRepulsion", LocalRepulsionCentre});
+  TVariable* remoteAttraction = attraction.Output;
+  TVariable* localRepulsion = repulsion.Output;
+
+  // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
+  TVariable* migrationForce = AddVariable("MigrationForce");
+  AddFiveTerms(*migrationForce, MigrationForceCentre);
+  ForceController->AddInput(remoteAttraction);
+  ForceController->AddInput(localRepulsion);
+  ForceController->SetOutput(migrationForce);
+
+  BuildStageRules(*AttractionController, *attraction.First, *attraction.Second, *remoteAttraction,
+                  &RuleTable[0], Rules);
+  BuildStageRules(*RepulsionController, *repulsion.First, *repulsion.Second, *localRepulsion,
+                  &RuleTable[9], Rules);
+  BuildStageRules(*ForceController, *remoteAttraction, *localRepulsion, *migrationForce,
+                  &RuleTable[18], Rules);
+}
+
+void TMigrationFC::SetCentre(TMigrationCentre which, int value) {
+  switch (which) {
+    case TMigrationCentre::RemoteDemand:
+      RemoteDemandCentre = value;
+      break;
+    case TMigrationCentre::RemoteAttraction:
+      RemoteAttractionCentre = value;
+      break;
+    case TMigrationCentre::LocalDemand:
+      LocalDemandCentre = value;
+      break;
+    case TMigrationCentre::MigrationForce:
+      MigrationForceCentre = value;
+      break;
+    case TMigrationCentre::LocalLoad:
+      LocalLoadCentre = value;
+      break;
+    case TMigrationCentre::LocalRepulsion:
+      LocalRepulsionCentre = value;
+      break;
+    case TMigrationCentre::RemoteLoad:
+      RemoteLoadCentre = value;
+      break;
+  }
+  Build();
+}
+
+void TMigrationFC::SetOutputTerm(int stage, int entry, int term) {
+  if (StoreOutputTerm(stage, entry, term)) Build();
+}
+
+void TMigrationFC::SetA4(double value) {
+  A4 = value;
+}
+
+double TMigrationFC::EvaluateRepulsion(int slot, double localLoad, double remoteLoad,
+                                       int aggregation, int correlation, int alphaCut,
+                                       int composition, int defuzzification) {
+  if (slot < 0 || slot >= CandidateCapacity) return NoValue;
+  Repulsion[slot] =
+      EvaluateStage(*RepulsionController, localLoad, remoteLoad, aggregation, correlation, alphaCut,
+                    composition, defuzzification, RepulsionSets[slot]);
+  return Repulsion[slot];
+}
+
+double TMigrationFC::EvaluateRecommendation(int slot, double force, double mobility) {
+  if (slot < 0 || slot >= CandidateCapacity) return NoValue;
+  Recommendation[slot] = PowerLawRecommendation(force, mobility, A4);
+  return Recommendation[slot];
+}
+
+int TMigrationFC::ChooseMigrationTarget() {
+  if (!Fragment || !Fragment->Node) return -1;
+  TFragment& fragment = *Fragment;
+  TNode& ownNode = *fragment.Node;
+  TNetwork* network = fragment.Network();
+
+  CollectDemands(*this, fragment);
+  for (int i = 0; i < EntryCount; ++i) {
+    if (EntryNodeIds[i] == ownNode.Id) continue;
+    EvaluateAttraction(i, RemoteDemand[i], LocalDemand, Aggregation::Zadeh, Correlation::Truncate,
+                       AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  }
+  SelectCandidates(*this, ownNode.Id);
+
+  LocalLoad = ownNode.Utilization;
+  for (int k = 0; k < CandidateCount; ++k)
+    if (TNode* node = network ? network->FindNode(CandidateNodeIds[k]) : nullptr)
+      RemoteLoad[k] = node->Utilization;
+  for (int k = 0; k < CandidateCount; ++k)
+    EvaluateRepulsion(k, LocalLoad, RemoteLoad[k], Aggregation::Zadeh, Correlation::Truncate,
+                      AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  for (int k = 0; k < CandidateCount; ++k)
+    EvaluateForce(k, Attraction[k], Repulsion[k], Aggregation::Product, Correlation::Truncate,
+                  AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  Mobility = fragment.SizeFactor();
+  for (int k = 0; k < CandidateCount; ++k) EvaluateRecommendation(k, Force[k], Mobility);
+
+  const TSimulationSettings defaults;
+  const double threshold = network && network->Settings ? network->Settings->MigrationThreshold
+                                                        : defaults.MigrationThreshold;
+  // Target changes only for a best-so-far candidate whose recommendation reaches the threshold,
+  // so a decision without one keeps the previous target.
+  double best = 0.0;
+  for (int k = 0; k < CandidateCount; ++k) {
+    TNode* node = network ? network->FindNode(CandidateNodeIds[k]) : nullptr;
+    if (!node || node == &ownNode) continue;
+    if (!CanTakeFragment(*node, fragment)) continue;
+    const double score = static_cast<double>(Real(0.85) * Recommendation[k] +
+                                             Real(0.1) * node->UpdateConnectivity());
+    if (score > best) {
+      best = score;
+      if (Recommendation[k] >= threshold) Target = CandidateNodeIds[k];
+    }
+  }
+  return Target == ownNode.Id ? -1 : Target;
+}

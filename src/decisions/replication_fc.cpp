@@ -1,0 +1,175 @@
+#include "decisions/replication_fc.h"
+
+#include <cmath>
+
+#include "decisions/candidates.h"
+#include "decisions/decision_stage.h"
+#include "fuzzy/fuzzy_codes.h"
+#include "fuzzy/fuzzy_terms.h"
+#include "fuzzy/no_value.h"
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "model/settings.h"
+
+namespace {
+
+using Real = long double;
+
+// Terms of the three-term variables, and of the five-term force variable.
+constexpr int Low = 0, Medium = 1, High = 2;
+constexpr int ForceVeryLow = 0, ForceLow = 1, ForceMedium = 2, ForceHigh = 3;
+
+}  // namespace
+
+std::array<TRuleTableEntry, TReplicationFC::RuleTableSize> TReplicationFC::DefaultRuleTable() {
+  // Rows are the first input's terms, columns the second input's. The dampening table rises
+  // with both the update level and the availability.
+  const int terms[RuleTableSize] = {
+      Low,         Low,         Medium,       Medium, Medium,
+      Medium,      Medium,      High,         High,  // attraction
+      Low,         Low,         Medium,       Medium, Medium,
+      High,        Medium,      High,         High,  // dampening
+      ForceLow,    ForceLow,    ForceVeryLow,        // force
+      ForceMedium, ForceLow,    ForceVeryLow,        //
+      ForceHigh,   ForceMedium, ForceLow,            //
+  };
+  std::array<TRuleTableEntry, RuleTableSize> table;
+  for (int k = 0; k < RuleTableSize; ++k)
+    table[k] = {terms[k], k < StageRuleCount ? 0.05 : 0.0, 1.0};
+  return table;
+}
+
+TReplicationFC::TReplicationFC(TFragment* fragment)
+    : TDecisionModel(fragment, DefaultRuleTable()),
+      DampeningController(std::make_unique<TFuzzyController>()) {
+  Build();
+}
+
+TReplicationFC::~TReplicationFC() {
+  ReleaseBuild();
+}
+
+void TReplicationFC::ReleaseBuild() {
+  DampeningSet.reset();
+  ReleaseStages(*DampeningController);
+}
+
+void TReplicationFC::Build() {
+  ReleaseBuild();
+
+  const TStageVariables attractionStage =
+      AddThreeTermStage(*AttractionController, {"RemoteDemand", RemoteDemandCentre},
+                        {"LocalDemand", LocalDemandCentre}, {"Attraction", AttractionCentre});
+  const TStageVariables dampeningStage =
+      AddThreeTermStage(*DampeningController, {"UpdateLevel", UpdateLevelCentre},
+                        {"Availability", AvailabilityCentre}, {"Dampening", DampeningCentre});
+  TVariable* attraction = attractionStage.Output;
+  TVariable* dampening = dampeningStage.Output;
+
+  // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
+  TVariable* replicationForce = AddVariable("ReplicationForce");
+  AddFiveTerms(*replicationForce, ReplicationForceCentre);
+  ForceController->AddInput(attraction);
+  ForceController->AddInput(dampening);
+  ForceController->SetOutput(replicationForce);
+
+  BuildStageRules(*AttractionController, *attractionStage.First, *attractionStage.Second,
+                  *attraction, &RuleTable[0], Rules);
+  BuildStageRules(*DampeningController, *dampeningStage.First, *dampeningStage.Second, *dampening,
+                  &RuleTable[9], Rules);
+  BuildStageRules(*ForceController, *attraction, *dampening, *replicationForce, &RuleTable[18],
+                  Rules);
+}
+
+void TReplicationFC::SetCentre(TReplicationCentre which, int value) {
+  switch (which) {
+    case TReplicationCentre::RemoteDemand:
+      RemoteDemandCentre = value;
+      break;
+    case TReplicationCentre::Attraction:
+      AttractionCentre = value;
+      break;
+    case TReplicationCentre::LocalDemand:
+      LocalDemandCentre = value;
+      break;
+    case TReplicationCentre::ReplicationForce:
+      ReplicationForceCentre = value;
+      break;
+    case TReplicationCentre::UpdateLevel:
+      UpdateLevelCentre = value;
+      break;
+    case TReplicationCentre::Dampening:
+      DampeningCentre = value;
+      break;
+    case TReplicationCentre::Availability:
+      AvailabilityCentre = value;
+      break;
+  }
+  Build();
+}
+
+void TReplicationFC::SetOutputTerm(int stage, int entry, int term) {
+  if (StoreOutputTerm(stage, entry, term)) Build();
+}
+
+void TReplicationFC::SetA4(double value) {
+  A4 = value;
+}
+
+double TReplicationFC::EvaluateDampening(double updateLevel, double availability, int aggregation,
+                                         int correlation, int alphaCut, int composition,
+                                         int defuzzification) {
+  Dampening = EvaluateStage(*DampeningController, updateLevel, availability, aggregation,
+                            correlation, alphaCut, composition, defuzzification, DampeningSet);
+  return Dampening;
+}
+
+double TReplicationFC::EvaluateRecommendation(int slot, double force) {
+  if (slot < 0 || slot >= CandidateCapacity) return NoValue;
+  Recommendation[slot] = PowerLawRecommendation(force, LinkDelay, A4);
+  return Recommendation[slot];
+}
+
+void TReplicationFC::ChooseReplicationTarget(TTargetList& ids) {
+  if (!Fragment || !Fragment->Node) return;
+  TFragment& fragment = *Fragment;
+  TNode& ownNode = *fragment.Node;
+  TNetwork* network = fragment.Network();
+
+  CollectDemands(*this, fragment);
+  for (int i = 0; i < EntryCount; ++i) {
+    if (EntryNodeIds[i] == ownNode.Id) continue;
+    EvaluateAttraction(i, RemoteDemand[i], LocalDemand, Aggregation::Product, Correlation::Truncate,
+                       AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  }
+  SelectCandidates(*this, ownNode.Id);
+
+  UpdateLevel = fragment.UpdateRatio;
+  Availability = fragment.ReplicationDegree();
+  EvaluateDampening(UpdateLevel, Availability, Aggregation::Product, Correlation::Truncate,
+                    AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  for (int k = 0; k < CandidateCount; ++k)
+    EvaluateForce(k, Attraction[k], Dampening, Aggregation::Product, Correlation::Truncate,
+                  AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  // The score reads the delays, so they must be current.
+  if (network) network->ComputeShortestPaths();
+  for (int k = 0; k < CandidateCount; ++k) EvaluateRecommendation(k, Force[k]);
+
+  if (!network) return;
+  const double threshold = network->Settings ? network->Settings->ReplicationThreshold
+                                             : TSimulationSettings().ReplicationThreshold;
+  const int own = network->NodeIndex(&ownNode);
+  if (own < 0 || own >= TNetwork::MaxNodes) return;
+  int next = 0;
+  for (int k = 0; k < CandidateCount && next < TargetListSize; ++k) {
+    TNode* node = network->FindNode(CandidateNodeIds[k]);
+    if (!node || node == &ownNode) continue;
+    if (!CanTakeFragment(*node, fragment)) continue;
+    const int other = network->NodeIndex(node);
+    if (other < 0 || other >= TNetwork::MaxNodes) continue;
+    const double score = static_cast<double>(Real(0.85) * Recommendation[k] +
+                                             Real(0.15) * network->Delay[own][other]);
+    if (score >= threshold) ids[next++] = CandidateNodeIds[k];
+  }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "decisions/decision_model.h"
+
+// Which centre SetCentre changes.
+enum class TReplicationCentre {
+  RemoteDemand,
+  Attraction,
+  LocalDemand,
+  ReplicationForce,
+  UpdateLevel,
+  Dampening,
+  Availability
+};
+
+// A fragment's replication decision model: three chained fuzzy controllers (attraction per
+// other node, dampening once per decision from the fragment's update ratio and availability,
+// replication force per candidate) and a constant power-law factor, followed by the capacity
+// filter and a score that favours distant nodes. Every candidate whose score reaches the
+// replication threshold is chosen.
+class TReplicationFC : public TDecisionModel {
+ public:
+  static constexpr int TargetListSize = 9;
+  // Stage 4 holds the link delay at 50 %.
+  static constexpr double LinkDelay = 50.0;
+
+  using TTargetList = std::array<int, TargetListSize>;
+
+  // The fragment may be null: the replication editor keeps a model of its own.
+  explicit TReplicationFC(TFragment* fragment);
+  ~TReplicationFC();
+
+  std::unique_ptr<TFuzzyController> DampeningController;
+  double A4 = 0.15;
+  int RemoteDemandCentre = 50;
+  int AttractionCentre = 50;
+  int LocalDemandCentre = 50;
+  int ReplicationForceCentre = 55;
+  int UpdateLevelCentre = 25;
+  int DampeningCentre = 50;
+  int AvailabilityCentre = 40;
+  double UpdateLevel = 0.0;
+  double Availability = 0.0;
+  std::unique_ptr<TFuzzySet> DampeningSet;
+  double Dampening = 0.0;
+
+  static std::array<TRuleTableEntry, RuleTableSize> DefaultRuleTable();
+
+  void Build();
+  void SetCentre(TReplicationCentre which, int value);
+  // Output term of entry (0..8) of stage (1..3); ignored for a stage, entry or term that does
+  // not exist (stages 1 and 2 have three output terms, stage 3 five).
+  void SetOutputTerm(int stage, int entry, int term);
+  void SetA4(double value);
+
+  double EvaluateDampening(double updateLevel, double availability, int aggregation,
+                           int correlation, int alphaCut, int composition, int defuzzification);
+  double EvaluateRecommendation(int slot, double force);
+
+  // Writes the id of every node that should receive a replica into ids, from the first
+  // position on (the caller fills the list with -1 beforehand).
+  void ChooseReplicationTarget(TTargetList& ids);
+
+ private:
+  void ReleaseBuild();
+};

@@ -1,0 +1,143 @@
+#include "design/decision_models.h"
+
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
+#include "design/number.h"
+#include "model/fragment.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+TJson StageToJson(const TDesignRuleStage& stage) {
+  TJson json;
+  TJson terms = TJson::array();
+  TJson alphas = TJson::array();
+  TJson weights = TJson::array();
+  for (std::size_t k = 0; k < 9; ++k) {
+    terms.push_back(stage.OutputTerm[k]);
+    alphas.push_back(DesignDouble(stage.Alpha[k]));
+    weights.push_back(DesignDouble(stage.Weight[k]));
+  }
+  json["output_terms"] = std::move(terms);
+  json["alphas"] = std::move(alphas);
+  json["weights"] = std::move(weights);
+  return json;
+}
+
+TJson StagesToJson(const std::array<TDesignRuleStage, 3>& stages) {
+  TJson rules = TJson::array();
+  for (const TDesignRuleStage& stage : stages) rules.push_back(StageToJson(stage));
+  return rules;
+}
+
+std::array<TDesignRuleStage, 3> StagesOf(const std::array<TRuleTableEntry, 27>& table) {
+  std::array<TDesignRuleStage, 3> stages{};
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    TDesignRuleStage& stage = stages[k / 9];
+    stage.OutputTerm[k % 9] = table[k].OutputTerm;
+    stage.Alpha[k % 9] = table[k].Alpha;
+    stage.Weight[k % 9] = table[k].Weight;
+  }
+  return stages;
+}
+
+void RestoreTable(const std::array<TDesignRuleStage, 3>& stages,
+                  std::array<TRuleTableEntry, 27>& table) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const TDesignRuleStage& stage = stages[k / 9];
+    table[k] = {stage.OutputTerm[k % 9], stage.Alpha[k % 9], stage.Weight[k % 9]};
+  }
+}
+
+}  // namespace
+
+TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primary) {
+  const TMigrationFC& fc = *primary.MigrationFC;
+  TDesignMigrationModel model;
+  model.A4 = fc.A4;
+  model.RemoteDemandCentre = fc.RemoteDemandCentre;
+  model.RemoteAttractionCentre = fc.RemoteAttractionCentre;
+  model.LocalDemandCentre = fc.LocalDemandCentre;
+  model.MigrationForceCentre = fc.MigrationForceCentre;
+  model.LocalLoadCentre = fc.LocalLoadCentre;
+  model.LocalRepulsionCentre = fc.LocalRepulsionCentre;
+  model.RemoteLoadCentre = fc.RemoteLoadCentre;
+  model.Stages = StagesOf(fc.RuleTable);
+  model.Target = fc.Target;
+  return model;
+}
+
+TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment& primary) {
+  const TReplicationFC& fc = *primary.ReplicationFC;
+  TDesignReplicationModel model;
+  model.A4 = fc.A4;
+  model.RemoteDemandCentre = fc.RemoteDemandCentre;
+  model.AttractionCentre = fc.AttractionCentre;
+  model.LocalDemandCentre = fc.LocalDemandCentre;
+  model.ReplicationForceCentre = fc.ReplicationForceCentre;
+  model.UpdateLevelCentre = fc.UpdateLevelCentre;
+  model.DampeningCentre = fc.DampeningCentre;
+  model.AvailabilityCentre = fc.AvailabilityCentre;
+  model.Stages = StagesOf(fc.RuleTable);
+  return model;
+}
+
+void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationModel& migration,
+                                  const TDesignReplicationModel& replication) {
+  if (!primary.MigrationFC) primary.MigrationFC = std::make_unique<TMigrationFC>(&primary);
+  if (!primary.ReplicationFC) primary.ReplicationFC = std::make_unique<TReplicationFC>(&primary);
+  TMigrationFC& m = *primary.MigrationFC;
+  m.A4 = migration.A4;
+  m.RemoteDemandCentre = migration.RemoteDemandCentre;
+  m.RemoteAttractionCentre = migration.RemoteAttractionCentre;
+  m.LocalDemandCentre = migration.LocalDemandCentre;
+  m.MigrationForceCentre = migration.MigrationForceCentre;
+  m.LocalLoadCentre = migration.LocalLoadCentre;
+  m.LocalRepulsionCentre = migration.LocalRepulsionCentre;
+  m.RemoteLoadCentre = migration.RemoteLoadCentre;
+  RestoreTable(migration.Stages, m.RuleTable);
+  m.Target = migration.Target;
+  m.Build();
+
+  TReplicationFC& r = *primary.ReplicationFC;
+  r.A4 = replication.A4;
+  r.RemoteDemandCentre = replication.RemoteDemandCentre;
+  r.AttractionCentre = replication.AttractionCentre;
+  r.LocalDemandCentre = replication.LocalDemandCentre;
+  r.ReplicationForceCentre = replication.ReplicationForceCentre;
+  r.UpdateLevelCentre = replication.UpdateLevelCentre;
+  r.DampeningCentre = replication.DampeningCentre;
+  r.AvailabilityCentre = replication.AvailabilityCentre;
+  RestoreTable(replication.Stages, r.RuleTable);
+  r.Build();
+}
+
+nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignMigrationModel& model) {
+  TJson json;
+  json["a4"] = DesignDouble(model.A4);
+  json["remote_demand_centre"] = model.RemoteDemandCentre;
+  json["remote_attraction_centre"] = model.RemoteAttractionCentre;
+  json["local_demand_centre"] = model.LocalDemandCentre;
+  json["migration_force_centre"] = model.MigrationForceCentre;
+  json["local_load_centre"] = model.LocalLoadCentre;
+  json["local_repulsion_centre"] = model.LocalRepulsionCentre;
+  json["remote_load_centre"] = model.RemoteLoadCentre;
+  json["rules"] = StagesToJson(model.Stages);
+  json["target"] = model.Target;
+  return json;
+}
+
+nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignReplicationModel& model) {
+  TJson json;
+  json["a4"] = DesignDouble(model.A4);
+  json["remote_demand_centre"] = model.RemoteDemandCentre;
+  json["attraction_centre"] = model.AttractionCentre;
+  json["local_demand_centre"] = model.LocalDemandCentre;
+  json["replication_force_centre"] = model.ReplicationForceCentre;
+  json["update_level_centre"] = model.UpdateLevelCentre;
+  json["dampening_centre"] = model.DampeningCentre;
+  json["availability_centre"] = model.AvailabilityCentre;
+  json["rules"] = StagesToJson(model.Stages);
+  return json;
+}

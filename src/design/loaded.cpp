@@ -1,0 +1,53 @@
+#include "design/loaded.h"
+
+#include <algorithm>
+
+#include "model/network.h"
+#include "model/random.h"
+#include "model/settings.h"
+#include "simulation/simulation.h"
+
+void TLoadedDesign::ApplyProgramState(TSimulationSettings& settings, TRandom& random) const {
+  settings.PartitioningThreshold = Program.PartitioningThreshold;
+  settings.MigrationThreshold = Program.MigrationThreshold;
+  settings.CombiningThreshold = Program.CombiningThreshold;
+  settings.ReplicationThreshold = Program.ReplicationThreshold;
+  settings.DestructionThreshold = Program.DestructionThreshold;
+  settings.PartitionTurn = Program.PartitionTurn;
+  settings.SelfOrganizationEnabled = Program.SelfOrganizationEnabled;
+  settings.ReplicationLevel = Program.ReplicationLevel;
+  settings.UpdateRatio = Program.UpdateRatio;
+  settings.ReplicaSynchronization = Program.ReplicaSynchronization;
+  random.SetState(Program.RandomState);
+}
+
+void TLoadedDesign::RestoreState(const TDesignSimulation& state, TSimulation& simulation) {
+  simulation.AutoDemands = state.AutoDemands;
+  simulation.SingleFragment = state.SingleFragment;
+  simulation.SameClusterDemands = state.SameClusterDemands;
+  simulation.SelfOrganizationFrequency = state.SelfOrganizationFrequency;
+  simulation.PartitioningFrequency = state.PartitioningFrequency;
+  simulation.MigrationFrequency = state.MigrationFrequency;
+  simulation.CombiningFrequency = state.CombiningFrequency;
+  simulation.ReplicationFrequency = state.ReplicationFrequency;
+  simulation.DestructionFrequency = state.DestructionFrequency;
+  simulation.PartitioningEnabled = state.PartitioningEnabled;
+  simulation.MigrationEnabled = state.MigrationEnabled;
+  simulation.CombiningEnabled = state.CombiningEnabled;
+  simulation.ReplicationEnabled = state.ReplicationEnabled;
+  simulation.DestructionEnabled = state.DestructionEnabled;
+  simulation.TickCount = state.TickCount;
+  simulation.OperationCount = state.OperationCount;
+  std::copy(state.ActivityHistory.begin(), state.ActivityHistory.end(),
+            simulation.ActivityHistory.begin());
+  simulation.SelectedNodeIndex = state.SelectedNodeIndex;
+  simulation.SelectedLinkIndex = state.SelectedLinkIndex;
+  simulation.SelectedFragmentIndex = state.SelectedFragmentIndex;
+  simulation.SelectedClusterIndex = state.SelectedClusterIndex;
+  simulation.SelectionColour = state.SelectionColour;
+}
+
+void TLoadedDesign::RestoreInto(TSimulation& simulation) {
+  RestoreState(State, simulation);
+  simulation.Network = std::move(Simulation->Network);
+}

@@ -1,0 +1,180 @@
+#include "design/network_builder.h"
+
+#include <map>
+
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
+#include "design/decision_models.h"
+#include "model/cluster.h"
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+#include "model/node.h"
+
+namespace {
+
+std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design, TFragment* fragment) {
+  auto cluster = std::make_unique<TCluster>(nullptr);
+  cluster->Demand = design.Demand;
+  cluster->UpdateLevel = design.UpdateLevel;
+  cluster->UpdatePercent = design.UpdatePercent;
+  cluster->Id = design.Id;
+  cluster->X = design.X;
+  cluster->Y = design.Y;
+  cluster->Size = design.Size;
+  cluster->Radius = design.Size / 6;
+  cluster->AverageDemand = design.AverageDemand;
+  cluster->Colour = design.Colour;
+  cluster->Selected = design.Selected;
+  cluster->SelectionColour = design.SelectionColour;
+  cluster->Fragment = fragment;
+  return cluster;
+}
+
+std::unique_ptr<TFragment> BuildFragment(const TDesignFragment& design, TNode* node) {
+  // A fragment made without a node starts with clusters of its own; they are replaced.
+  auto fragment = std::make_unique<TFragment>(nullptr);
+  fragment->Clusters.clear();
+  fragment->DemandEntries.clear();
+  fragment->ClusterCounter = design.ClusterCounter;
+  fragment->SplitCounter = design.SplitCounter;
+  fragment->AverageDemand = design.AverageDemand;
+  fragment->AverageUpdate = design.AverageUpdate;
+  fragment->UpdateRatio = design.UpdateRatio;
+  fragment->NodeDemand = design.NodeDemand;
+  fragment->NodeUpdate = design.NodeUpdate;
+  fragment->NodeUpdateRatio = design.NodeUpdateRatio;
+  fragment->NodeDemandSum = design.NodeDemandSum;
+  fragment->NodeUpdateSum = design.NodeUpdateSum;
+  fragment->NodeResponseTime = design.NodeResponseTime;
+  fragment->AverageResponseTime = design.AverageResponseTime;
+  fragment->Id = design.Id;
+  fragment->OffsetX = design.OffsetX;
+  fragment->OffsetY = design.OffsetY;
+  fragment->Colour = design.Colour;
+  fragment->Selected = design.Selected;
+  fragment->SelectionColour = design.SelectionColour;
+  fragment->SelectedCluster = design.SelectedCluster;
+  fragment->IsReplica = design.IsReplica;
+  fragment->SelfOrganizing = design.SelfOrganizing;
+  fragment->Node = node;
+  for (const TDesignCluster& cluster : design.Clusters) {
+    fragment->Clusters.push_back(BuildCluster(cluster, fragment.get()));
+  }
+  fragment->UpdateSize();
+  for (const TDesignDemandEntry& entry : design.DemandEntries) {
+    fragment->DemandEntries.push_back({entry.NodeId, entry.Demand, entry.UpdateRatio});
+  }
+  if (design.MigrationModel && design.ReplicationModel) {
+    TDesignDecisionModels::Apply(*fragment, *design.MigrationModel, *design.ReplicationModel);
+  } else {
+    // A replica decides nothing and has no decision models.
+    fragment->MigrationFC.reset();
+    fragment->ReplicationFC.reset();
+  }
+  return fragment;
+}
+
+std::unique_ptr<TNode> BuildNode(const TDesignNode& design, TNetwork* network) {
+  // A node made without a network starts with fragments of its own; they are replaced.
+  auto node = std::make_unique<TNode>(nullptr, design.X, design.Y);
+  node->Fragments.clear();
+  node->Network = network;
+  node->FragmentCounter = design.FragmentCounter;
+  node->BoxLeft = design.BoxLeft;
+  node->BoxTop = design.BoxTop;
+  node->Id = design.Id;
+  node->Processors = design.Processors;
+  node->ProcessorCapacity = design.ProcessorCapacity;
+  node->ProcessorUtilization = design.ProcessorUtilization;
+  node->StorageCapacity = design.StorageCapacity;
+  node->StorageUtilization = design.StorageUtilization;
+  node->Capacity = design.Capacity;
+  node->Radius = design.Capacity / 4;
+  node->Utilization = design.Utilization;
+  node->Colour = design.Colour;
+  node->Selected = design.Selected;
+  node->SelectionColour = design.SelectionColour;
+  node->SelectedFragment = design.SelectedFragment;
+  node->Connectivity = design.Connectivity;
+  for (const TDesignFragment& fragment : design.Fragments) {
+    node->Fragments.push_back(BuildFragment(fragment, node.get()));
+  }
+  return node;
+}
+
+std::unique_ptr<TLink> BuildLink(const TDesignLink& design, TNetwork* network, TNode* a, TNode* b) {
+  // Made without a network or ends, a link draws nothing and attaches nowhere.
+  auto link = std::make_unique<TLink>(nullptr, nullptr, nullptr);
+  link->Network = network;
+  link->Id = design.Id;
+  link->Type = design.Type;
+  link->Delay = design.Delay;
+  link->BaseDelay = design.BaseDelay;
+  link->Capacity = design.Capacity;
+  link->Width = design.Capacity / 20;
+  link->Utilization = design.Utilization;
+  link->Colour = design.Colour;
+  link->Selected = design.Selected;
+  link->SelectionColour = design.SelectionColour;
+  link->NodeA = a;
+  link->NodeB = b;
+  return link;
+}
+
+}  // namespace
+
+std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(const TDesignNetwork& design,
+                                                       const TSimulationSettings& settings,
+                                                       TRandom& random) {
+  auto network = std::make_unique<TNetwork>(settings, random, TNetwork::TContent::Empty);
+  network->PathInfoMode = design.PathInfoMode;
+  network->NodeIdCounter = design.NodeIdCounter;
+  network->LinkIdCounter = design.LinkIdCounter;
+  network->ResponseHistory = design.ResponseHistory;
+  network->FastestResponse = design.FastestResponse;
+  network->SlowestResponse = design.SlowestResponse;
+  network->ResourceHistory = design.ResourceHistory;
+  network->MinimumUsage = design.MinimumUsage;
+  network->MaximumUsage = design.MaximumUsage;
+
+  std::map<int, TNode*> nodes;
+  for (const TDesignNode& node : design.Nodes) {
+    network->Nodes.push_back(BuildNode(node, network.get()));
+    nodes[node.Id] = network->Nodes.back().get();
+  }
+  std::map<int, TLink*> links;
+  for (const TDesignLink& link : design.Links) {
+    network->Links.push_back(
+        BuildLink(link, network.get(), nodes.at(link.NodeAId), nodes.at(link.NodeBId)));
+    links[link.Id] = network->Links.back().get();
+  }
+  for (std::size_t i = 0; i < design.Nodes.size(); ++i) {
+    TNode& node = *network->Nodes[i];
+    for (const int id : design.Nodes[i].LinkIds) node.Links.push_back(links.at(id));
+    // Copies list each other; every copy exists now.
+    for (std::size_t p = 0; p < design.Nodes[i].Fragments.size(); ++p) {
+      TFragment& fragment = *node.Fragments[p];
+      for (const TDesignFragmentPlace& place : design.Nodes[i].Fragments[p].Copies) {
+        TNode* holder = nodes.at(place.NodeId);
+        fragment.Replicas.push_back(holder->Fragments.at(place.Position).get());
+      }
+    }
+  }
+
+  const std::size_t n = design.Nodes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      network->Delay[i][j] = design.Delay[i][j];
+      auto& route = network->PathNodes[i][j];
+      route.fill(-1);
+      for (std::size_t k = 0; k < design.PathNodes[i][j].size(); ++k) {
+        route[k] = design.PathNodes[i][j][k];
+      }
+      for (const int id : design.PathLinks[i][j]) network->PathLinks[i][j].push_back(links.at(id));
+    }
+  }
+  network->SelectedNode = design.SelectedNode;
+  network->SelectedLink = design.SelectedLink;
+  return network;
+}

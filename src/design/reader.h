@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "design/loaded.h"
+
+class TRandom;
+struct TSimulationSettings;
+
+// Reads a network design. Everything in the file is checked before anything is built, and
+// nothing outside the result is changed (the program's settings and random source are only
+// referenced; ApplyProgramState installs the saved ones). A file that cannot be read, is not a
+// design, comes from a newer format version or holds inconsistent data throws TDesignError with
+// one line naming the file and what is wrong.
+class TDesignReader {
+ public:
+  static TLoadedDesign Load(const std::string& path, TSimulationSettings& settings,
+                            TRandom& random);
+  // The same for a design's text; the message of an error names no file.
+  static TLoadedDesign FromText(const std::string& text, TSimulationSettings& settings,
+                                TRandom& random);
+};

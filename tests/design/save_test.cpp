@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/error.h"
+#include "session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesignSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quorlane-design-save-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    ASSERT_NE(::mkdtemp(buffer.data()), nullptr);
+    Folder = buffer.data();
+    Session = TDesignSession::New();
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+
+  std::string PathOf(const std::string& name) const { return (Folder / name).string(); }
+  static std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  // What a failed save said, or empty when it went through.
+  std::string SaveError(const std::string& path) {
+    try {
+      TDesignWriter::Save(*Session->Simulation, path);
+    } catch (const TDesignError& error) {
+      return error.what();
+    }
+    return {};
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path Folder;
+  std::unique_ptr<TDesignSession> Session;
+};
+
+TEST_F(DesignSave, WritesTheDesignAndLeavesNothingElse) {
+  const std::string path = PathOf("run.net");
+  ASSERT_EQ(SaveError(path), "");
+  EXPECT_EQ(FirstDifference(Session->Text(), Contents(path)), "");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"run.net"});
+
+  TSimulationSettings settings;
+  TRandom random;
+  const TLoadedDesign loaded = TDesignReader::Load(path, settings, random);
+  loaded.ApplyProgramState(settings, random);
+  EXPECT_EQ(FirstDifference(Session->Text(), TDesignWriter::ToText(*loaded.Simulation)), "");
+}
+
+TEST_F(DesignSave, ReplacingKeepsTheFilesPermissionsAndSymbolicLinks) {
+  const std::string target = PathOf("kept.net");
+  const std::string link = PathOf("link.net");
+  { std::ofstream(target) << "old"; }
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(target, link);
+
+  ASSERT_EQ(SaveError(link), "");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(FirstDifference(Session->Text(), Contents(target)), "");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Places nobody can write to, even as the superuser.
+TEST_F(DesignSave, UnwritablePlacesAreReportedAndNothingIsCreated) {
+  { std::ofstream(PathOf("plain-file")) << "x"; }
+  fs::create_directory(PathOf("folder.net"));
+  const struct {
+    std::string Path;
+    std::string Reason;
+  } places[] = {
+      {PathOf("missing-folder/run.net"), "No such file or directory"},
+      {PathOf("plain-file/run.net"), "Not a directory"},
+      {PathOf("folder.net"), "it is a folder"},
+  };
+  for (const auto& place : places) {
+    EXPECT_EQ(SaveError(place.Path), place.Path + ": cannot be saved (" + place.Reason + ")");
+  }
+  auto entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"folder.net", "plain-file"}));
+}
+
+// A write that breaks off half-way (here: the file size limit) leaves the old design as it was
+// and no temporary file behind.
+TEST_F(DesignSave, AFailedWriteKeepsThePreviousFile) {
+  const std::string path = PathOf("previous.net");
+  ASSERT_EQ(SaveError(path), "");
+  const std::string before = Contents(path);
+  Session->Run(3);
+
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = SaveError(path);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(error, path + ": cannot be saved (File too large)");
+  EXPECT_EQ(FirstDifference(before, Contents(path)), "");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"previous.net"});
+}
+
+// A model that holds something no design can (not a number) is refused before the file is
+// touched, so every design that is saved opens again.
+TEST_F(DesignSave, ADesignThatWouldNotOpenIsNotWritten) {
+  const std::string path = PathOf("previous.net");
+  ASSERT_EQ(SaveError(path), "");
+  const std::string before = Contents(path);
+  Session->Network().Nodes[0]->Utilization = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(SaveError(path),
+            path + ": cannot be saved (the design holds a value that is not a number)");
+  EXPECT_EQ(FirstDifference(before, Contents(path)), "");
+}
+
+}  // namespace
