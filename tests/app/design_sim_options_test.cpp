@@ -111,6 +111,34 @@ TEST_F(DesignSimOptions, OptionsChangeOnlyWhatTheyName) {
   EXPECT_EQ(restored, before);
 }
 
+// --seed replaces the generator state saved in a design, and only that: two designs that differ
+// only in their saved state run the same with the same seed.
+TEST_F(DesignSimOptions, SeedReplacesTheSavedGeneratorState) {
+  const std::string a = SavedRun();
+  std::string text = Contents(a);
+  const std::string key = "\"random_state\": \"";
+  const std::size_t at = text.find(key);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t from = at + key.size();
+  const std::size_t to = text.find('"', from);
+  text.replace(from, to - from, "12345");
+  const std::string other = PathOf("other-state.net");
+  std::ofstream(other, std::ios::binary) << text;
+
+  const std::vector<std::string> run = {"--ticks", "30", "--trace", "-"};
+  auto with = [&](const std::string& design, std::vector<std::string> extra) {
+    std::vector<std::string> arguments = {"--network", design};
+    arguments.insert(arguments.end(), run.begin(), run.end());
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const TDesignRun result = RunSim(arguments);
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    return result.Out;
+  };
+  EXPECT_NE(with(a, {}), with(other, {})) << "the saved state matters without a seed";
+  EXPECT_EQ(with(a, {"--seed", "7"}), with(other, {"--seed", "7"}));
+  EXPECT_NE(with(a, {"--seed", "7"}), with(a, {"--seed", "8"}));
+}
+
 TEST_F(DesignSimOptions, BadDesignsAndUnwritableSavesAreReported) {
   const std::string missing = PathOf("missing.net");
   TDesignRun run = RunSim({"--network", missing, "--trace", PathOf("t.csv")});

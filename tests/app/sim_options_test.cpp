@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/sim/sim_options.h"
 
 TEST(SimOptionsTest, NoArgumentsLeaveEverythingAtItsDefault) {
@@ -9,7 +11,7 @@ TEST(SimOptionsTest, NoArgumentsLeaveEverythingAtItsDefault) {
                options.SelfOrganization || options.Operations || options.Frequencies ||
                options.Thresholds || options.ReplicationLevel || options.UpdateRatio ||
                options.ReplicaSynchronization || options.Select || options.TracePath ||
-               options.StatePath);
+               options.StatePath || options.Seed);
   EXPECT_FALSE(options.Help);
 }
 
@@ -41,7 +43,9 @@ TEST(SimOptionsTest, EveryOptionIsRead) {
                                                "--trace",
                                                "-",
                                                "--state",
-                                               "out.json"});
+                                               "out.json",
+                                               "--seed",
+                                               "18446744073709551615"});
   EXPECT_EQ(options.Ticks, 0);
   EXPECT_EQ(options.AutoDemands, true);
   EXPECT_EQ(options.SingleFragment, false);
@@ -56,6 +60,7 @@ TEST(SimOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options.Select, (std::array<int, 2>{3, 31}));
   EXPECT_EQ(options.TracePath, "-");
   EXPECT_EQ(options.StatePath, "out.json");
+  EXPECT_EQ(options.Seed, UINT64_MAX);
 }
 
 TEST(SimOptionsTest, ValuesMayFollowAnEqualsSignAndTheLastOccurrenceCounts) {
@@ -76,8 +81,8 @@ TEST(SimOptionsTest, HelpExplainsEveryOption) {
        {"--ticks N", "--demands manual|auto", "--fragments single|multi",
         "--clusters same|different", "--self-organization off|on", "--operations LETTERS",
         "--frequencies S,P,M,C,R,D", "--thresholds P,M,C,R,D", "--replication-level N",
-        "--update-ratio N", "--replica-sync N", "--select NODE,FRAGMENT", "--trace FILE",
-        "--state FILE", "--help"}) {
+        "--update-ratio N", "--replica-sync N", "--select NODE,FRAGMENT", "--seed N",
+        "--trace FILE", "--state FILE", "--help"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -136,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArguments{{"--select", "1"},
                       "--select: '1' is not a node id and a fragment id separated by a comma"},
         TBadArguments{{"--select", "1,a"}, "--select: 'a' is not an id"},
+        TBadArguments{{"--seed", "-1"}, "--seed: '-1' is not an unsigned whole number"},
+        TBadArguments{{"--seed", "0x10"}, "--seed: '0x10' is not an unsigned whole number"},
+        TBadArguments{{"--seed", ""}, "--seed: '' is not an unsigned whole number"},
+        TBadArguments{{"--seed", "18446744073709551616"},
+                      "--seed: 18446744073709551616 is out of range (0..18446744073709551615)"},
         TBadArguments{{"--trace", ""}, "--trace: the file name is empty"},
         TBadArguments{{"--state"}, "--state: missing value FILE"},
         TBadArguments{{"--help=yes", "--ticks", "1"}, "--help takes no value"}));

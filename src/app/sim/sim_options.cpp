@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -23,6 +24,23 @@ int ParseInteger(const std::string& option, const std::string& text, int lo, int
   if (error == std::errc::result_out_of_range || value < lo || value > hi) {
     throw TSimUsageError(option + ": " + text + " is out of range (" + std::to_string(lo) + ".." +
                          std::to_string(hi) + ")");
+  }
+  return value;
+}
+
+// Reads a whole argument as an unsigned 64-bit decimal integer.
+std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
+  std::uint64_t value = 0;
+  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range) ||
+      end != text.data() + text.size()) {
+    throw TSimUsageError(option + ": '" + text + "' is not an unsigned whole number");
+  }
+  if (error == std::errc::result_out_of_range) {
+    throw TSimUsageError(option + ": " + text + " is out of range (0.." +
+                         std::to_string(UINT64_MAX) + ")");
   }
   return value;
 }
@@ -160,6 +178,11 @@ const TOptionEntry OptionTable[] = {
        if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
        o.NetworkPath = v;
      }},
+    {"--seed", "N",
+     "Start the random generator from a state derived from N (any unsigned 64-bit integer) "
+     "instead of its fixed initial state; with --network it replaces the saved state. Without "
+     "--seed every run is the same as before.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) { o.Seed = ParseSeed(n, v); }},
     {"--save", "FILE",
      "Save the final state as a network design to FILE, which the desktop program opens and "
      "--network reads; an existing FILE is replaced only once the new design is complete.",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,8 @@ struct TSimOptions {
   // final state is saved to as a design.
   std::optional<std::string> NetworkPath;
   std::optional<std::string> SavePath;
+  // The generator starts from a state derived from this seed, also over a saved design's.
+  std::optional<std::uint64_t> Seed;
   // "-" is standard output.
   std::optional<std::string> TracePath;
   std::optional<std::string> StatePath;

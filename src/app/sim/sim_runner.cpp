@@ -1,6 +1,5 @@
 #include "app/sim/sim_runner.h"
 
-#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,17 +8,12 @@
 #include "app/sim/json_writer.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_output.h"
-#include "app/sim/sim_runner_window.h"
-#include "app/sim/sim_setup.h"
+#include "app/sim/sim_session.h"
 #include "app/sim/sim_state.h"
 #include "app/sim/sim_trace.h"
 #include "design/error.h"
 #include "design/file.h"
-#include "design/reader.h"
 #include "design/writer.h"
-#include "model/network.h"
-#include "model/random.h"
-#include "model/settings.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -40,26 +34,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (error) return false;
   const auto whereB = std::filesystem::weakly_canonical(b, error);
   return !error && whereA == whereB;
-}
-
-// Set-up step 2, the New command: a simulation of the program's settings and generator holding
-// the default network (its construction draws from the generator). A start from a saved design
-// replaces this step: it restores the settings and the generator saved with the design and
-// returns the design's simulation, or throws TSimUsageError naming the file and what is wrong.
-std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& options,
-                                           TSimulationSettings& settings, TRandom& random) {
-  if (options.NetworkPath) {
-    try {
-      TLoadedDesign design = TDesignReader::Load(*options.NetworkPath, settings, random);
-      design.ApplyProgramState(settings, random);
-      return std::move(design.Simulation);
-    } catch (const TDesignError& error) {
-      throw TSimUsageError(error.what());
-    }
-  }
-  auto simulation = std::make_unique<TSimulation>(settings, random);
-  simulation->NewNetwork();
-  return simulation;
 }
 
 }  // namespace
@@ -90,22 +64,10 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     }
   }
 
-  // Step 1, program start: settings at their defaults, the generator at its initial state.
-  TSimulationSettings settings;
-  TRandom random;
-  std::unique_ptr<TSimulation> simulation;
+  // Steps 1 to 8: program start, the New command or the saved design, the user's actions.
+  std::unique_ptr<TSimSession> session;
   try {
-    simulation = NewSimulation(options, settings, random);
-    // Steps 3 to 8: the user's actions before pressing Run.
-    ApplySimOptions(options, *simulation);
-    // A saved design may bring a clock so far on that the ticks asked for would carry it past
-    // the largest tick count.
-    if (options.Ticks > INT_MAX - simulation->TickCount) {
-      throw TSimUsageError("--ticks: " + std::to_string(options.Ticks) +
-                           " more ticks would carry the saved tick count " +
-                           std::to_string(simulation->TickCount) + " past " +
-                           std::to_string(INT_MAX));
-    }
+    session = std::make_unique<TSimSession>(options);
   } catch (const TSimUsageError& error) {
     err << Prefix << error.what() << '\n';
     return ExitBadInput;
@@ -149,18 +111,11 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   }
 
   // Step 9: Run, then the ticks.
-  TSimRunnerWindow window;
-  simulation->StartRun();
-  for (int tick = 0; tick < options.Ticks; ++tick) {
-    // After an automatic stop the run is started again at once.
-    if (!simulation->IsRunning()) simulation->StartRun();
-    if (traceWriter) traceWriter->BeforeTick(*simulation);
-    simulation->Tick(window);
-    if (traceWriter) traceWriter->AfterTick(*simulation);
-  }
+  session->Run(traceWriter.get());
+  const TSimulation& simulation = session->Simulation();
 
   // The results of the run.
-  if (state != nullptr) WriteJson(state->Stream(), SimStateJson(*simulation));
+  if (state != nullptr) WriteJson(state->Stream(), SimStateJson(simulation));
 
   int status = ExitDone;
   for (const auto& output : outputs) {
@@ -171,7 +126,7 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   }
   if (options.SavePath) {
     try {
-      TDesignWriter::Save(*simulation, *options.SavePath);
+      TDesignWriter::Save(simulation, *options.SavePath);
     } catch (const TDesignError& error) {
       err << Prefix << error.what() << '\n';
       status = ExitCannotWrite;

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <ostream>
 
-class TSimulation;
+#include "app/sim/sim_tick_observer.h"
 
 // Writes the per-tick CSV: a header line, then one row per tick with the tick's number, the two
 // samples it appended, its cycle's activity, the fragment counts and the network's extremes.
-class TSimTrace {
+class TSimTrace : public TSimTickObserver {
  public:
   static constexpr const char* Header =
       "tick,response,resource,activity,fragments,replicas,fastest,slowest,minimum_usage,"
@@ -17,8 +17,8 @@ class TSimTrace {
 
   void WriteHeader();
   // Call right before a tick and right after it.
-  void BeforeTick(const TSimulation& simulation);
-  void AfterTick(const TSimulation& simulation);
+  void BeforeTick(const TSimulation& simulation) override;
+  void AfterTick(const TSimulation& simulation) override;
 
  private:
   std::ostream& Out;

@@ -1,0 +1,64 @@
+#include "app/sim/sim_session.h"
+
+#include <climits>
+#include <string>
+
+#include "app/sim/sim_seed.h"
+#include "app/sim/sim_setup.h"
+#include "app/sim/sim_tick_observer.h"
+#include "design/error.h"
+#include "design/loaded.h"
+#include "design/reader.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+// Set-up step 2, the New command: a simulation of the program's settings and generator holding
+// the default network (its construction draws from the generator). A start from a saved design
+// replaces this step: it restores the settings and the generator saved with the design (a seed
+// then replaces the generator's state) and returns the design's simulation.
+std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& options,
+                                           TSimulationSettings& settings, TRandom& random) {
+  if (options.NetworkPath) {
+    try {
+      TLoadedDesign design = TDesignReader::Load(*options.NetworkPath, settings, random);
+      design.ApplyProgramState(settings, random);
+      if (options.Seed) random.SetState(SeedState(*options.Seed));
+      return std::move(design.Simulation);
+    } catch (const TDesignError& error) {
+      throw TSimUsageError(error.what());
+    }
+  }
+  auto simulation = std::make_unique<TSimulation>(settings, random);
+  simulation->NewNetwork();
+  return simulation;
+}
+
+}  // namespace
+
+TSimSession::TSimSession(const TSimOptions& options) : Ticks(options.Ticks) {
+  // Step 1, program start.
+  if (options.Seed) Random.SetState(SeedState(*options.Seed));
+  Sim = NewSimulation(options, Settings, Random);
+  // Steps 3 to 8: the user's actions before pressing Run.
+  ApplySimOptions(options, *Sim);
+  // A saved design may bring a clock so far on that the ticks asked for would carry it past
+  // the largest tick count.
+  if (Ticks > INT_MAX - Sim->TickCount) {
+    throw TSimUsageError("--ticks: " + std::to_string(Ticks) +
+                         " more ticks would carry the saved tick count " +
+                         std::to_string(Sim->TickCount) + " past " + std::to_string(INT_MAX));
+  }
+}
+
+TSimSession::~TSimSession() = default;
+
+void TSimSession::Run(TSimTickObserver* observer) {
+  Sim->StartRun();
+  for (int tick = 0; tick < Ticks; ++tick) {
+    if (!Sim->IsRunning()) Sim->StartRun();
+    if (observer != nullptr) observer->BeforeTick(*Sim);
+    Sim->Tick(Window);
+    if (observer != nullptr) observer->AfterTick(*Sim);
+  }
+}
