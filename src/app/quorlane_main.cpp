@@ -1,8 +1,16 @@
 // The desktop program: one main window holding network windows, each with its own simulation.
+// `quorlane FILE...` opens the designs named; work left unsaved by a crash is offered back.
+#include <QDir>
+#include <QStandardPaths>
+#include <QStringList>
 #include <exception>
+#include <memory>
 
 #include "model/random.h"
 #include "model/settings.h"
+#include "ui/designs/autosave.h"
+#include "ui/designs/recovery_folder.h"
+#include "ui/designs/start_up_designs.h"
 #include "ui/editors/model_editors.h"
 #include "ui/main/application.h"
 #include "ui/main/main_form.h"
@@ -20,8 +28,28 @@ int main(int argc, char** argv) {
     InstallModelEditors(mainForm);
     // Every network window gets its five panel views before it first shows.
     mainForm.SetViewInstaller(InstallNetworkWindowViews);
+
+    // Unsaved work goes to this instance's own recovery folder in the user's data location.
+    const QString recoveryRoot =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .filePath("recovery");
+    QString problem;
+    std::unique_ptr<TAutosave> autosave;
+    if (std::unique_ptr<TRecoveryFolder> folder = TRecoveryFolder::Create(recoveryRoot, problem)) {
+      autosave = std::make_unique<TAutosave>(mainForm, std::move(folder));
+    } else {
+      qWarning("Unsaved work cannot be kept for recovery: %s", qUtf8Printable(problem));
+    }
+    // Recovered work and the designs named on the command line open in place of New.
+    const QStringList arguments = application.arguments().mid(1);
+    mainForm.SetFirstShowCommand(
+        [&] { return TStartUpDesigns::Open(mainForm, autosave.get(), recoveryRoot, arguments); });
+
     mainForm.show();
-    return application.exec();
+    const int result = application.exec();
+    // Every window was saved or its changes dropped before the main window closed.
+    if (autosave) autosave->Finish();
+    return result;
   } catch (const std::exception& error) {
     TApplication::ShowException(QString::fromLocal8Bit(error.what()));
   }

@@ -22,6 +22,9 @@ class TDesignDocument {
   void MarkUnchanged(const TSimulation& simulation, const QString& fileName = QString());
   // The user chose to drop the changes (the window is closing).
   void Discard();
+  // The design holds work that is in no file (recovered after a crash): changed until the
+  // next mark.
+  void MarkChanged() { Changed = true; }
   bool IsModified(const TSimulation& simulation);
 
  private:

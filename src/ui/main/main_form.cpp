@@ -380,7 +380,18 @@ void TMainForm::showEvent(QShowEvent* event) {
     const QRect available = screen->availableGeometry();
     move(available.center() - rect().center());
   }
-  FileNewItemClick();
+  if (!FirstShowCommand) {
+    FileNewItemClick();
+    return;
+  }
+  // Its questions and messages come once the frame is on the screen.
+  QTimer::singleShot(0, this, [this] {
+    if (!FirstShowCommand()) FileNewItemClick();
+  });
+}
+
+void TMainForm::SetFirstShowCommand(std::function<bool()> command) {
+  FirstShowCommand = std::move(command);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -468,6 +479,7 @@ void TMainForm::NetworkWindowClosed(TChildForm* window) {
   ClosedFrames.emplace_back(window->SubWindow());
   DisposeClosedWindows();
   UpdateMenuItems();
+  emit NetworkWindowGone(window);
 }
 
 void TMainForm::DisposeClosedWindows() {

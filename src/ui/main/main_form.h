@@ -138,11 +138,25 @@ class TMainForm : public QMainWindow {
   // Before a window with unsaved changes closes: asks Save, Discard or Cancel. Returns whether
   // it may close (saved, or changes discarded).
   bool MayCloseNetworkWindow(TChildForm& window);
+  // Reads the design in fileName into a new network window, as Open does once a file is
+  // chosen: a file that cannot be read shows one message and gives no window.
+  TChildForm* OpenDesign(const QString& fileName);
+  // What the first show of the main window does in place of New (opening the designs the
+  // program was started with, work recovered after a crash); New still runs when it returns
+  // false, having opened nothing.
+  void SetFirstShowCommand(std::function<bool()> command);
   // The level track bars and the self-organization toggle show the program-wide settings, as
   // after opening a design that restored them; no window's simulation is touched.
   void ShowProgramSettings();
   void NetworkWindowDestroyed(TChildForm* window);
 
+ signals:
+  // The design of a window was written to its file.
+  void DesignSaved(TChildForm* window);
+  // A window has closed; its design was saved, unchanged or its changes dropped.
+  void NetworkWindowGone(TChildForm* window);
+
+ public:
   // --- Menus ----------------------------------------------------------------------------
   QMenu* FileMenu;
   QAction* FileNewItem;
@@ -252,6 +266,7 @@ class TMainForm : public QMainWindow {
   TSimulationSettings& ProgramSettings;
   TRandom& ProgramRandom;
   std::function<void(TChildForm&)> ViewInstaller;
+  std::function<bool()> FirstShowCommand;
   TFragmentEditor MigrationRulesEditor;
   TFragmentEditor ReplicationRulesEditor;
   std::vector<TChildForm*> OpenWindows;

@@ -77,16 +77,20 @@ void TMainForm::FileNewItemClick() {
 // program-wide settings and random state saved with it.
 void TMainForm::FileOpenItemClick() {
   const QString fileName = AskFileName(false, "Open");
-  if (fileName.isEmpty()) return;
+  if (!fileName.isEmpty()) OpenDesign(fileName);
+}
+
+TChildForm* TMainForm::OpenDesign(const QString& fileName) {
   std::optional<TLoadedDesign> design =
       TDesignFileCommands::Open(this, fileName, ProgramSettings, ProgramRandom);
-  if (!design) return;
+  if (!design) return nullptr;
   design->ApplyProgramState(ProgramSettings, ProgramRandom);
   ShowProgramSettings();
   TChildForm* window = CreateNetworkWindow(fileName);
   window->LoadNetwork(fileName, *design);
   UpdateMenuItems();
   window->RepaintViews();
+  return window;
 }
 
 // Save stays enabled until the design is written, and is enabled again once it changes.
@@ -110,6 +114,7 @@ bool TMainForm::SaveNetworkWindow(TChildForm& target, bool asNew) {
     saved = window->SaveNetwork();
   }
   UpdateMenuItems();
+  if (saved && window != nullptr) emit DesignSaved(window);
   return saved;
 }
 
