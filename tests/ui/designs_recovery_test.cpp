@@ -235,7 +235,8 @@ class DesignsRecoveryTest : public QObject {
     QVERIFY(!TModalAnswerer::WasForced());
 
     QVERIFY2(question.contains("2 windows"), qPrintable(question));
-    QVERIFY(question.contains("a new network"));
+    QVERIFY(question.contains("a new network, as of "));
+    QVERIFY(question.endsWith("Restore them?"));
     QVERIFY(question.contains('"' + titled + '"'));
     QVERIFY(!question.contains("unchanged.net"));
     QVERIFY(!question.contains("saved since"));
@@ -307,7 +308,8 @@ class DesignsRecoveryTest : public QObject {
     QVERIFY(TRecoveryOffer::Run(main, nullptr, RecoveryRoot).empty());
     QVERIFY(!TModalAnswerer::WasForced());
     QVERIFY2(question.contains("one window"), qPrintable(question));
-    QVERIFY(question.contains('"' + fileName + "\", changes of "));
+    QVERIFY(question.contains('"' + fileName + "\", as of "));
+    QVERIFY(question.endsWith("Restore it?"));
     QVERIFY(question.contains("; the file has been saved since"));
     QCOMPARE(main.NetworkWindows().size(), std::size_t{1});
     QVERIFY(QFileInfo::exists(QDir(crashedPath).filePath("window-1.net")));

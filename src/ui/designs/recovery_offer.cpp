@@ -63,7 +63,7 @@ QString Describe(const TCandidate& candidate) {
   const QString name = candidate.Snapshot.FileName.isEmpty()
                            ? QString("a new network")
                            : QString("\"%1\"").arg(candidate.Snapshot.FileName);
-  QString line = QString("%1, changes of %2").arg(name, when);
+  QString line = QString("%1, as of %2").arg(name, when);
   if (candidate.SavedSince) line += "; the file has been saved since";
   return line;
 }
@@ -72,11 +72,12 @@ QMessageBox::StandardButton AskToRestore(QWidget* parent,
                                          const std::vector<TCandidate>& candidates) {
   QStringList lines;
   for (const TCandidate& candidate : candidates) lines << "    " + Describe(candidate);
+  const bool one = candidates.size() == 1;
+  const QString windows =
+      one ? QString("one window") : QString("%1 windows").arg(candidates.size());
   QMessageBox box(QMessageBox::Question, Title,
-                  QString("Quorlane ended without saving the work in %1:\n\n%2\n\nRestore it?")
-                      .arg(candidates.size() == 1 ? QString("one window")
-                                                  : QString("%1 windows").arg(candidates.size()),
-                           lines.join('\n')),
+                  QString("Quorlane ended without saving the work in %1:\n\n%2\n\nRestore %3?")
+                      .arg(windows, lines.join('\n'), one ? QString("it") : QString("them")),
                   QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, parent);
   box.button(QMessageBox::Yes)->setText("&Restore");
   box.button(QMessageBox::Cancel)->setText("&Later");
