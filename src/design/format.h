@@ -20,4 +20,8 @@ inline constexpr int MaximumFragmentsPerNode = 1000;
 inline constexpr int MaximumClustersPerFragment = 1000;
 inline constexpr int MaximumClusters = 100000;
 inline constexpr int MaximumHistoryLength = 10000000;
+// No list in a design is longer than a history, and even the largest design the program makes
+// holds well under a million objects and lists.
+inline constexpr std::size_t MaximumListLength = MaximumHistoryLength;
+inline constexpr long long MaximumContainers = 4000000;
 }  // namespace DesignFormat

@@ -1,36 +1,48 @@
 #include "design/parser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "design/error.h"
 #include "design/format.h"
 #include "design/json_field.h"
+#include "design/json_reader.h"
+#include "model/cluster.h"
 
 namespace {
 
 constexpr int IntMax = std::numeric_limits<int>::max();
-constexpr float FloatMax = std::numeric_limits<float>::max();
-constexpr double DoubleMax = std::numeric_limits<double>::max();
-constexpr int CoordinateLimit = 1000000;
+// Clusters are made at one size and keep it.
+constexpr int ClusterSizeLimit = TCluster::DefaultSize;
+constexpr int IntMin = std::numeric_limits<int>::min();
 
-// Line and column (both from 1) of a byte offset in a text.
-std::string LineAndColumn(const std::string& text, std::size_t offset) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
+// Figures the model derives from others are bounded to what it can compute from values in
+// their ranges (with room to spare), which keeps the sums and conversions of the next ticks
+// inside their types.
+// A node's demand or update level on a fragment, in percent.
+constexpr float DemandLimit = 100;
+// Averages over nine nodes, divided by six.
+constexpr float AverageDemandLimit = 150;
+// Update ratios in percent; float rounding may carry one slightly past 100.
+constexpr float RatioLimit = 1000;
+// Sums of a node's demand over the clusters of a fragment.
+constexpr float DemandSumLimit = 100.0f * DesignFormat::MaximumClustersPerFragment;
+// Response times: demand times the longest route's delay, reads and writes together.
+constexpr int ResponseTimeLimit = 1000000;
+// Node and link utilizations, each and summed over the network (the resource sample adds them).
+constexpr float UtilizationLimit = 1e9f;
+// Migrations and replications in one cycle, and the cycle's activity in percent of them.
+constexpr int OperationCountLimit = 1000000;
+constexpr int ActivityLimit = 100 * OperationCountLimit;
+// Counters advance by one for each fragment, cluster, split or link made: no run comes near a
+// billion, and the arithmetic on them stays inside int.
+constexpr int CounterLimit = 1000000000;
+constexpr int CoordinateLimit = 1000000;
 
 TDesignRuleStage ParseRuleStage(const TDesignJsonField& field, int outputTerms) {
   TDesignRuleStage stage;
@@ -97,10 +109,10 @@ TDesignReplicationModel ParseReplicationModel(const TDesignJsonField& field) {
 
 TDesignCluster ParseCluster(const TDesignJsonField& field) {
   TDesignCluster cluster;
-  cluster.Id = field.Member("id").Int(0, IntMax);
+  cluster.Id = field.Member("id").Int(IntMin, IntMax);
   cluster.X = field.Member("x").Int(-CoordinateLimit, CoordinateLimit);
   cluster.Y = field.Member("y").Int(-CoordinateLimit, CoordinateLimit);
-  cluster.Size = field.Member("size").Int(0, 10000);
+  cluster.Size = field.Member("size").Int(0, ClusterSizeLimit);
   cluster.Demand = field.Member("demand").IntSlots(0, 100);
   cluster.UpdateLevel = field.Member("update_level").IntSlots(0, 100);
   cluster.UpdatePercent = field.Member("update_percent").Int(0, 100);
@@ -113,7 +125,7 @@ TDesignCluster ParseCluster(const TDesignJsonField& field) {
 
 TDesignFragment ParseFragment(const TDesignJsonField& field, int& clusterBudget) {
   TDesignFragment fragment;
-  fragment.Id = field.Member("id").Int(0, IntMax);
+  fragment.Id = field.Member("id").Int(IntMin, IntMax);
   fragment.IsReplica = field.Member("replica").Bool();
   const TDesignJsonField copies = field.Member("copies");
   const std::size_t copyCount = copies.ArraySize(
@@ -125,24 +137,24 @@ TDesignFragment ParseFragment(const TDesignJsonField& field, int& clusterBudget)
                                place.Item(1).Int(0, DesignFormat::MaximumFragmentsPerNode - 1)});
   }
   fragment.SelfOrganizing = field.Member("self_organizing").Bool();
-  fragment.ClusterCounter = field.Member("cluster_counter").Int(0, IntMax);
-  fragment.SplitCounter = field.Member("split_counter").Int(0, IntMax);
+  fragment.ClusterCounter = field.Member("cluster_counter").Int(0, CounterLimit);
+  fragment.SplitCounter = field.Member("split_counter").Int(0, CounterLimit);
   fragment.OffsetX = field.Member("offset_x").Int(-CoordinateLimit, CoordinateLimit);
   fragment.OffsetY = field.Member("offset_y").Int(-CoordinateLimit, CoordinateLimit);
   fragment.Selected = field.Member("selected").Bool();
   fragment.SelectionColour = field.Member("selection_colour").Colour();
   fragment.SelectedCluster = field.Member("selected_cluster").Int(-1, IntMax);
   fragment.Colour = field.Member("colour").Colour();
-  fragment.AverageDemand = field.Member("average_demand").Float(0, FloatMax);
-  fragment.AverageUpdate = field.Member("average_update").Float(0, FloatMax);
-  fragment.UpdateRatio = field.Member("update_ratio").Float(0, FloatMax);
-  fragment.AverageResponseTime = field.Member("average_response_time").Float(0, FloatMax);
-  fragment.NodeDemand = field.Member("node_demand").FloatSlots(0, FloatMax);
-  fragment.NodeUpdate = field.Member("node_update").FloatSlots(0, FloatMax);
-  fragment.NodeUpdateRatio = field.Member("node_update_ratio").FloatSlots(0, FloatMax);
-  fragment.NodeDemandSum = field.Member("node_demand_sum").FloatSlots(0, FloatMax);
-  fragment.NodeUpdateSum = field.Member("node_update_sum").FloatSlots(0, FloatMax);
-  fragment.NodeResponseTime = field.Member("node_response_time").FloatSlots(0, FloatMax);
+  fragment.AverageDemand = field.Member("average_demand").Float(0, AverageDemandLimit);
+  fragment.AverageUpdate = field.Member("average_update").Float(0, AverageDemandLimit);
+  fragment.UpdateRatio = field.Member("update_ratio").Float(0, RatioLimit);
+  fragment.AverageResponseTime = field.Member("average_response_time").Float(0, ResponseTimeLimit);
+  fragment.NodeDemand = field.Member("node_demand").FloatSlots(0, DemandLimit);
+  fragment.NodeUpdate = field.Member("node_update").FloatSlots(0, DemandLimit);
+  fragment.NodeUpdateRatio = field.Member("node_update_ratio").FloatSlots(0, RatioLimit);
+  fragment.NodeDemandSum = field.Member("node_demand_sum").FloatSlots(0, DemandSumLimit);
+  fragment.NodeUpdateSum = field.Member("node_update_sum").FloatSlots(0, DemandSumLimit);
+  fragment.NodeResponseTime = field.Member("node_response_time").FloatSlots(0, ResponseTimeLimit);
 
   const TDesignJsonField entries = field.Member("demand_entries");
   const std::size_t entryCount = entries.ArraySize(0, DesignFormat::NodeSlots);
@@ -151,9 +163,9 @@ TDesignFragment ParseFragment(const TDesignJsonField& field, int& clusterBudget)
     TDesignDemandEntry demandEntry;
     demandEntry.NodeId = entry.Member("node_id").Int(1, DesignFormat::NodeSlots);
     const TDesignJsonField demand = entry.Member("demand");
-    demandEntry.Demand = demand.Double(0.0, DoubleMax);
+    demandEntry.Demand = demand.Double(0.0, DemandLimit);
     if (!(demandEntry.Demand > 0.0)) demand.Fail("a demand entry holds a demand above 0");
-    demandEntry.UpdateRatio = entry.Member("update_ratio").Double(0.0, DoubleMax);
+    demandEntry.UpdateRatio = entry.Member("update_ratio").Double(0.0, RatioLimit);
     fragment.DemandEntries.push_back(demandEntry);
   }
 
@@ -195,15 +207,15 @@ TDesignNode ParseNode(const TDesignJsonField& field, int& clusterBudget) {
   node.ProcessorCapacity = field.Member("processor_capacity").Int(0, 100);
   node.StorageCapacity = field.Member("storage_capacity").Int(0, 100);
   node.Capacity = field.Member("capacity").Int(10, 100);
-  node.ProcessorUtilization = field.Member("processor_utilization").Float(0, FloatMax);
-  node.StorageUtilization = field.Member("storage_utilization").Float(0, FloatMax);
-  node.Utilization = field.Member("utilization").Float(0, FloatMax);
+  node.ProcessorUtilization = field.Member("processor_utilization").Float(0, UtilizationLimit);
+  node.StorageUtilization = field.Member("storage_utilization").Float(0, UtilizationLimit);
+  node.Utilization = field.Member("utilization").Float(0, UtilizationLimit);
   node.Connectivity = field.Member("connectivity").Int(0, IntMax);
   node.Colour = field.Member("colour").Colour();
   node.Selected = field.Member("selected").Bool();
   node.SelectionColour = field.Member("selection_colour").Colour();
   node.SelectedFragment = field.Member("selected_fragment").Int(-1, IntMax);
-  node.FragmentCounter = field.Member("fragment_counter").Int(0, IntMax);
+  node.FragmentCounter = field.Member("fragment_counter").Int(0, CounterLimit);
   node.BoxLeft = field.Member("box_left").Int(-CoordinateLimit, CoordinateLimit);
   node.BoxTop = field.Member("box_top").Int(-CoordinateLimit, CoordinateLimit);
   const TDesignJsonField links = field.Member("links");
@@ -226,7 +238,7 @@ TDesignLink ParseLink(const TDesignJsonField& field) {
   link.BaseDelay = field.Member("base_delay").Float(1, 100);
   link.Delay = field.Member("delay").Int(1, 999);
   link.Capacity = field.Member("capacity").Int(0, 100);
-  link.Utilization = field.Member("utilization").Float(0, FloatMax);
+  link.Utilization = field.Member("utilization").Float(0, UtilizationLimit);
   link.Colour = field.Member("colour").Colour();
   link.Selected = field.Member("selected").Bool();
   link.SelectionColour = field.Member("selection_colour").Colour();
@@ -236,7 +248,16 @@ TDesignLink ParseLink(const TDesignJsonField& field) {
 std::vector<int> ParseHistory(const TDesignJsonField& field) {
   const std::size_t size = field.ArraySize(0, DesignFormat::MaximumHistoryLength);
   std::vector<int> history(size);
-  for (std::size_t i = 0; i < size; ++i) history[i] = field.Item(i).Int(0, IntMax);
+  const nlohmann::json& values = field.Value();
+  for (std::size_t i = 0; i < size; ++i) {
+    // The common case without building the entry's place, which only a complaint needs.
+    const nlohmann::json& value = values[i];
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= IntMax) {
+      history[i] = static_cast<int>(value.get<std::uint64_t>());
+    } else {
+      history[i] = field.Item(i).Int(0, IntMax);
+    }
+  }
   return history;
 }
 
@@ -296,20 +317,33 @@ std::string PlaceText(const TDesignFragmentPlace& place) {
   return "node " + std::to_string(place.NodeId) + ", position " + std::to_string(place.Position);
 }
 
+// A fragment's copy group: its own place and the places its copies list, sorted, each once.
+std::vector<TDesignFragmentPlace> CopyGroup(const TDesignFragmentPlace& self,
+                                            const TDesignFragment& fragment) {
+  std::vector<TDesignFragmentPlace> members(fragment.Copies.begin(), fragment.Copies.end());
+  members.push_back(self);
+  std::sort(members.begin(), members.end());
+  members.erase(std::unique(members.begin(), members.end()), members.end());
+  return members;
+}
+
 // Copies of one fragment list each other completely, carry one id and have exactly one primary;
-// only the primary owns decision models (checked while parsing the fragment).
+// only the primary owns decision models (checked while parsing the fragment). Every distinct
+// group gets a number first, so that comparing two groups costs one comparison and the check
+// stays linear in the number of listed copies.
 void CheckCopyGroups(const TDesignJsonField& nodesField, const TDesignNetwork& network) {
   std::map<TDesignFragmentPlace, const TDesignFragment*> fragments;
+  std::map<std::vector<TDesignFragmentPlace>, std::size_t> groupNumbers;
+  std::map<TDesignFragmentPlace, std::size_t> groupOf;
   for (const TDesignNode& node : network.Nodes) {
     for (std::size_t p = 0; p < node.Fragments.size(); ++p) {
-      fragments[{node.Id, static_cast<int>(p)}] = &node.Fragments[p];
+      const TDesignFragmentPlace self{node.Id, static_cast<int>(p)};
+      fragments[self] = &node.Fragments[p];
+      const auto number =
+          groupNumbers.emplace(CopyGroup(self, node.Fragments[p]), groupNumbers.size()).first;
+      groupOf[self] = number->second;
     }
   }
-  auto group = [](const TDesignFragmentPlace& self, const TDesignFragment& fragment) {
-    std::set<TDesignFragmentPlace> members(fragment.Copies.begin(), fragment.Copies.end());
-    members.insert(self);
-    return members;
-  };
   for (std::size_t n = 0; n < network.Nodes.size(); ++n) {
     const TDesignNode& node = network.Nodes[n];
     for (std::size_t p = 0; p < node.Fragments.size(); ++p) {
@@ -328,11 +362,11 @@ void CheckCopyGroups(const TDesignJsonField& nodesField, const TDesignNetwork& n
           entry.Fail("there is no fragment on " + PlaceText(place));
         }
       }
-      const std::set<TDesignFragmentPlace> members = group(self, fragment);
+      const std::size_t group = groupOf.at(self);
       int primaries = 0;
-      for (const TDesignFragmentPlace& place : members) {
+      for (const TDesignFragmentPlace& place : CopyGroup(self, fragment)) {
         const TDesignFragment& member = *fragments.at(place);
-        if (group(place, member) != members) {
+        if (groupOf.at(place) != group) {
           copies.Fail("the copy on " + PlaceText(place) +
                       " does not list the same copies (copies must list each other)");
         }
@@ -354,12 +388,12 @@ TDesignNetwork ParseNetwork(const TDesignJsonField& field) {
   TDesignNetwork network;
   network.PathInfoMode = field.Member("path_info_mode").Int(0, 3);
   network.NodeIdCounter = field.Member("node_id_counter").Int(0, DesignFormat::NodeSlots);
-  network.LinkIdCounter = field.Member("link_id_counter").Int(0, IntMax);
+  network.LinkIdCounter = field.Member("link_id_counter").Int(0, CounterLimit);
   network.SelectedNode = field.Member("selected_node").Int(-1, IntMax);
   network.SelectedLink = field.Member("selected_link").Int(-1, IntMax);
   network.ResponseHistory = ParseHistory(field.Member("response_history"));
-  network.FastestResponse = field.Member("fastest_response").Int(0, IntMax);
-  network.SlowestResponse = field.Member("slowest_response").Int(0, IntMax);
+  network.FastestResponse = field.Member("fastest_response").Int(0, ResponseTimeLimit);
+  network.SlowestResponse = field.Member("slowest_response").Int(0, ResponseTimeLimit);
   network.ResourceHistory = ParseHistory(field.Member("resource_history"));
   network.MinimumUsage = field.Member("minimum_usage").Int(0, IntMax);
   network.MaximumUsage = field.Member("maximum_usage").Int(0, IntMax);
@@ -418,6 +452,20 @@ TDesignNetwork ParseNetwork(const TDesignJsonField& field) {
     }
     network.Links.push_back(link);
   }
+
+  // The resource sample adds up the utilizations of all nodes and of all links in an int.
+  const auto checkTotal = [](const TDesignJsonField& list, const char* what, long double total) {
+    if (total > UtilizationLimit) {
+      list.Fail(std::string("the utilizations of the ") + what + " add up to more than " +
+                std::to_string(static_cast<long long>(UtilizationLimit)));
+    }
+  };
+  long double nodeTotal = 0;
+  for (const TDesignNode& node : network.Nodes) nodeTotal += node.Utilization;
+  checkTotal(nodes, "nodes", nodeTotal);
+  long double linkTotal = 0;
+  for (const TDesignLink& link : network.Links) linkTotal += link.Utilization;
+  checkTotal(links, "links", linkTotal);
 
   // Each node lists exactly the links that end at it, in the order they were attached.
   for (std::size_t i = 0; i < network.Nodes.size(); ++i) {
@@ -478,12 +526,12 @@ TDesignSimulation ParseSimulation(const TDesignJsonField& field) {
   simulation.ReplicationEnabled = operations.Member("replication").Bool();
   simulation.DestructionEnabled = operations.Member("destruction").Bool();
   simulation.TickCount = field.Member("tick_count").Int(0, IntMax);
-  simulation.OperationCount = field.Member("operation_count").Int(0, IntMax);
+  simulation.OperationCount = field.Member("operation_count").Int(0, OperationCountLimit);
   const TDesignJsonField activity = field.Member("activity_history");
   activity.ArraySize(1000, 1000);
   simulation.ActivityHistory.resize(1000);
   for (std::size_t i = 0; i < 1000; ++i) {
-    simulation.ActivityHistory[i] = activity.Item(i).Int(0, IntMax);
+    simulation.ActivityHistory[i] = activity.Item(i).Int(0, ActivityLimit);
   }
   simulation.SelectedNodeIndex = field.Member("selected_node_index").Int(-1, IntMax);
   simulation.SelectedLinkIndex = field.Member("selected_link_index").Int(-1, IntMax);
@@ -499,20 +547,7 @@ TDesign TDesignParser::ParseText(const std::string& text) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
     throw TDesignError("is not a network design (the file is empty)");
   }
-  nlohmann::json document;
-  try {
-    const nlohmann::json::parser_callback_t limitNesting =
-        [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-          if (depth > DesignFormat::MaximumNesting) {
-            throw TDesignError("is not a network design (nested too deeply)");
-          }
-          return true;
-        };
-    document = nlohmann::json::parse(text, limitNesting);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw TDesignError("is not a network design (not valid JSON at " +
-                       LineAndColumn(text, error.byte == 0 ? 0 : error.byte - 1) + ")");
-  }
+  const nlohmann::json document = TDesignJsonReader::Read(text);
   return ParseDocument(document);
 }
 

@@ -82,6 +82,12 @@ void TDesignWriter::Save(const TSimulation& simulation, const std::string& path)
   std::string text;
   try {
     text = ToText(simulation);
+    if (text.size() > DesignFormat::MaximumFileSize) {
+      throw TDesignError("the design would take " + std::to_string(text.size() / (1024 * 1024)) +
+                         " MB, more than the " +
+                         std::to_string(DesignFormat::MaximumFileSize / (1024 * 1024)) +
+                         " MB a design may hold");
+    }
     TDesignParser::ParseText(text);
   } catch (const TDesignError& error) {
     throw TDesignError(path + ": cannot be saved (" + error.what() + ")");

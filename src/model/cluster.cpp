@@ -2,9 +2,10 @@
 
 #include "model/colour_ramps.h"
 #include "model/fragment.h"
+#include "model/wrapping_id.h"
 
 TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
-  if (Fragment != nullptr) Id = Fragment->Id * 10 + Fragment->ClusterCounter++;
+  if (Fragment != nullptr) Id = ChildId(Fragment->Id, TakeNext(Fragment->ClusterCounter));
   SetSize(DefaultSize);
   Demand.fill(0);
   UpdateLevel.fill(0);

@@ -9,13 +9,14 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/settings.h"
+#include "model/wrapping_id.h"
 
 TFragment::TFragment(TNode* node) : Node(node) {
   ClusterCounter = 0;
   SplitCounter = 0;
   MigrationFC = std::make_unique<TMigrationFC>(this);
   ReplicationFC = std::make_unique<TReplicationFC>(this);
-  if (Node != nullptr) Id = Node->Id * 10 + Node->FragmentCounter++;
+  if (Node != nullptr) Id = ChildId(Node->Id, TakeNext(Node->FragmentCounter));
   Selected = false;
   SelectedCluster = -1;
   for (int i = 0; i < InitialClusters; ++i) AddCluster(std::make_unique<TCluster>(this));

@@ -13,6 +13,7 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/settings.h"
+#include "model/wrapping_id.h"
 
 namespace {
 
@@ -29,13 +30,10 @@ int ProcessorsOf(const TFragment* fragment) {
 }
 
 // The id of the next fragment split off `parent`: its id times ten plus its split counter,
-// which advances first. Every generation of splits adds a digit, so deep chains leave the
-// int range; the id then wraps around as a 32-bit value instead of overflowing.
+// which advances first (both wrapping as 32-bit values, see wrapping_id.h).
 int NextSplitId(TFragment& parent) {
-  ++parent.SplitCounter;
-  const unsigned id =
-      static_cast<unsigned>(parent.Id) * 10u + static_cast<unsigned>(parent.SplitCounter);
-  return static_cast<int>(id);
+  TakeNext(parent.SplitCounter);
+  return ChildId(parent.Id, parent.SplitCounter);
 }
 
 // The largest positive and the most negative of the per-node differences, as the two tests

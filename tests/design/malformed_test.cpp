@@ -75,6 +75,27 @@ const TBrokenDesign BrokenDesigns[] = {
     {"replica-with-models.net",
      "network.nodes[1].fragments[1].migration_model: a replica has no decision models"},
     {"primary-without-models.net", "network.nodes[0].fragments[0].replication_model: is missing"},
+
+    // Hostile files: what a reader that trusts the library or the value ranges too far lets
+    // through (a crash, a silently chosen duplicate, undefined arithmetic in the first tick).
+    {"number-beyond-double.net",
+     "is not a network design (a number out of range at line 1, column 50)"},
+    {"duplicate-key.net", "network: is given twice (a name appears once in an object)"},
+    {"duplicate-nested-key.net",
+     "network.nodes[0].fragments[0].clusters[0].size: is given twice (a name appears once in an "
+     "object)"},
+    {"huge-average-demand.net",
+     "network.nodes[0].fragments[0].average_demand: 3.4e+38 is out of range 0.0..150.0"},
+    {"huge-slowest-response.net",
+     "network.slowest_response: 2147483647 is out of range 0..1000000"},
+    {"huge-operation-count.net",
+     "simulation.operation_count: 2147483647 is out of range 0..1000000"},
+    {"huge-fragment-counter.net",
+     "network.nodes[0].fragment_counter: 2147483647 is out of range 0..1000000000"},
+    {"huge-cluster-size.net",
+     "network.nodes[0].fragments[0].clusters[0].size: 10000 is out of range 0..100"},
+    {"huge-utilization-total.net",
+     "network.nodes: the utilizations of the nodes add up to more than 1000000000"},
 };
 
 // A program whose state differs from the defaults, to show that a refused design changes none
@@ -137,9 +158,10 @@ TEST(DesignMalformed, UnreadableFilesAreNamed) {
 }
 
 // Designs written by this version open, change none of the program's state on their own, and
-// are written back byte for byte.
+// are written back byte for byte. wrapped-split-ids.net comes from a run whose partitioning
+// chains carried fragment ids past the int range, so they wrapped to negative values.
 TEST(DesignMalformed, TheIntactFixturesOpenAndWriteBackUnchanged) {
-  for (const char* name : {"small.net", "self-organized.net"}) {
+  for (const char* name : {"small.net", "self-organized.net", "wrapped-split-ids.net"}) {
     TProgramState program;
     const std::string path = Designs + name;
     EXPECT_EQ(LoadError(path, program), "(opened)");

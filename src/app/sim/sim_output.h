@@ -1,34 +1,33 @@
 #pragma once
 
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
-// One output of the runner: standard output for the name "-", else a file. A file is opened
-// without touching what it holds, so a run that fails before its first tick loses nothing; it is
-// emptied only once every output of the run could be opened.
+class TAtomicFile;
+
+// One output of the runner: standard output for the name "-", else a file that is written like
+// a design (TAtomicFile): the run writes a temporary file next to it, which replaces the file
+// only once everything is written, so a run that fails or is killed keeps the previous file.
 class TSimOutput {
  public:
   TSimOutput(std::string path, std::ostream& standardOutput);
+  ~TSimOutput();
   TSimOutput(const TSimOutput&) = delete;
   TSimOutput& operator=(const TSimOutput&) = delete;
 
   const std::string& Path() const { return PathName; }
   bool IsStandardOutput() const { return PathName == "-"; }
 
-  // Opens (creating if needed) the file. On failure returns false and sets reason.
-  bool Open(std::string& reason);
-  // Empties the opened file so that it holds only this run's output.
-  void Truncate();
-  // Removes the file again if Open created it (a later output could not be opened).
-  void Discard();
-  std::ostream& Stream() { return IsStandardOutput() ? StandardOutput : File; }
-  // Flushes; false when something could not be written.
-  bool Finish();
+  // Creates the temporary file. Throws TDesignError naming the file and why it cannot be made.
+  void Open();
+  std::ostream& Stream();
+  // Puts the file in place (or flushes standard output). Throws TDesignError naming the file
+  // and the system's reason; a file then keeps its previous content.
+  void Finish();
 
  private:
   std::string PathName;
   std::ostream& StandardOutput;
-  std::ofstream File;
-  bool Created = false;
+  std::unique_ptr<TAtomicFile> File;
 };
