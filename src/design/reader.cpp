@@ -1,5 +1,9 @@
 #include "design/reader.h"
 
+#include <new>
+
+#include <nlohmann/json.hpp>
+
 #include "design/error.h"
 #include "design/file.h"
 #include "design/network_builder.h"
@@ -29,5 +33,10 @@ TLoadedDesign TDesignReader::Load(const std::string& path, TSimulationSettings& 
     return FromText(text, settings, random);
   } catch (const TDesignError& error) {
     throw TDesignError(path + ": " + error.what());
+  } catch (const nlohmann::json::exception& error) {
+    // Every check reports its own problem; this only keeps a case they miss a clear message.
+    throw TDesignError(path + ": is not a network design (" + error.what() + ")");
+  } catch (const std::bad_alloc&) {
+    throw TDesignError(path + ": cannot be read (not enough memory to hold the design)");
   }
 }

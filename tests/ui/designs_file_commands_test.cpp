@@ -149,16 +149,28 @@ class DesignsFileCommandsTest : public QObject {
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
     const std::string before = TDesignWriter::ToText(window.Simulation());
-    const QString broken = QString(QUORLANE_DESIGN_FIXTURES) + "/broken/link-to-missing-node.net";
-    QString message;
-    ChooseFile(broken, &message);
-    main.FileOpenItemClick();
-    QVERIFY(!TModalAnswerer::WasForced());
-    QCOMPARE(message, broken + ": network.links[0].b: link 1 ends at node 7, which does not exist");
-    QCOMPARE(main.NetworkWindows().size(), std::size_t{1});
-    QCOMPARE(&program.Active(), &window);
-    QCOMPARE(TDesignWriter::ToText(window.Simulation()), before);
-    QCOMPARE(main.ReplicationLevelTrackBar->Position(), 50);
+    const struct {
+      const char* File;
+      const char* Problem;
+    } cases[] = {
+        {"link-to-missing-node.net",
+         "network.links[0].b: link 1 ends at node 7, which does not exist"},
+        // The JSON library's own complaint never reaches the user without the file's name.
+        {"number-beyond-double.net",
+         "is not a network design (a number out of range at line 1, column 50)"},
+    };
+    for (const auto& item : cases) {
+      const QString broken = QString(QUORLANE_DESIGN_FIXTURES) + "/broken/" + item.File;
+      QString message;
+      ChooseFile(broken, &message);
+      main.FileOpenItemClick();
+      QVERIFY(!TModalAnswerer::WasForced());
+      QCOMPARE(message, broken + ": " + item.Problem);
+      QCOMPARE(main.NetworkWindows().size(), std::size_t{1});
+      QCOMPARE(&program.Active(), &window);
+      QCOMPARE(TDesignWriter::ToText(window.Simulation()), before);
+      QCOMPARE(main.ReplicationLevelTrackBar->Position(), 50);
+    }
   }
 
   // Saving where no file can be made reports it; the window keeps its file and caption, Save
