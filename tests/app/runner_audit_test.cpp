@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/sim_runner.h"
-#include "app/sim/sim_trace.h"
 #include "design/writer.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -21,6 +20,7 @@
 #include "model/random.h"
 #include "model/settings.h"
 #include "simulation/simulation.h"
+#include "simulation/tick_trace.h"
 
 namespace fs = std::filesystem;
 

@@ -15,10 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/sim_runner.h"
-#include "app/sim/sim_trace.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "simulation/simulation.h"
+#include "simulation/tick_trace.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

@@ -10,11 +10,11 @@
 #include "app/sim/sim_save_check.h"
 #include "app/sim/sim_session.h"
 #include "app/sim/sim_state.h"
-#include "app/sim/sim_trace.h"
 #include "design/error.h"
 #include "design/file.h"
 #include "design/writer.h"
 #include "simulation/simulation.h"
+#include "simulation/tick_trace.h"
 
 namespace {
 

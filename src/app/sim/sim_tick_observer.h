@@ -1,11 +1,4 @@
 #pragma once
 
-class TSimulation;
-
-// Sees every tick of a run: right before the tick and right after it.
-class TSimTickObserver {
- public:
-  virtual ~TSimTickObserver() = default;
-  virtual void BeforeTick(const TSimulation& simulation) = 0;
-  virtual void AfterTick(const TSimulation& simulation) = 0;
-};
+// The observer of a run's ticks lives with the simulation, which the desktop program shares.
+#include "simulation/tick_observer.h"

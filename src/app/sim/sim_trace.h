@@ -1,28 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <ostream>
-
-#include "app/sim/sim_tick_observer.h"
-
-// Writes the per-tick CSV: a header line, then one row per tick with the tick's number, the two
-// samples it appended, its cycle's activity, the fragment counts and the network's extremes.
-class TSimTrace : public TSimTickObserver {
- public:
-  static constexpr const char* Header =
-      "tick,response,resource,activity,fragments,replicas,fastest,slowest,minimum_usage,"
-      "maximum_usage";
-
-  explicit TSimTrace(std::ostream& out) : Out(out) {}
-
-  void WriteHeader();
-  // Call right before a tick and right after it.
-  void BeforeTick(const TSimulation& simulation) override;
-  void AfterTick(const TSimulation& simulation) override;
-
- private:
-  std::ostream& Out;
-  int Tick = 0;
-  std::size_t ResponseCount = 0;
-  std::size_t ResourceCount = 0;
-};
+// The per-tick CSV writer lives with the simulation, so that the desktop program's trace
+// export writes it with the same code.
+#include "simulation/tick_trace.h"

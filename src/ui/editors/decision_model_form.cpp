@@ -50,3 +50,9 @@ TStagePlot TDecisionModelForm::ModelStagePlot(int stage) const {
 double TDecisionModelForm::Recommendation() const {
   return BoundModel()->Recommendation[0];
 }
+
+TFuzzyController* TDecisionModelForm::StageControllerOf(int stage) {
+  // The bound model is the fragment's own and not const; the window holds it as const only to
+  // read it.
+  return const_cast<TFuzzyController*>(StageController(stage));
+}

@@ -26,6 +26,7 @@ class TDecisionModelForm : public TFuzzyModelForm {
   int OutputTerm(int stage, int entry) const override;
   TStagePlot ModelStagePlot(int stage) const override;
   double Recommendation() const override;
+  TFuzzyController* StageControllerOf(int stage) override;
 
  private:
   // The controller of stage 1..3, or null for another stage.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -15,9 +16,11 @@
 #include <algorithm>
 
 #include "fuzzy/fuzzy_set.h"
+#include "ui/editors/control_surface_form.h"
 #include "ui/editors/operator_menus.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/rule_panel.h"
+#include "ui/export/export_image_dialog.h"
 #include "ui/toolkit/font_fallback.h"
 #include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
@@ -147,6 +150,7 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
     };
     box->OnDblClick = [this, s] { SwallowNextClick[s] = true; };
     box->OnClick = [this, s] {
+      CurrentStage = s + 1;
       if (SwallowNextClick[s]) {
         SwallowNextClick[s] = false;
         return;
@@ -157,7 +161,11 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
     };
   }
   for (int s = 0; s < 4; ++s) {
-    Stages[s]->PaintBox->OnPaint = [this, s](Canvas& canvas) { PaintPlot(s + 1, canvas); };
+    TPaintBox* box = Stages[s]->PaintBox;
+    box->OnPaint = [this, s](Canvas& canvas) { PaintPlot(s + 1, canvas); };
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(box, &QWidget::customContextMenuRequested, this,
+            [this, s](QPoint at) { PlotContextMenu(s + 1, at); });
   }
 
   BuildMenus();
@@ -243,6 +251,116 @@ void TFuzzyModelForm::BuildMenus() {
     Menus[m] = menu;
     MenuGroups[m] = group;
   }
+  BuildViewMenu(bar);
+}
+
+void TFuzzyModelForm::BuildViewMenu(QMenuBar* bar) {
+  // Beside the operator menus; it only opens windows and writes files, the window's layout
+  // stays as it is.
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("View"));
+  ControlSurfaceItem = view->addAction(QStringLiteral("Control &Surface..."));
+  ControlSurfaceItem->setObjectName(QStringLiteral("ViewControlSurface"));
+  ExportPlotItem = view->addAction(QStringLiteral("Export &Plot..."));
+  ExportPlotItem->setObjectName(QStringLiteral("ViewExportPlot"));
+  ExportStagesItem = view->addAction(QStringLiteral("Export &All Plots..."));
+  ExportStagesItem->setObjectName(QStringLiteral("ViewExportStages"));
+  connect(ControlSurfaceItem, &QAction::triggered, this,
+          [this] { ShowControlSurface(std::min(CurrentStage, 3)); });
+  connect(ExportPlotItem, &QAction::triggered, this, [this] { ExportPlot(CurrentStage); });
+  connect(ExportStagesItem, &QAction::triggered, this, [this] { ExportStages(); });
+}
+
+void TFuzzyModelForm::PlotContextMenu(int stage, QPoint at) {
+  CurrentStage = stage;
+  QMenu menu(this);
+  QAction* surface = nullptr;
+  if (stage <= 3) surface = menu.addAction(QStringLiteral("Control &Surface..."));
+  QAction* exportPlot = menu.addAction(QStringLiteral("&Export Plot..."));
+  QAction* chosen = menu.exec(Stages[stage - 1]->PaintBox->mapToGlobal(at));
+  if (chosen == nullptr) return;
+  if (chosen == surface) ShowControlSurface(stage);
+  if (chosen == exportPlot) ExportPlot(stage);
+}
+
+void TFuzzyModelForm::ShowControlSurface(int stage) {
+  if (stage < 1 || stage > 3 || !ConfirmModel()) return;
+  CurrentStage = stage;
+  if (Surface == nullptr) Surface = new TControlSurfaceForm(*this);
+  Surface->ShowStage(stage);
+  Surface->show();
+  Surface->raise();
+  Surface->activateWindow();
+}
+
+QSize TFuzzyModelForm::PlotFigureSize() const {
+  return Stages[0]->PlotPanel->size();
+}
+
+void TFuzzyModelForm::DrawPlotFigure(int stage, QPainter& painter) {
+  Stages[stage - 1]->PlotPanel->render(&painter, QPoint(0, 0), QRegion(),
+                                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+QSize TFuzzyModelForm::StagesFigureSize() const {
+  const QWidget* client = findChild<QWidget*>(QStringLiteral("ClientArea"));
+  return client->size();
+}
+
+void TFuzzyModelForm::DrawStagesFigure(QPainter& painter) {
+  // The chain as shown: strip, stage panels and any rule table that is open.
+  findChild<QWidget*>(QStringLiteral("ClientArea"))
+      ->render(&painter, QPoint(0, 0), QRegion(),
+               QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+void TFuzzyModelForm::ExportPlot(int stage) {
+  if (stage < 1 || stage > 4 || !ConfirmModel()) return;
+  ExportFigure(this, QStringLiteral("Export Plot"), PlotFigureSize(),
+               [this, stage](QPainter& painter) { DrawPlotFigure(stage, painter); });
+}
+
+void TFuzzyModelForm::ExportStages() {
+  if (!ConfirmModel()) return;
+  ExportFigure(this, QStringLiteral("Export All Plots"), StagesFigureSize(),
+               [this](QPainter& painter) { DrawStagesFigure(painter); });
+}
+
+namespace {
+
+// A caption without its padding and the "%" that ends it.
+QString BareName(QString caption) {
+  caption = caption.trimmed();
+  if (caption.endsWith(QLatin1Char('%'))) caption.chop(1);
+  return caption.simplified();
+}
+
+}  // namespace
+
+QString TFuzzyModelForm::StageInputName(int stage, int input) const {
+  return BareName(Stages[stage - 1]->InputLabel[input]->text());
+}
+
+QString TFuzzyModelForm::StageOutputName(int stage) const {
+  return BareName(Stages[stage - 1]->PlotPanel->Caption());
+}
+
+double TFuzzyModelForm::StageInput(int stage, int input) const {
+  return Stages[stage - 1]->InputTrackBar[input]->value();
+}
+
+TFuzzyController* TFuzzyModelForm::SurfaceController(int stage) {
+  if (stage < 1 || stage > 3 || !HasModel() || !ModelStillExists()) return nullptr;
+  return StageControllerOf(stage);
+}
+
+QString TFuzzyModelForm::RuleText(int stage, int rule) const {
+  static const char* const Terms[3] = {"Low", "Medium", "High"};
+  const QString output = rule >= 0 && rule < TRulePanel::RuleCount
+                             ? RulePanels[stage - 1]->ComboBoxes[rule]->currentText()
+                             : QString();
+  return QStringLiteral("%1 & %2 -> %3")
+      .arg(QLatin1String(Terms[(rule / 3) % 3]), QLatin1String(Terms[rule % 3]), output);
 }
 
 void TFuzzyModelForm::ChooseOperator(int menu, int code) {
@@ -323,6 +441,7 @@ void TFuzzyModelForm::DefuzzificationFarEdgeClick() {
 void TFuzzyModelForm::LetGoOfModel() {
   ForgetModel();
   for (TStageResult& result : Results) result = TStageResult{};
+  if (Surface != nullptr) Surface->hide();
   if (isVisible()) reject();
 }
 
@@ -348,6 +467,13 @@ void TFuzzyModelForm::RefreshFromModel() {
     CarryStageValues();
   }
   for (TStagePanel* stage : Stages) stage->PaintBox->Repaint();
+  if (Surface != nullptr && Surface->isVisible()) {
+    if (HasModel()) {
+      Surface->Refresh();
+    } else {
+      Surface->hide();
+    }
+  }
 }
 
 void TFuzzyModelForm::TakeResults() {

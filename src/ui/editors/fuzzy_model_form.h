@@ -15,7 +15,11 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QMenuBar;
+class QPainter;
 class QTimer;
+class TControlSurfaceForm;
+class TFuzzyController;
 class TFuzzySet;
 class TRulePanel;
 
@@ -68,6 +72,32 @@ class TFuzzyModelForm : public QDialog {
   TStagePlot StagePlotData(int stage) const;
   // Draws one plot; stage 4 is the power-law curve.
   void PaintPlot(int stage, Canvas& canvas) const;
+
+  // --- Control surface and figures (View menu, and each plot's context menu) -------------
+  // The stage the View menu acts on: the one whose plot was clicked last (1 at first).
+  int SelectedStage() const { return CurrentStage; }
+  // Opens (or raises) the control surface window on stage 1..3; it follows every refresh.
+  void ShowControlSurface(int stage);
+  TControlSurfaceForm* ControlSurface() const { return Surface; }
+  // Exports one plot (its panel as shown), or the four stage panels of the chain together.
+  void ExportPlot(int stage);
+  void ExportStages();
+  // The figures those exports write, laid out at their size on screen.
+  QSize PlotFigureSize() const;
+  void DrawPlotFigure(int stage, QPainter& painter);
+  QSize StagesFigureSize() const;
+  void DrawStagesFigure(QPainter& painter);
+  // What the control surface reads: a stage's input and output names (without the padding
+  // and "%"), its current inputs, its controller (null without a bound model), and the text
+  // of its rule k ("Low & Medium -> High").
+  QString StageInputName(int stage, int input) const;
+  QString StageOutputName(int stage) const;
+  double StageInput(int stage, int input) const;
+  TFuzzyController* SurfaceController(int stage);
+  QString RuleText(int stage, int rule) const;
+  QAction* ControlSurfaceItem = nullptr;
+  QAction* ExportPlotItem = nullptr;
+  QAction* ExportStagesItem = nullptr;
 
  public slots:
   void AggregationZadehClick();
@@ -136,6 +166,8 @@ class TFuzzyModelForm : public QDialog {
                              const TOperatorChoices& choices) = 0;
   // The model's terms and its stored result for stage 1..3 (slot 0).
   virtual TStagePlot ModelStagePlot(int stage) const = 0;
+  // The controller of stage 1..3 for the control surface to evaluate, or null.
+  virtual TFuzzyController* StageControllerOf(int stage) = 0;
   // The second input of the last stage: the mobility or the link delay.
   virtual int FourthStageInput() const = 0;
   virtual double Recommendation() const = 0;
@@ -153,6 +185,8 @@ class TFuzzyModelForm : public QDialog {
 
  private:
   void BuildMenus();
+  void BuildViewMenu(QMenuBar* bar);
+  void PlotContextMenu(int stage, QPoint at);
   void PlaceA4Value(const TModelFormLayout& layout);
   void BuildStrip(int width);
   void ChooseOperator(int menu, int code);
@@ -171,6 +205,8 @@ class TFuzzyModelForm : public QDialog {
   std::array<QActionGroup*, 5> MenuGroups{};
   QTimer* ModelWatch = nullptr;
   std::array<bool, 3> SwallowNextClick{};
+  int CurrentStage = 1;
+  TControlSurfaceForm* Surface = nullptr;
 
   // The display's last evaluation, copied from slot 0 right after it, so that a simulation
   // decision that reuses slot 0 while the window is open does not change the picture.

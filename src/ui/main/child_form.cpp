@@ -229,7 +229,9 @@ TPanelView* TChildForm::View(TPanel panel) const {
 
 void TChildForm::MainTimerTimer() {
   if (!Open) return;
+  Trace.BeforeTick(*Sim);
   Sim->Tick(*this);
+  Trace.AfterTick(*Sim);
 }
 
 void TChildForm::TrackBarChange(int slot) {

@@ -7,6 +7,7 @@
 
 #include "simulation/simulation_window.h"
 #include "ui/designs/design_document.h"
+#include "ui/export/window_trace.h"
 #include "ui/main/panel_view.h"
 
 class QGroupBox;
@@ -117,6 +118,8 @@ class TChildForm : public QWidget, public TSimulationWindow {
   // The window's file and whether its design changed since it was made, opened or saved.
   TDesignDocument Document;
   bool HasUnsavedChanges() { return Document.IsModified(*Sim); }
+  // The rows of every tick the window worked, for File > Export Trace.
+  TWindowTrace Trace;
   // Prints the window's image on a printer the user chose.
   void PrintNetwork(QPrinter& printer);
 

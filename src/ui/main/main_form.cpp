@@ -24,6 +24,7 @@
 #include "ui/dialogs/link_dialog.h"
 #include "ui/dialogs/node_dialog.h"
 #include "ui/dialogs/thresholds_dialog.h"
+#include "ui/export/export_commands.h"
 #include "ui/main/child_form.h"
 #include "ui/main/network_sub_window.h"
 #include "ui/toolkit/colour_conversion.h"
@@ -97,6 +98,7 @@ TMainForm::TMainForm(TSimulationSettings& settings, TRandom& random)
   FrequenciesDialog = new TFrequenciesDialog(this);
   ThresholdsDialog = new TThresholdsDialog(this);
   NodeDialog = new TNodeDialog(*LinkDialog, this);
+  ExportCommands = new TExportCommands(*this);
 
   connect(MdiArea, &QMdiArea::subWindowActivated, this,
           [this](QMdiSubWindow* subWindow) { SubWindowActivated(subWindow); });

@@ -15,6 +15,7 @@ class QMdiArea;
 class QMenu;
 class TAboutBox;
 class TChildForm;
+class TExportCommands;
 class TFragment;
 class TFrequenciesDialog;
 class TLink;
@@ -238,6 +239,8 @@ class TMainForm : public QMainWindow {
   TFrequenciesDialog* FrequenciesDialog;
   TThresholdsDialog* ThresholdsDialog;
   TNodeDialog* NodeDialog;
+  // File > Export Trace... and Export Graphs...
+  TExportCommands* ExportCommands;
 
  protected:
   bool event(QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "app/sim/sim_trace.h"
+#include "simulation/tick_trace.h"
 
 #include <string>
 

@@ -1,0 +1,216 @@
+#include "ui/editors/control_surface_form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "fuzzy/no_value.h"
+#include "ui/editors/fuzzy_model_form.h"
+#include "ui/export/export_image_dialog.h"
+#include "ui/toolkit/named_colours.h"
+#include "ui/toolkit/paint_box.h"
+#include "ui/toolkit/painter_canvas.h"
+
+namespace {
+
+const TFontSpec LabelFont{"MS Sans Serif", 8, clBlack, false, false};
+const TFontSpec BoldFont{"MS Sans Serif", 8, clBlack, true, false};
+
+std::string Text(const QString& text) {
+  return text.toStdString();
+}
+
+QString Number(double value) {
+  if (value == NoValue || !std::isfinite(value)) return QStringLiteral("-");
+  return QString::number(value, 'f', 2);
+}
+
+}  // namespace
+
+TControlSurfaceForm::TControlSurfaceForm(TFuzzyModelForm& editor)
+    : QDialog(&editor), Editor(editor) {
+  setObjectName(QStringLiteral("ControlSurfaceForm"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setModal(false);
+
+  StageComboBox = new QComboBox(this);
+  StageComboBox->setObjectName(QStringLiteral("StageComboBox"));
+  for (int s = 1; s <= 3; ++s) {
+    StageComboBox->addItem(QStringLiteral("Stage %1: %2").arg(s).arg(Editor.StageOutputName(s)));
+  }
+  auto* stageLabel = new QLabel(QStringLiteral("&Stage:"), this);
+  stageLabel->setBuddy(StageComboBox);
+  PointLabel = new QLabel(this);
+  PointLabel->setObjectName(QStringLiteral("PointLabel"));
+
+  MapPaintBox = new TPaintBox(this);
+  MapPaintBox->setObjectName(QStringLiteral("SurfacePaintBox"));
+  MapPaintBox->setFixedSize(MapWidth, MapHeight);
+  MapPaintBox->SetColour(clWhite);
+  MapPaintBox->SetFontSpec(LabelFont);
+  MapPaintBox->OnPaint = [this](Canvas& canvas) { PaintMap(canvas); };
+  RulesPaintBox = new TPaintBox(this);
+  RulesPaintBox->setObjectName(QStringLiteral("RulesPaintBox"));
+  RulesPaintBox->setFixedSize(RulesWidth, MapHeight);
+  RulesPaintBox->SetColour(clWhite);
+  RulesPaintBox->SetFontSpec(LabelFont);
+  RulesPaintBox->OnPaint = [this](Canvas& canvas) { PaintRules(canvas); };
+
+  ExportButton = new QPushButton(QStringLiteral("&Export..."), this);
+  auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(stageLabel);
+  top->addWidget(StageComboBox);
+  top->addSpacing(12);
+  top->addWidget(PointLabel, 1);
+  auto* pictures = new QHBoxLayout;
+  pictures->addWidget(MapPaintBox);
+  pictures->addWidget(RulesPaintBox);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ExportButton);
+  buttons->addWidget(closeButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(pictures);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(StageComboBox, &QComboBox::activated, this, [this](int index) { ShowStage(index + 1); });
+  connect(ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TControlSurfaceForm::ShowStage(int stage) {
+  ShownStage = std::clamp(stage, 1, 3);
+  StageComboBox->setCurrentIndex(ShownStage - 1);
+  Refresh();
+}
+
+void TControlSurfaceForm::Refresh() {
+  const int stage = ShownStage;
+  FirstName = Editor.StageInputName(stage, 0);
+  SecondName = Editor.StageInputName(stage, 1);
+  OutputName = Editor.StageOutputName(stage);
+  setWindowTitle(QStringLiteral("Control Surface: %1").arg(OutputName));
+  First = Editor.StageInput(stage, 0);
+  Second = Editor.StageInput(stage, 1);
+  ShownSurface = TControlSurface{};
+  Degrees.clear();
+  RuleTexts.clear();
+  if (TFuzzyController* controller = Editor.SurfaceController(stage)) {
+    const TOperatorChoices& choices = Editor.Choices();
+    ShownSurface = ComputeControlSurface(*controller, choices);
+    Degrees = RuleFiringDegrees(*controller, First, Second, choices.Aggregation);
+    for (int k = 0; k < static_cast<int>(Degrees.size()); ++k) {
+      RuleTexts.push_back(Editor.RuleText(stage, k));
+    }
+  }
+  const QString output =
+      ShownSurface.Values.empty()
+          ? QStringLiteral("-")
+          : Number(ShownSurface.At(static_cast<int>(First), static_cast<int>(Second)));
+  PointLabel->setText(QStringLiteral("%1 = %2,  %3 = %4:  %5 = %6")
+                          .arg(FirstName, QString::number(First), SecondName,
+                               QString::number(Second), OutputName, output));
+  MapPaintBox->Repaint();
+  RulesPaintBox->Repaint();
+}
+
+void TControlSurfaceForm::PaintMap(Canvas& canvas) {
+  canvas.SetBrush(clWhite);
+  canvas.FillRect(0, 0, MapWidth, MapHeight);
+  if (ShownSurface.Values.empty()) return;
+  const int size = TControlSurface::Steps * Cell;
+  PaintControlSurface(canvas, ShownSurface, MapLeft, MapTop, Cell, First, Second);
+  canvas.SetFont(LabelFont);
+  canvas.SetBrush(clWhite);
+  // The axes: 0, 50 and 100 of each input, the first along the bottom, the second upwards.
+  for (int value : {0, 50, 100}) {
+    const int x = MapLeft + value * Cell + Cell / 2;
+    canvas.SetPen(clBlack);
+    canvas.MoveTo(x, MapTop + size + 1);
+    canvas.LineTo(x, MapTop + size + 5);
+    const std::string number = std::to_string(value);
+    canvas.TextOut(x - canvas.TextWidth(number) / 2, MapTop + size + 6, number);
+    const int y = MapTop + (100 - value) * Cell + Cell / 2;
+    canvas.MoveTo(MapLeft - 5, y);
+    canvas.LineTo(MapLeft - 1, y);
+    canvas.TextOut(MapLeft - 8 - canvas.TextWidth(number), y - canvas.TextHeight(number) / 2,
+                   number);
+  }
+  const std::string first = Text(FirstName) + " (%)";
+  canvas.TextOut(MapLeft + size / 2 - canvas.TextWidth(first) / 2, MapTop + size + 22, first);
+  canvas.TextOut(4, 4, Text(SecondName) + " (%)");
+  const int scaleLeft = MapLeft + size + 14;
+  canvas.SetFont(BoldFont);
+  const std::string output = Text(OutputName) + " (%)";
+  canvas.TextOut(scaleLeft + ScaleWidth - canvas.TextWidth(output), 4, output);
+  canvas.SetFont(LabelFont);
+  PaintSurfaceScale(canvas, ShownSurface, scaleLeft, MapTop, ScaleWidth, size);
+}
+
+void TControlSurfaceForm::PaintRules(Canvas& canvas) {
+  canvas.SetBrush(clWhite);
+  canvas.FillRect(0, 0, RulesWidth, MapHeight);
+  canvas.SetFont(BoldFont);
+  canvas.TextOut(6, 4, "Rule firing degrees");
+  canvas.SetFont(LabelFont);
+  const std::string inputs = Text(FirstName) + " = " + std::to_string(static_cast<int>(First)) +
+                             ",  " + Text(SecondName) + " = " +
+                             std::to_string(static_cast<int>(Second));
+  canvas.TextOut(6, 20, inputs);
+  constexpr int BarLeft = 190;
+  constexpr int BarWidth = 70;
+  for (int k = 0; k < static_cast<int>(Degrees.size()); ++k) {
+    const int y = 44 + k * RuleRow;
+    const double degree = Degrees[k];
+    const bool fires = degree != NoValue && degree > 0.0;
+    canvas.SetBrush(clWhite);
+    canvas.SetFont(fires ? BoldFont : LabelFont);
+    canvas.TextOut(6, y, Text(RuleTexts[k]));
+    canvas.SetPen(clGray);
+    canvas.SetBrush(clWhite, TBrushStyle::Clear);
+    canvas.Rectangle(BarLeft, y, BarLeft + BarWidth, y + 13);
+    if (fires) {
+      canvas.SetBrush(SurfaceColour(std::min(degree, 1.0) * 100.0, 0.0, 100.0));
+      canvas.FillRect(
+          BarLeft + 1, y + 1,
+          BarLeft + 1 + static_cast<int>(std::lround((BarWidth - 2) * std::min(degree, 1.0))),
+          y + 12);
+    }
+    canvas.SetBrush(clWhite);
+    canvas.TextOut(BarLeft + BarWidth + 6, y, Text(Number(degree)));
+  }
+}
+
+QSize TControlSurfaceForm::FigureSize() const {
+  return QSize(MapWidth + RulesWidth, MapHeight);
+}
+
+void TControlSurfaceForm::DrawFigure(QPainter& painter) {
+  {
+    TPainterCanvas canvas(painter);
+    canvas.SetFont(LabelFont);
+    PaintMap(canvas);
+  }
+  painter.save();
+  painter.translate(MapWidth, 0);
+  {
+    TPainterCanvas canvas(painter);
+    canvas.SetFont(LabelFont);
+    PaintRules(canvas);
+  }
+  painter.restore();
+}
+
+void TControlSurfaceForm::ExportClick() {
+  ExportFigure(this, QStringLiteral("Export Control Surface"), FigureSize(),
+               [this](QPainter& painter) { DrawFigure(painter); });
+}

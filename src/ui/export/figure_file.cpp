@@ -1,0 +1,95 @@
+#include "ui/export/figure_file.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+TFigureFormat FigureFormatOf(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == QLatin1String("svg")) return TFigureFormat::Svg;
+  if (suffix == QLatin1String("png")) return TFigureFormat::Png;
+  return TFigureFormat::Unknown;
+}
+
+namespace {
+
+void DrawScaled(QPainter& painter, QSize size, QSize native, const TFigureDrawing& draw) {
+  painter.scale(static_cast<double>(size.width()) / native.width(),
+                static_cast<double>(size.height()) / native.height());
+  draw(painter);
+}
+
+std::optional<QString> SvgBytes(QSize size, QSize native, const TFigureDrawing& draw,
+                                QByteArray& bytes) {
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  // At 96 dots per inch the picture's width and height, which the file gives in millimetres,
+  // are `size` pixels in a browser.
+  generator.setResolution(96);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(QStringLiteral("Quorlane"));
+  QPainter painter;
+  if (!painter.begin(&generator)) return QStringLiteral("the SVG picture could not be drawn");
+  DrawScaled(painter, size, native, draw);
+  painter.end();
+  return std::nullopt;
+}
+
+std::optional<QString> PngBytes(QSize size, QSize native, const TFigureDrawing& draw,
+                                QByteArray& bytes) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return QStringLiteral("a picture of this size does not fit in memory");
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    DrawScaled(painter, size, native, draw);
+  }
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return QStringLiteral("the PNG picture could not be encoded");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> WriteFigure(const QString& fileName, QSize size, QSize native,
+                                   const TFigureDrawing& draw) {
+  if (size.width() < 1 || size.height() < 1 || native.width() < 1 || native.height() < 1) {
+    return QStringLiteral("the picture has no size");
+  }
+  QByteArray bytes;
+  std::optional<QString> failure;
+  switch (FigureFormatOf(fileName)) {
+    case TFigureFormat::Svg:
+      failure = SvgBytes(size, native, draw, bytes);
+      break;
+    case TFigureFormat::Png:
+      failure = PngBytes(size, native, draw, bytes);
+      break;
+    case TFigureFormat::Unknown:
+      return QStringLiteral("the name must end in .svg or .png");
+  }
+  if (failure) return failure;
+  return WriteFileAtomically(fileName, bytes);
+}
+
+std::optional<QString> WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
+}
