@@ -1,5 +1,7 @@
 #include "model/cluster.h"
 
+#include <algorithm>
+
 #include "model/colour_ramps.h"
 #include "model/fragment.h"
 #include "model/wrapping_id.h"
@@ -36,8 +38,32 @@ void TCluster::SetSize(int size) {
   if (Fragment != nullptr) Fragment->UpdateSize();
 }
 
+bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
+  return Valid && Nodes == n &&
+         std::equal(Demand.begin(), Demand.begin() + n, cluster.Demand.begin()) &&
+         std::equal(UpdateLevel.begin(), UpdateLevel.begin() + n, cluster.UpdateLevel.begin());
+}
+
 void TCluster::UpdateDemand() {
   const int n = NodeCount();
+  if (Fragment != nullptr && Fragment->Incremental()) {
+    if (Memo.Matches(*this, n)) {
+      AverageDemand = Memo.AverageDemand;
+      UpdatePercent = Memo.UpdatePercent;
+      Colour = Memo.Colour;
+      if (!Selected) SelectionColour = Colour;
+    } else {
+      ComputeDemandFigures(n);
+      Memo = {true, n, Demand, UpdateLevel, AverageDemand, UpdatePercent, Colour};
+    }
+  } else {
+    ComputeDemandFigures(n);
+    Memo.Valid = false;
+  }
+  if (Fragment != nullptr) Fragment->UpdateStatistics();
+}
+
+void TCluster::ComputeDemandFigures(int n) {
   int sum = 0;
   for (int i = 0; i < n; ++i) sum += Demand[i];
   AverageDemand = sum / 6;
@@ -52,7 +78,6 @@ void TCluster::UpdateDemand() {
 
   Colour = ClusterDemandColour(AverageDemand);
   if (!Selected) SelectionColour = Colour;
-  if (Fragment != nullptr) Fragment->UpdateStatistics();
 }
 
 void TCluster::Select(TColour colour) {

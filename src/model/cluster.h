@@ -52,4 +52,18 @@ class TCluster {
  private:
   // Number of nodes of the network the cluster's fragment lives in (0 without one).
   int NodeCount() const;
+  void ComputeDemandFigures(int n);
+
+  // What the figures were last computed from, and what they came to.
+  struct TDemandMemo {
+    bool Valid = false;
+    int Nodes = 0;
+    std::array<int, MaxNodes> Demand{};
+    std::array<int, MaxNodes> UpdateLevel{};
+    int AverageDemand = 0;
+    int UpdatePercent = 0;
+    TColour Colour = 0;
+    bool Matches(const TCluster& cluster, int n) const;
+  };
+  TDemandMemo Memo;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
@@ -133,6 +134,8 @@ std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
 int TFragment::UpdateSize() {
   int sum = 0;
   for (const auto& cluster : Clusters) sum += cluster->Size;
+  if (sum / 10 != Size)
+    if (TNetwork* network = Network()) network->LinkLoadInputsChanged(network->NodeIndex(Node), -1);
   Size = sum / 10;
   Radius = static_cast<int>(std::pow(static_cast<long double>(Size), 0.75L) / 2);
   return Size;
@@ -164,10 +167,14 @@ void TFragment::MoveDemandToNearestCopies() {
   TNetwork* network = Network();
   if (network == nullptr) return;
   const int n = NodeCount();
+  // Moving demand changes no delay and no copy's place, so each node's nearest copy is the
+  // same for every cluster.
+  std::array<TFragment*, MaxNodes> nearestCopies{};
+  for (int i = 0; i < n; ++i) nearestCopies[i] = NearestCopy(network->NodeAt(i));
   for (std::size_t k = 0; k < Clusters.size(); ++k) {
     TCluster& cluster = *Clusters[k];
     for (int i = 0; i < n; ++i) {
-      TFragment* nearest = NearestCopy(network->NodeAt(i));
+      TFragment* nearest = nearestCopies[i];
       if (nearest == this || k >= nearest->Clusters.size() || cluster.Demand[i] == 0) continue;
       TCluster& target = *nearest->Clusters[k];
       target.Demand[i] = cluster.Demand[i];
@@ -182,6 +189,34 @@ int TFragment::UpdateStatistics() {
   const int n = NodeCount();
   if (!IsReplica && !Replicas.empty()) MoveDemandToNearestCopies();
 
+  TNetwork* network = Network();
+  if (!Incremental() || !Memo.SameDemandInputs(*this, n)) {
+    const std::array<float, MaxNodes> previousDemand = NodeDemand;
+    ComputeDemandFigures(n);
+    BuildDemandEntries();
+    if (Incremental())
+      Memo.RememberDemandInputs(*this, n);
+    else
+      Memo.Forget();
+    if (network != nullptr) ReportDemandChanges(*network, previousDemand);
+  }
+  UpdateResponseTimes();
+  if (Node != nullptr) Node->UpdateUtilization();
+  if (network != nullptr) network->UpdateLinkUtilizations();
+  return static_cast<int>(AverageDemand);
+}
+
+// The link loads take each node's demand on this fragment as a term of the routes from that node.
+void TFragment::ReportDemandChanges(TNetwork& network,
+                                    const std::array<float, MaxNodes>& previousDemand) const {
+  const int holder = network.NodeIndex(Node);
+  if (holder < 0) return;
+  for (int r = 0; r < MaxNodes; ++r)
+    if (std::memcmp(&previousDemand[r], &NodeDemand[r], sizeof(float)) != 0)
+      network.LinkLoadInputsChanged(holder, r);
+}
+
+void TFragment::ComputeDemandFigures(int n) {
   const int clusterCount = static_cast<int>(Clusters.size());
   for (int i = 0; i < n; ++i) {
     NodeDemandSum[i] = 0;
@@ -223,12 +258,6 @@ int TFragment::UpdateStatistics() {
   UpdateRatio = 0;
   if (AverageDemand > 0)
     UpdateRatio = static_cast<float>(static_cast<long double>(AverageUpdate) * 100 / AverageDemand);
-
-  BuildDemandEntries();
-  UpdateResponseTimes();
-  if (Node != nullptr) Node->UpdateUtilization();
-  if (TNetwork* network = Network()) network->UpdateLinkUtilizations();
-  return static_cast<int>(AverageDemand);
 }
 
 void TFragment::BuildDemandEntries() {
@@ -240,18 +269,43 @@ void TFragment::BuildDemandEntries() {
       DemandEntries.push_back({network->NodeAt(i)->Id, NodeDemand[i], NodeUpdateRatio[i]});
 }
 
-void TFragment::UpdateResponseTimes() {
-  TNetwork* network = Network();
-  const int n = NodeCount();
-  int h = -1;
-  if (network != nullptr && Node != nullptr) {
-    for (int i = 0; i < n; ++i)
-      if (network->Nodes[i]->Id == Node->Id) {
-        h = i;
-        break;
-      }
-  }
+int TFragment::HolderIndex(const TNetwork* network, int n) const {
+  if (network == nullptr || Node == nullptr) return -1;
+  for (int i = 0; i < n; ++i)
+    if (network->Nodes[i]->Id == Node->Id) return i;
+  return -1;
+}
 
+void TFragment::UpdateResponseTimes() {
+  const TNetwork* network = Network();
+  const int n = NodeCount();
+  const int h = HolderIndex(network, n);
+  if (!Incremental()) {
+    ComputeResponseTimes(network, h, n);
+    Memo.Forget();
+    return;
+  }
+  TFragmentMemo::TResponseInputs inputs;
+  inputs.Nodes = n;
+  inputs.Holder = h;
+  inputs.Synchronization =
+      network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
+  inputs.Replicated = !Replicas.empty();
+  for (int i = 0; i < n; ++i) {
+    inputs.Delays[i] = h >= 0 ? network->Delay[i][h] : 0;
+    inputs.Demand[i] = NodeDemand[i];
+    inputs.UpdateRatio[i] = NodeUpdateRatio[i];
+  }
+  if (!Memo.SameResponseInputs(inputs)) {
+    ComputeResponseTimes(network, h, n);
+    Memo.RememberResponseInputs(inputs, Colour);
+    return;
+  }
+  Colour = Memo.ResponseColour;
+  if (!Selected) SelectionColour = Colour;
+}
+
+void TFragment::ComputeResponseTimes(const TNetwork* network, int h, int n) {
   if (h < 0) {
     // The fragments of a node under construction are computed before the node joins the list.
     NodeResponseTime.fill(0);
@@ -345,6 +399,11 @@ TNetwork* TFragment::Network() const {
 int TFragment::NodeCount() const {
   const TNetwork* network = Network();
   return network != nullptr ? std::min(network->NodeCount(), MaxNodes) : 0;
+}
+
+bool TFragment::Incremental() const {
+  const TNetwork* network = Network();
+  return network != nullptr && network->Incremental();
 }
 
 int TFragment::Index() const {

@@ -7,6 +7,7 @@
 #include "model/cluster.h"
 #include "model/colour.h"
 #include "model/demand_entry.h"
+#include "model/statistics_memo.h"
 
 class TNode;
 class TNetwork;
@@ -127,8 +128,17 @@ class TFragment {
   int NodeCount() const;
   // This fragment's position in its node's Fragments, or -1.
   int Index() const;
+  // Whether this fragment belongs to a network that recomputes incrementally.
+  bool Incremental() const;
 
  private:
   void MoveDemandToNearestCopies();
   void HandDemandToFirstCopy();
+  void ComputeDemandFigures(int n);
+  void ReportDemandChanges(TNetwork& network,
+                           const std::array<float, MaxNodes>& previousDemand) const;
+  void ComputeResponseTimes(const TNetwork* network, int holder, int n);
+  int HolderIndex(const TNetwork* network, int n) const;
+
+  TFragmentMemo Memo;
 };

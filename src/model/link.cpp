@@ -1,6 +1,7 @@
 #include "model/link.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/colour_ramps.h"
 #include "model/network.h"
@@ -64,6 +65,21 @@ void TLink::SetCapacity(int capacity) {
 
 void TLink::SetUtilization(float utilization) {
   Utilization = utilization;
+  if (Network == nullptr || !Network->Incremental()) {
+    DeriveDelayAndColour(utilization);
+    Memo.Valid = false;
+  } else if (Memo.Valid && std::memcmp(&Memo.Utilization, &utilization, sizeof(float)) == 0 &&
+             std::memcmp(&Memo.BaseDelay, &BaseDelay, sizeof(float)) == 0) {
+    Delay = Memo.Delay;
+    Colour = Memo.Colour;
+  } else {
+    DeriveDelayAndColour(utilization);
+    Memo = {true, utilization, BaseDelay, Delay, Colour};
+  }
+  if (!Selected) SelectionColour = Colour;
+}
+
+void TLink::DeriveDelayAndColour(float utilization) {
   const long double u = utilization;
   const long double base = BaseDelay;
   if (u < 50) {
@@ -75,7 +91,6 @@ void TLink::SetUtilization(float utilization) {
   }
   if (u > 100) Delay = OverloadedDelay;
   Colour = LinkUtilizationColour(u);
-  if (!Selected) SelectionColour = Colour;
 }
 
 void TLink::Select(TColour colour) {

@@ -46,4 +46,17 @@ class TLink {
 
   void Select(TColour colour);
   void Deselect();
+
+ private:
+  void DeriveDelayAndColour(float utilization);
+
+  // The load and base delay the delay and colour were last derived from, and what they gave.
+  struct TDerivedMemo {
+    bool Valid = false;
+    float Utilization = 0;
+    float BaseDelay = 0;
+    int Delay = 0;
+    TColour Colour = 0;
+  };
+  TDerivedMemo Memo;
 };

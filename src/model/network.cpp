@@ -26,8 +26,9 @@ constexpr TDefaultLink DefaultLinks[] = {
 
 }  // namespace
 
-TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random, TContent content)
-    : Settings(&settings), RandomSource(&random) {
+TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random, TContent content,
+                   TRecomputation recomputation)
+    : Settings(&settings), RandomSource(&random), Recomputation(recomputation) {
   for (auto& row : PathNodes)
     for (auto& route : row) route.fill(-1);
   for (int i = 0; i < MaxNodes; ++i)

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "model/link.h"
+#include "model/link_load_memo.h"
 #include "model/node.h"
+#include "model/recomputation.h"
+#include "model/route_memo.h"
 
 class TRandom;
 struct TSimulationSettings;
@@ -24,7 +27,8 @@ class TNetwork {
   // or an empty network with the initial fields when `content` is Empty. The network keeps
   // non-owning pointers to both arguments, which must outlive it.
   TNetwork(const TSimulationSettings& settings, TRandom& random,
-           TContent content = TContent::DefaultNetwork);
+           TContent content = TContent::DefaultNetwork,
+           TRecomputation recomputation = TRecomputation::Incremental);
   TNetwork(const TNetwork&) = delete;
   TNetwork& operator=(const TNetwork&) = delete;
   virtual ~TNetwork();
@@ -51,6 +55,8 @@ class TNetwork {
   int MaximumUsage = 0;
   int NodeIdCounter = 0;
   int LinkIdCounter = 0;
+  TRecomputation Recomputation = TRecomputation::Incremental;
+  bool Incremental() const { return Recomputation == TRecomputation::Incremental; }
 
   // Creates a node at (x, y) with its five fragments and appends it. Offering the command only
   // while NodeIdCounter < MaxNodes is the caller's job; a network that already holds MaxNodes
@@ -77,6 +83,12 @@ class TNetwork {
   void ComputeShortestPaths();
   // ComputeShortestPaths, then every link's load from the demand routed over it.
   void UpdateLinkUtilizations();
+  // Tells the link loads that the terms of the demand of node index `requester` (-1: of every
+  // node) on the fragments stored at node index `holder` changed: a fragment's size, per-node
+  // demand or place in a node's list. Every change of those calls it.
+  void LinkLoadInputsChanged(int holder, int requester) {
+    LoadMemo.InputsChanged(holder, requester);
+  }
 
   // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
   int NodeIndex(const TNode* node) const;
@@ -88,6 +100,12 @@ class TNetwork {
  private:
   void BuildDefaultNetwork();
   void DestroyAll();
+  void ComputeRoutes(int n);
+  void MarkSelfLinkedNodes();
   void ExpandRoutes(int n);
   void FillPathLinks(int n);
+  void SumLinkLoads(int n);
+
+  TRouteMemo RouteMemo;
+  TLinkLoadMemo LoadMemo;
 };

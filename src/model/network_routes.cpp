@@ -7,7 +7,20 @@
 
 void TNetwork::ComputeShortestPaths() {
   const int n = std::min(NodeCount(), MaxNodes);
+  if (Incremental() && RouteMemo.Matches(*this)) {
+    // The tables are those this computation would write; only its side effect on the nodes'
+    // colours remains to be done.
+    MarkSelfLinkedNodes();
+    return;
+  }
+  ComputeRoutes(n);
+  if (Incremental())
+    RouteMemo.Remember(*this);
+  else
+    RouteMemo.Forget();
+}
 
+void TNetwork::ComputeRoutes(int n) {
   // Reset.
   for (int i = 0; i < MaxNodes; ++i) {
     for (int j = 0; j < MaxNodes; ++j) {
@@ -16,17 +29,7 @@ void TNetwork::ComputeShortestPaths() {
     }
   }
 
-  // A link whose ends are both this node, or neither, marks the node pure blue until its
-  // next utilization update.
-  for (auto& node : Nodes) {
-    for (const TLink* link : node->Links) {
-      if (link->NodeA == nullptr || link->NodeB == nullptr) continue;
-      const bool endA = link->NodeA == node.get();
-      const bool endB = link->NodeB == node.get();
-      if (endA != endB) continue;
-      node->Colour = RGB(0, 0, 255);
-    }
-  }
+  MarkSelfLinkedNodes();
 
   // Direct links; of parallel links the last one in Links sets the pair's delay.
   for (const auto& link : Links) {
@@ -53,6 +56,20 @@ void TNetwork::ComputeShortestPaths() {
 
   ExpandRoutes(n);
   FillPathLinks(n);
+}
+
+// A link whose ends are both this node, or neither, marks the node pure blue until its next
+// utilization update.
+void TNetwork::MarkSelfLinkedNodes() {
+  for (auto& node : Nodes) {
+    for (const TLink* link : node->Links) {
+      if (link->NodeA == nullptr || link->NodeB == nullptr) continue;
+      const bool endA = link->NodeA == node.get();
+      const bool endB = link->NodeB == node.get();
+      if (endA != endB) continue;
+      node->Colour = RGB(0, 0, 255);
+    }
+  }
 }
 
 // Expands the relay entries into routes in place. The chains read first entries that earlier
@@ -96,16 +113,17 @@ void TNetwork::ExpandRoutes(int n) {
 void TNetwork::FillPathLinks(int n) {
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) PathLinks[i][j].clear();
-  std::vector<int> route;
+  // Both ends and at most MaxNodes entries between them.
+  std::array<int, MaxNodes + 2> route{};
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       if (i == j) continue;
-      route.clear();
-      route.push_back(i);
+      std::size_t length = 0;
+      route[length++] = i;
       for (int m = 0; m < MaxNodes && PathNodes[i][j][m] != -1; ++m)
-        route.push_back(PathNodes[i][j][m]);
-      route.push_back(j);
-      for (std::size_t s = 0; s + 1 < route.size(); ++s) {
+        route[length++] = PathNodes[i][j][m];
+      route[length++] = j;
+      for (std::size_t s = 0; s + 1 < length; ++s) {
         const TNode* u = Nodes[route[s]].get();
         const TNode* v = Nodes[route[s + 1]].get();
         for (TLink* link : u->Links) {
@@ -121,9 +139,25 @@ void TNetwork::FillPathLinks(int n) {
 
 void TNetwork::UpdateLinkUtilizations() {
   ComputeShortestPaths();
-  for (auto& link : Links) link->SetUtilization(0);
-
   const int n = std::min(NodeCount(), MaxNodes);
+  const std::vector<float>* sums =
+      Incremental() ? LoadMemo.Sums(*this, RouteMemo.Generation()) : nullptr;
+  if (sums == nullptr) {
+    LoadMemo.Forget();
+    SumLinkLoads(n);
+    for (auto& link : Links)
+      link->SetUtilization(static_cast<float>(static_cast<long double>(link->Utilization) * 0.01));
+    return;
+  }
+  // Only the final call of the full computation stands (its earlier calls' delays and colours
+  // are all replaced), and it depends on the sum alone.
+  for (std::size_t k = 0; k < Links.size(); ++k)
+    Links[k]->SetUtilization(static_cast<float>(static_cast<long double>((*sums)[k]) * 0.01));
+}
+
+// The full computation: every link starts from zero and takes the load of every route over it.
+void TNetwork::SumLinkLoads(int n) {
+  for (auto& link : Links) link->SetUtilization(0);
   for (int h = 0; h < n; ++h) {
     for (const auto& fragment : Nodes[h]->Fragments) {
       for (int r = 0; r < n; ++r) {
@@ -136,13 +170,10 @@ void TNetwork::UpdateLinkUtilizations() {
                   ? static_cast<float>(static_cast<long double>(load) * 100 / link->Capacity)
                   : 0.0f;
           // Only the load sum matters here: the delays and colours SetUtilization would derive
-          // on the way are all replaced by the final call below, and nothing reads them before.
+          // on the way are all replaced by the final call, and nothing reads them before.
           link->Utilization = static_cast<float>(static_cast<long double>(link->Utilization) + add);
         }
       }
     }
   }
-
-  for (auto& link : Links)
-    link->SetUtilization(static_cast<float>(static_cast<long double>(link->Utilization) * 0.01));
 }

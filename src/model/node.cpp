@@ -24,6 +24,7 @@ TNode::~TNode() {
   while (!Fragments.empty()) {
     std::unique_ptr<TFragment> fragment = std::move(Fragments.front());
     Fragments.erase(Fragments.begin());
+    FragmentsChanged();
     fragment.reset();
   }
 }
@@ -37,6 +38,24 @@ void TNode::UpdateCapacity() {
 }
 
 float TNode::UpdateUtilization() {
+  if (Network != nullptr && Network->Incremental()) {
+    if (UtilizationMemo.Same(*this)) {
+      // The figures are those the computation would write; the colour may have been painted
+      // over by a route computation since.
+      Colour = UtilizationMemo.Colour;
+      if (!Selected) SelectionColour = Colour;
+      return Utilization;
+    }
+    ComputeUtilization();
+    UtilizationMemo.Remember(*this);
+  } else {
+    ComputeUtilization();
+    UtilizationMemo.Forget();
+  }
+  return Utilization;
+}
+
+void TNode::ComputeUtilization() {
   int sizeSum = 0;
   for (const auto& fragment : Fragments) sizeSum += fragment->Size;
   const int storageLoad = sizeSum / 10;
@@ -56,7 +75,10 @@ float TNode::UpdateUtilization() {
 
   Colour = NodeUtilizationColour(Utilization);
   if (!Selected) SelectionColour = Colour;
-  return Utilization;
+}
+
+void TNode::FragmentsChanged() {
+  if (Network != nullptr) Network->LinkLoadInputsChanged(Index(), -1);
 }
 
 int TNode::UpdateConnectivity() {
@@ -106,6 +128,7 @@ void TNode::AddFragment(std::unique_ptr<TFragment> fragment) {
   UpdateBox();
   fragment->SetPosition(BoxLeft + column * 35 + 23, BoxTop + row * 35 + 20);
   Fragments.push_back(std::move(fragment));
+  FragmentsChanged();
   DeselectFragments();
   UpdateUtilization();
 }
@@ -118,6 +141,7 @@ std::unique_ptr<TFragment> TNode::RemoveFragment(int index, bool destroy) {
   }
   std::unique_ptr<TFragment> fragment = std::move(Fragments[index]);
   Fragments.erase(Fragments.begin() + index);
+  FragmentsChanged();
   if (index == SelectedFragment) SelectedFragment = -1;
   UpdateUtilization();
   if (destroy) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/colour.h"
+#include "model/statistics_memo.h"
 
 class TNetwork;
 class TLink;
@@ -71,4 +72,11 @@ class TNode {
   void Deselect();
   void DeselectFragments();
   void SetSelectedFragment(int index) { SelectedFragment = index; }
+
+ private:
+  void ComputeUtilization();
+  // Tells the network's link loads that the fragment list changed.
+  void FragmentsChanged();
+
+  TNodeUtilizationMemo UtilizationMemo;
 };

@@ -15,7 +15,8 @@ TSimulation::TSimulation(TSimulationSettings& settings, TRandom& random)
 TSimulation::~TSimulation() = default;
 
 void TSimulation::NewNetwork() {
-  Network = std::make_unique<TNetwork>(Settings, RandomSource);
+  Network = std::make_unique<TNetwork>(Settings, RandomSource, TNetwork::TContent::DefaultNetwork,
+                                       Recomputation);
   RefreshModel();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/recomputation.h"
 #include "model/settings.h"
 
 class TCluster;
@@ -72,6 +73,8 @@ class TSimulation {
   bool DestructionEnabled = false;
 
   std::unique_ptr<TNetwork> Network;
+  // How the networks NewNetwork makes recompute their figures.
+  TRecomputation Recomputation = TRecomputation::Incremental;
 
   // The program-wide settings and random source this simulation works with.
   TSimulationSettings& Settings;

@@ -1,0 +1,125 @@
+#include "model/link_load_memo.h"
+
+#include <algorithm>
+
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+#include "model/node.h"
+
+namespace {
+
+// One term of a link's sum, rounded as the full computation rounds it.
+float LoadTerm(const TFragment& fragment, int requester, int capacity) {
+  const float load = static_cast<float>(static_cast<long double>(fragment.Size) *
+                                        fragment.NodeDemand[requester] * 0.01);
+  return capacity >= 1 ? static_cast<float>(static_cast<long double>(load) * 100 / capacity) : 0.0f;
+}
+
+}  // namespace
+
+void TLinkLoadMemo::InputsChanged(int holder, int requester) {
+  if (holder < 0 || holder >= MaxNodes) return;  // a node outside the list adds no terms
+  if (requester < 0)
+    ChangedRequesters[holder] = 0xFFFF;
+  else if (requester < MaxNodes)
+    ChangedRequesters[holder] |= static_cast<std::uint16_t>(1u << requester);
+}
+
+void TLinkLoadMemo::ClearChanges() {
+  ChangedRequesters.fill(0);
+  AllChanged = false;
+}
+
+void TLinkLoadMemo::BuildKey(const TNetwork& network) {
+  Scratch.clear();
+  Scratch.push_back(network.Nodes.size());
+  for (const auto& node : network.Nodes)
+    Scratch.push_back(reinterpret_cast<std::uintptr_t>(node.get()));
+  Scratch.push_back(network.Links.size());
+  for (const auto& link : network.Links) {
+    Scratch.push_back(reinterpret_cast<std::uintptr_t>(link.get()));
+    Scratch.push_back(static_cast<std::uintptr_t>(static_cast<unsigned>(link->Capacity)));
+  }
+}
+
+bool TLinkLoadMemo::IndexRoutes(const TNetwork& network) {
+  const int n = std::min(network.NodeCount(), MaxNodes);
+  Capacities.clear();
+  for (const auto& link : network.Links) Capacities.push_back(link->Capacity);
+  LinkTerms.resize(network.Links.size());
+  for (auto& terms : LinkTerms) terms.clear();
+  for (int r = 0; r < n; ++r) {
+    for (int h = 0; h < n; ++h) {
+      std::vector<int>& route = RouteLinks[r][h];
+      route.clear();
+      if (r == h) continue;
+      for (const TLink* link : network.PathLinks[r][h]) {
+        const int index = network.LinkIndex(link);
+        if (index < 0) return false;
+        route.push_back(index);
+      }
+    }
+  }
+  for (int h = 0; h < n; ++h)
+    for (int r = 0; r < n; ++r)
+      for (const int index : RouteLinks[r][h])
+        LinkTerms[static_cast<std::size_t>(index)].push_back(
+            {static_cast<std::int8_t>(h), static_cast<std::int8_t>(r)});
+  return true;
+}
+
+// The same terms, in the same order and with the same roundings, as the full computation: for
+// every holder node, every fragment it stores, every requesting node whose route runs over the
+// link. A term of zero load adds nothing to a sum that is never negative zero, so it is left out.
+float TLinkLoadMemo::SumLink(const TNetwork& network, std::size_t link) const {
+  const std::vector<TTerm>& terms = LinkTerms[link];
+  const int capacity = Capacities[link];
+  float sum = 0;
+  std::size_t first = 0;
+  while (first < terms.size()) {
+    const int holder = terms[first].Holder;
+    std::size_t end = first;
+    while (end < terms.size() && terms[end].Holder == holder) ++end;
+    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(holder)]->Fragments) {
+      for (std::size_t t = first; t < end; ++t) {
+        const int requester = terms[t].Requester;
+        if (fragment->NodeDemand[requester] == 0) continue;
+        sum = static_cast<float>(static_cast<long double>(sum) +
+                                 LoadTerm(*fragment, requester, capacity));
+      }
+    }
+    first = end;
+  }
+  return sum;
+}
+
+const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,
+                                              std::uint64_t routeGeneration) {
+  BuildKey(network);
+  const bool sameRoutes = Valid && routeGeneration == RouteGeneration && Scratch == Key;
+  if (!sameRoutes) {
+    Valid = false;
+    if (!IndexRoutes(network)) return nullptr;
+    Key = Scratch;
+    RouteGeneration = routeGeneration;
+    AllChanged = true;
+  }
+  const std::size_t links = network.Links.size();
+  LinkChanged.assign(links, AllChanged ? 1 : 0);
+  if (!AllChanged) {
+    const int n = std::min(network.NodeCount(), MaxNodes);
+    for (int h = 0; h < n; ++h) {
+      if (ChangedRequesters[h] == 0) continue;
+      for (int r = 0; r < n; ++r)
+        if ((ChangedRequesters[h] >> r) & 1u)
+          for (const int index : RouteLinks[r][h]) LinkChanged[static_cast<std::size_t>(index)] = 1;
+    }
+  }
+  LinkSums.resize(links, 0.0f);
+  for (std::size_t k = 0; k < links; ++k)
+    if (LinkChanged[k]) LinkSums[k] = SumLink(network, k);
+  Valid = true;
+  ClearChanges();
+  return &LinkSums;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/colour.h"
+
+class TFragment;
+class TNode;
+
+// What a fragment's figures were last computed from. A computation whose inputs are the same
+// as last time writes the same figures, so the incremental recomputation skips it; the full one
+// never asks and forgets what was remembered.
+class TFragmentMemo {
+ public:
+  static constexpr int MaxNodes = 9;
+
+  // The demand figures (per-node demands and updates, their averages and ratios) and the demand
+  // entries follow from the node count, the nodes' ids and every cluster's demand and update
+  // level, and from the update ratios the last computation left.
+  bool SameDemandInputs(const TFragment& fragment, int n) const;
+  void RememberDemandInputs(const TFragment& fragment, int n);
+
+  // The response times and the fragment's colour follow from these.
+  struct TResponseInputs {
+    int Nodes = 0;
+    int Holder = -1;
+    int Synchronization = 0;
+    bool Replicated = false;
+    std::array<int, MaxNodes> Delays{};
+    std::array<float, MaxNodes> Demand{};
+    std::array<float, MaxNodes> UpdateRatio{};
+    bool operator==(const TResponseInputs&) const = default;
+  };
+  bool SameResponseInputs(const TResponseInputs& inputs) const {
+    return ResponseValid && inputs == Response;
+  }
+  void RememberResponseInputs(const TResponseInputs& inputs, TColour colour) {
+    Response = inputs;
+    ResponseColour = colour;
+    ResponseValid = true;
+  }
+  // The colour the response times gave.
+  TColour ResponseColour = 0;
+
+  void Forget() {
+    DemandValid = false;
+    ResponseValid = false;
+  }
+
+ private:
+  void CollectDemandInputs(const TFragment& fragment, int n, std::vector<int>& into) const;
+
+  bool DemandValid = false;
+  std::vector<int> DemandInputs;
+  mutable std::vector<int> Scratch;
+  bool ResponseValid = false;
+  TResponseInputs Response;
+};
+
+// What a node's utilization was last computed from: its capacities and the size and average
+// demand of each fragment it stores, in order.
+class TNodeUtilizationMemo {
+ public:
+  bool Same(const TNode& node) const;
+  // Records the inputs and the colour of a node whose utilization was just computed.
+  void Remember(const TNode& node);
+  void Forget() { Valid = false; }
+  // The colour the last computation gave; route computations may have painted the node since.
+  TColour Colour = 0;
+
+ private:
+  struct TEntry {
+    int Size;
+    float AverageDemand;
+  };
+  bool Valid = false;
+  int StorageCapacity = 0;
+  int ProcessorCapacity = 0;
+  std::vector<TEntry> Entries;
+};

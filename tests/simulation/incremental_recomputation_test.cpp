@@ -1,0 +1,328 @@
+// The incremental recomputation against the full one: two programs, one per kind, take the same
+// long random sequences of user actions and ticks, and after every step their models must agree
+// in every field.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "design/loaded.h"
+#include "design/reader.h"
+#include "design/writer.h"
+#include "model/cluster.h"
+#include "model/fragment.h"
+#include "model/link.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "model/random.h"
+#include "model/settings.h"
+#include "simulation/model_dump.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+// One program: its settings, its random source and one network window's simulation.
+struct TProgram {
+  explicit TProgram(TRecomputation recomputation) : Recomputation(recomputation) {
+    Simulation->Recomputation = recomputation;
+    Simulation->NewNetwork();
+  }
+
+  TNetwork& Network() { return *Simulation->Network; }
+
+  TRecomputation Recomputation;
+  TSimulationSettings Settings;
+  TRandom Random;
+  std::unique_ptr<TSimulation> Simulation = std::make_unique<TSimulation>(Settings, Random);
+};
+
+// The user's actions, chosen at random and carried out on both programs alike.
+class TRandomSession {
+ public:
+  TRandomSession(unsigned seed, bool autoDemands, bool sameClusterDemands, bool singleFragment)
+      : Choice(seed) {
+    Each([&](TProgram& program) {
+      TSimulation& simulation = *program.Simulation;
+      simulation.AutoDemands = autoDemands;
+      simulation.SameClusterDemands = sameClusterDemands;
+      simulation.SingleFragment = singleFragment;
+      simulation.PartitioningEnabled = simulation.MigrationEnabled = true;
+      simulation.CombiningEnabled = simulation.ReplicationEnabled = true;
+      simulation.DestructionEnabled = true;
+      program.Settings.SelfOrganizationEnabled = true;
+      simulation.EnableSelfOrganization();
+      simulation.StartRun();
+    });
+  }
+
+  // One step; returns its name for the failure message.
+  std::string Step() {
+    const int kind = Pick(100);
+    if (kind < 55) return Tick();
+    if (kind < 62) return EditDemand();
+    if (kind < 68) return Drop();
+    if (kind < 72) return AddNode();
+    if (kind < 76) return AddLink();
+    if (kind < 78) return RemoveNode();
+    if (kind < 80) return RemoveLink();
+    if (kind < 84) return EditLink();
+    if (kind < 87) return EditNode();
+    if (kind < 90) return EditLevels();
+    if (kind < 94) return ToggleModes();
+    if (kind < 97) return ToggleSelfOrganization();
+    return SaveAndOpen();
+  }
+
+  void ExpectSameModels(const std::string& step, int number) {
+    const std::string full = DumpModel(*Full.Simulation);
+    const std::string incremental = DumpModel(*Incremental.Simulation);
+    if (full == incremental) return;
+    std::size_t at = 0;
+    while (at < full.size() && at < incremental.size() && full[at] == incremental[at]) ++at;
+    const std::size_t from = at > 200 ? at - 200 : 0;
+    ADD_FAILURE() << "after step " << number << " (" << step
+                  << ") the models differ:\nfull:        " << full.substr(from, 300)
+                  << "\nincremental: " << incremental.substr(from, 300);
+    Failed = true;
+  }
+
+  bool Failed = false;
+
+ private:
+  template <typename F>
+  void Each(F action) {
+    action(Full);
+    action(Incremental);
+  }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Choice); }
+  int NodeCount() { return Full.Network().NodeCount(); }
+
+  std::string Tick() {
+    Each([](TProgram& program) {
+      if (!program.Simulation->IsRunning()) program.Simulation->StartRun();
+      program.Simulation->Tick();
+    });
+    return "tick";
+  }
+
+  // A click on a fragment and one of its clusters, then a move of a per-node track bar.
+  std::string EditDemand() {
+    if (NodeCount() == 0) return "no demand edit";
+    const int node = Pick(NodeCount());
+    const auto fragments = static_cast<int>(Full.Network().Nodes[node]->Fragments.size());
+    if (fragments == 0) return "no demand edit";
+    const int fragment = Pick(fragments);
+    const auto clusters =
+        static_cast<int>(Full.Network().Nodes[node]->Fragments[fragment]->Clusters.size());
+    const int cluster = clusters > 0 ? Pick(clusters) : -1;
+    const int slot = Pick(9);
+    const int demand = Pick(3) == 0 ? 0 : Pick(101);
+    const int update = Pick(101);
+    Each([&](TProgram& program) {
+      TSimulation& simulation = *program.Simulation;
+      TNetwork& network = program.Network();
+      network.DeselectAll();
+      simulation.SelectedNodeIndex = node;
+      simulation.SelectedFragmentIndex = fragment;
+      simulation.SelectedClusterIndex = cluster;
+      TFragment& selected = *network.Nodes[node]->Fragments[fragment];
+      network.Nodes[node]->Select(simulation.SelectionColour);
+      selected.Select(simulation.SelectionColour);
+      if (cluster >= 0) selected.Clusters[cluster]->Select(simulation.SelectionColour);
+      if (simulation.SetNodeDemand(slot, demand, update)) simulation.RefreshModel();
+    });
+    return "demand edit";
+  }
+
+  // A fragment dragged onto another node: a migration, or with the right button a replication.
+  std::string Drop() {
+    if (NodeCount() < 2) return "no drop";
+    const int from = Pick(NodeCount());
+    const int to = Pick(NodeCount());
+    const auto fragments = static_cast<int>(Full.Network().Nodes[from]->Fragments.size());
+    if (fragments == 0) return "no drop";
+    const int fragment = Pick(fragments);
+    const bool replicate = Pick(2) == 0;
+    Each([&](TProgram& program) {
+      TNetwork& network = program.Network();
+      TFragment& dragged = *network.Nodes[from]->Fragments[fragment];
+      if (replicate)
+        dragged.Replicate(network.Nodes[to].get());
+      else
+        dragged.Migrate(network.Nodes[to].get());
+      program.Simulation->RefreshModel();
+    });
+    return replicate ? "replicating drop" : "migrating drop";
+  }
+
+  std::string AddNode() {
+    if (Full.Network().NodeIdCounter >= TNetwork::MaxNodes) return "no node added";
+    const int x = 20 + Pick(500);
+    const int y = 20 + Pick(300);
+    Each([&](TProgram& program) {
+      program.Network().AddNode(x, y);
+      program.Simulation->RefreshModel();
+    });
+    return "node added";
+  }
+
+  std::string AddLink() {
+    if (NodeCount() < 2) return "no link added";
+    const int a = Pick(NodeCount());
+    const int b = (a + 1 + Pick(NodeCount() - 1)) % NodeCount();
+    Each([&](TProgram& program) {
+      TNetwork& network = program.Network();
+      network.AddLink(network.Nodes[a].get(), network.Nodes[b].get());
+      program.Simulation->RefreshModel();
+    });
+    return "link added";
+  }
+
+  std::string RemoveNode() {
+    if (NodeCount() < 3) return "no node removed";
+    const int index = Pick(NodeCount());
+    Each([&](TProgram& program) {
+      program.Simulation->SelectedNodeIndex = program.Simulation->SelectedFragmentIndex = -1;
+      program.Simulation->SelectedClusterIndex = program.Simulation->SelectedLinkIndex = -1;
+      program.Network().RemoveNode(index);
+      program.Simulation->RefreshModel();
+    });
+    return "node removed";
+  }
+
+  std::string RemoveLink() {
+    const auto links = static_cast<int>(Full.Network().Links.size());
+    if (links == 0) return "no link removed";
+    const int index = Pick(links);
+    Each([&](TProgram& program) {
+      program.Simulation->SelectedLinkIndex = -1;
+      program.Network().RemoveLink(index);
+      program.Simulation->RefreshModel();
+    });
+    return "link removed";
+  }
+
+  // OK in the link dialog: type, delay and bandwidth.
+  std::string EditLink() {
+    const auto links = static_cast<int>(Full.Network().Links.size());
+    if (links == 0) return "no link edit";
+    const int index = Pick(links);
+    const int type = Pick(2);
+    const int delay = 1 + Pick(99);
+    const int capacity = Pick(4) == 0 ? Pick(3) : 1 + Pick(100);
+    const bool select = Pick(2) == 0;
+    Each([&](TProgram& program) {
+      TLink& link = *program.Network().Links[index];
+      if (select) link.Select(program.Simulation->SelectionColour);
+      link.SetType(type);
+      link.SetDelay(delay);
+      link.SetCapacity(capacity);
+      program.Simulation->RefreshModel();
+    });
+    return "link edit";
+  }
+
+  // OK in the node dialog: processors and both capacities.
+  std::string EditNode() {
+    if (NodeCount() == 0) return "no node edit";
+    const int index = Pick(NodeCount());
+    const int processors = 1 << Pick(11);
+    const int storage = Pick(5) == 0 ? 0 : Pick(101);
+    const int processor = Pick(5) == 0 ? 0 : Pick(101);
+    Each([&](TProgram& program) {
+      TNode& node = *program.Network().Nodes[index];
+      node.SetProcessors(processors);
+      node.SetStorageCapacity(storage);
+      node.SetProcessorCapacity(processor);
+      node.UpdateCapacity();
+      program.Simulation->RefreshModel();
+    });
+    return "node edit";
+  }
+
+  // The three global track bars and the thresholds dialog.
+  std::string EditLevels() {
+    const int replication = Pick(101);
+    const int update = Pick(101);
+    const int synchronization = Pick(101);
+    const double combining = Pick(101);
+    const double destruction = Pick(30);
+    Each([&](TProgram& program) {
+      program.Settings.SetReplicationLevel(replication);
+      program.Settings.UpdateRatio = update;
+      program.Settings.ReplicaSynchronization = synchronization;
+      program.Settings.CombiningThreshold = combining;
+      program.Settings.DestructionThreshold = destruction;
+    });
+    return "levels";
+  }
+
+  std::string ToggleModes() {
+    const int which = Pick(3);
+    Each([&](TProgram& program) {
+      TSimulation& simulation = *program.Simulation;
+      if (which == 0) simulation.AutoDemands = !simulation.AutoDemands;
+      if (which == 1) simulation.SameClusterDemands = !simulation.SameClusterDemands;
+      if (which == 2) simulation.SingleFragment = !simulation.SingleFragment;
+    });
+    return "mode toggle";
+  }
+
+  std::string ToggleSelfOrganization() {
+    Each([&](TProgram& program) {
+      TSimulation& simulation = *program.Simulation;
+      program.Settings.SelfOrganizationEnabled = !program.Settings.SelfOrganizationEnabled;
+      if (program.Settings.SelfOrganizationEnabled)
+        simulation.EnableSelfOrganization();
+      else
+        simulation.DisableSelfOrganization();
+    });
+    return "self-organization toggle";
+  }
+
+  // Save, then open the saved design in place of the window.
+  std::string SaveAndOpen() {
+    Each([](TProgram& program) {
+      const std::string text = TDesignWriter::ToText(*program.Simulation);
+      TLoadedDesign loaded = TDesignReader::FromText(text, program.Settings, program.Random);
+      loaded.ApplyProgramState(program.Settings, program.Random);
+      loaded.Simulation->Network->Recomputation = program.Recomputation;
+      loaded.Simulation->Recomputation = program.Recomputation;
+      program.Simulation = std::move(loaded.Simulation);
+      program.Simulation->StartRun();
+    });
+    return "save and open";
+  }
+
+  std::mt19937 Choice;
+  TProgram Full{TRecomputation::Full};
+  TProgram Incremental{TRecomputation::Incremental};
+};
+
+struct TSessionCase {
+  unsigned Seed;
+  bool AutoDemands;
+  bool SameClusterDemands;
+  bool SingleFragment;
+};
+
+class IncrementalRecomputationTest : public ::testing::TestWithParam<TSessionCase> {};
+
+TEST_P(IncrementalRecomputationTest, AgreesWithFullRecomputationAfterEveryStep) {
+  const TSessionCase& session = GetParam();
+  TRandomSession run(session.Seed, session.AutoDemands, session.SameClusterDemands,
+                     session.SingleFragment);
+  run.ExpectSameModels("start", 0);
+  for (int step = 1; step <= 250 && !run.Failed; ++step) run.ExpectSameModels(run.Step(), step);
+}
+
+// The four demand modes, each in multi- and single-fragment mode.
+INSTANTIATE_TEST_SUITE_P(
+    DemandModes, IncrementalRecomputationTest,
+    ::testing::Values(TSessionCase{1, true, true, false}, TSessionCase{2, true, false, false},
+                      TSessionCase{3, false, true, false}, TSessionCase{4, false, false, false},
+                      TSessionCase{5, true, false, true}, TSessionCase{6, true, true, true}));
+
+}  // namespace
