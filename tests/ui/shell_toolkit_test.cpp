@@ -116,6 +116,49 @@ class ShellToolkitTest : public QObject {
     QCOMPARE(image.pixelColor(0, 28), QColor(0, 128, 0));  // opaque text background
   }
 
+  // A line covers its start point and stops one pixel short of its end point, in every
+  // direction; a line to the pen position itself draws nothing.
+  void PainterCanvasLinesStopOnePixelShortOfTheirEnd() {
+    struct TCase {
+      TPoint From, To, LastDrawn;
+    };
+    const TCase cases[] = {
+        {{5, 5}, {5, 15}, {5, 14}},      // down
+        {{10, 5}, {20, 5}, {19, 5}},     // right
+        {{25, 30}, {15, 30}, {16, 30}},  // left
+        {{30, 25}, {30, 12}, {30, 13}},  // up
+        {{2, 20}, {12, 25}, {11, 25}},   // slanting, x is the longer axis
+        {{35, 2}, {36, 3}, {35, 2}},     // one step: only the start
+    };
+    for (const TCase& line : cases) {
+      QImage image(40, 40, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        TPainterCanvas canvas(painter);
+        canvas.SetPen(clBlack);
+        canvas.MoveTo(line.From.X, line.From.Y);
+        canvas.LineTo(line.To.X, line.To.Y);
+      }
+      const QByteArray what = QByteArray::number(line.From.X) + "," +
+                              QByteArray::number(line.From.Y) + " -> " +
+                              QByteArray::number(line.To.X) + "," + QByteArray::number(line.To.Y);
+      QVERIFY2(image.pixelColor(line.From.X, line.From.Y) == QColor(Qt::black), what);
+      QVERIFY2(image.pixelColor(line.LastDrawn.X, line.LastDrawn.Y) == QColor(Qt::black), what);
+      QVERIFY2(image.pixelColor(line.To.X, line.To.Y) == QColor(Qt::white), what);
+    }
+
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      TPainterCanvas canvas(painter);
+      canvas.MoveTo(4, 4);
+      canvas.LineTo(4, 4);  // a graph's zero sample leaves no dot on the axis
+    }
+    QCOMPARE(image.pixelColor(4, 4), QColor(Qt::white));
+  }
+
   void PaintBoxTransientDetailsLastUntilTheNextRepaint() {
     TPaintBox box;
     box.resize(50, 50);
@@ -127,6 +170,9 @@ class ShellToolkitTest : public QObject {
     };
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.grab();
+    const int fullPaints = paints;
+    QVERIFY(fullPaints >= 1);
     box.DrawTransient([](Canvas& canvas) {
       canvas.SetBrush(clRed);
       canvas.FillRect(0, 0, 10, 10);
@@ -136,10 +182,24 @@ class ShellToolkitTest : public QObject {
     QCOMPARE(shown.pixelColor(5, 5), QColor(255, 0, 0));
     box.update();  // an uncovering keeps the details
     QCOMPARE(box.grab().toImage().pixelColor(5, 5), QColor(255, 0, 0));
+    QCOMPARE(box.grab().toImage().pixelColor(20, 20), QColor(Qt::white));
+    // Showing details and uncovering replay the last picture; the paint handler did not run.
+    QCOMPARE(paints, fullPaints);
+    box.ReplaceTransient([](Canvas& canvas) {
+      canvas.SetBrush(clBlue);
+      canvas.FillRect(20, 20, 30, 30);
+    });
+    shown = box.grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::white));
+    QCOMPARE(shown.pixelColor(25, 25), QColor(0, 0, 255));
+    QCOMPARE(paints, fullPaints);
     box.Repaint();
     QVERIFY(!box.HasTransientDetails());
-    QCOMPARE(box.grab().toImage().pixelColor(5, 5), QColor(Qt::white));
-    QVERIFY(paints >= 3);
+    QCOMPARE(box.grab().toImage().pixelColor(25, 25), QColor(Qt::white));
+    QCOMPARE(paints, fullPaints + 1);
+    box.resize(60, 60);  // a new size draws afresh
+    box.grab();
+    QCOMPARE(paints, fullPaints + 2);
 
     TRecordingCanvas recording;
     box.PaintOn(recording);

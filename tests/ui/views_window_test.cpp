@@ -5,6 +5,9 @@
 
 #include <random>
 
+#include "model/cluster.h"
+#include "model/link.h"
+#include "model/node.h"
 #include "ui/toolkit/recording_canvas.h"
 #include "views_model_invariants.h"
 #include "views_model_snapshot.h"
@@ -105,6 +108,47 @@ class ViewsWindowTest : public QObject {
     QVERIFY(f.Window->NetworkPaintBox->HasTransientDetails());
     f.Window->RepaintViews();
     QVERIFY(!f.Window->NetworkPaintBox->HasTransientDetails());
+  }
+
+  // The screen shows hover details through a paint of its own; that paint keeps the caption
+  // and the status text the hover wrote, for nodes, links and clusters alike.
+  void HoverDetailsOutliveTheirOwnRedraw() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    f.Main->grab();
+    const auto settle = [&] {
+      QApplication::processEvents();
+      f.Main->grab();
+    };
+    const auto hover = [&](TPaintBox* box, int x, int y) {
+      QTest::mouseMove(box, QPoint(x, y));
+      settle();
+    };
+    const QString nodeCaption = "   Id    Capacity     Utilization    Fragments";
+    const QString linkCaption = "   Id    Capacity     Utilization     Type     Delay";
+    TNetwork& network = f.Network();
+    for (int node : {4, 1}) {  // a second hover replaces the first one's details
+      hover(f.Window->NetworkPaintBox, network.Nodes[node]->X, network.Nodes[node]->Y);
+      QCOMPARE(f.Window->NetworkLabel->text(), nodeCaption);
+      QCOMPARE(f.Main->StatusPanel(2), QString("Node = %1").arg(network.Nodes[node]->Id));
+    }
+    const TLink& link = *network.Links[0];
+    hover(f.Window->NetworkPaintBox, (link.NodeA->X + link.NodeB->X) / 2,
+          (link.NodeA->Y + link.NodeB->Y) / 2);
+    QCOMPARE(f.Window->NetworkLabel->text(), linkCaption);
+    QCOMPARE(f.Main->StatusPanel(2),
+             QString("Link = %1   (%2_%3)").arg(link.Id).arg(link.NodeA->Id).arg(link.NodeB->Id));
+    hover(f.Window->NetworkPaintBox, 5, 150);
+    QCOMPARE(f.Window->NetworkLabel->text(), QString("   Id    Capacity     Utilization"));
+    QCOMPARE(f.Main->StatusPanel(2), QString(""));
+
+    // A fragment selected by a click shows its clusters; resting on one names it.
+    const TPoint centre = f.FragmentCentreOf(1, 0);
+    QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {}, QPoint(centre.X, centre.Y));
+    settle();
+    const TCluster& cluster = *network.Nodes[1]->Fragments[0]->Clusters[0];
+    hover(f.Window->ClustersPaintBox, cluster.X, cluster.Y);
+    QCOMPARE(f.Main->StatusPanel(2), QString("Cluster = %1").arg(cluster.Id));
   }
 
   void OnlyTheActiveWindowWritesTheStatusBar() {

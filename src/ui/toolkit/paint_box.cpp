@@ -51,11 +51,19 @@ void TPaintBox::SetColour(TColour colour) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ToQColor(colour));
   setPalette(palette);
+  PictureStale = true;
+  update();
+}
+
+void TPaintBox::SetFontSpec(const TFontSpec& font) {
+  BoxFont = font;
+  PictureStale = true;
   update();
 }
 
 void TPaintBox::Repaint() {
   Transients.clear();
+  PictureStale = true;
   update();
 }
 
@@ -70,6 +78,11 @@ void TPaintBox::DrawTransient(const std::function<void(Canvas&)>& draw) {
   }
   Transients.push_back(std::move(picture));
   update();
+}
+
+void TPaintBox::ReplaceTransient(const std::function<void(Canvas&)>& draw) {
+  Transients.clear();
+  DrawTransient(draw);
 }
 
 void TPaintBox::PaintOn(Canvas& canvas) const {
@@ -96,12 +109,24 @@ void TPaintBox::SetCursorShape(TCursorShape shape) {
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  {
-    TPainterCanvas canvas(painter);
-    PaintOn(canvas);
+  if (PictureStale) {
+    QPicture picture;
+    {
+      QPainter recorder(&picture);
+      TPainterCanvas canvas(recorder);
+      PaintOn(canvas);
+    }
+    Picture = std::move(picture);
+    PictureStale = false;
   }
+  QPainter painter(this);
+  painter.drawPicture(0, 0, Picture);
   for (const QPicture& picture : Transients) painter.drawPicture(0, 0, picture);
+}
+
+void TPaintBox::resizeEvent(QResizeEvent* event) {
+  PictureStale = true;
+  QWidget::resizeEvent(event);
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {

@@ -16,6 +16,11 @@
 // (the second press); a left press released inside the box also gives OnClick, before
 // OnMouseUp. Moves are reported with or without a button held.
 //
+// The paint handler runs only for a full redraw: after Repaint, a resize or a change of colour
+// or font. Any other paint (an uncovering, the screen showing transient details) shows the
+// picture the handler drew last, so whatever else the handler sets (captions, status texts)
+// is left as the mouse handlers made it since.
+//
 // Transient details: a mouse handler may call DrawTransient to draw over the current
 // picture at once (a hover display, for instance). What it draws is captured when it is
 // called, so it may read model objects that go away later, and it stays on screen until the
@@ -37,13 +42,15 @@ class TPaintBox : public QWidget {
   void SetColour(TColour colour);
   TColour Colour() const { return BoxColour; }
   // The canvas's starting font.
-  void SetFontSpec(const TFontSpec& font) { BoxFont = font; }
+  void SetFontSpec(const TFontSpec& font);
   const TFontSpec& FontSpec() const { return BoxFont; }
 
   // Drops the transient details and redraws the whole picture at the next paint.
   void Repaint();
   // Draws over the current picture until the next Repaint (see above).
   void DrawTransient(const std::function<void(Canvas&)>& draw);
+  // Drops the transient details drawn so far and draws new ones over the current picture.
+  void ReplaceTransient(const std::function<void(Canvas&)>& draw);
   bool HasTransientDetails() const { return !Transients.empty(); }
 
   // Runs the paint handler on another canvas, set up as for a paint on screen (tests
@@ -54,6 +61,7 @@ class TPaintBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -62,6 +70,8 @@ class TPaintBox : public QWidget {
  private:
   TColour BoxColour = 0xFFFFFF;
   TFontSpec BoxFont;
+  QPicture Picture;  // what the paint handler drew last
+  bool PictureStale = true;
   std::vector<QPicture> Transients;
   bool LeftPressed = false;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <cstdlib>
 
 #include "ui/toolkit/colour_conversion.h"
 #include "ui/toolkit/font_fallback.h"
@@ -30,6 +31,29 @@ QRect BoxOf(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   return QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1));
+}
+
+// A quotient rounded to the nearest integer, halves away from zero.
+int RoundedQuotient(int numerator, int denominator) {
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  const int half = denominator / 2;
+  return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
+}
+
+// The last pixel a line from one point to another covers when it stops one pixel short of its
+// end: one step back along the longer axis, the other coordinate on the line there.
+TPoint PixelBeforeEnd(TPoint from, TPoint to) {
+  const int dx = to.X - from.X;
+  const int dy = to.Y - from.Y;
+  if (std::abs(dx) >= std::abs(dy)) {
+    const int x = to.X - (dx > 0 ? 1 : -1);
+    return {x, from.Y + RoundedQuotient((x - from.X) * dy, dx)};
+  }
+  const int y = to.Y - (dy > 0 ? 1 : -1);
+  return {from.X + RoundedQuotient((y - from.Y) * dx, dy), y};
 }
 
 }  // namespace
@@ -106,8 +130,14 @@ void TPainterCanvas::MoveTo(int x, int y) {
 }
 
 void TPainterCanvas::LineTo(int x, int y) {
-  if (Pen.style() != Qt::NoPen) Painter.drawLine(PenPosition.X, PenPosition.Y, x, y);
-  PenPosition = {x, y};
+  // The end point itself is not drawn, so a line to the pen position draws nothing and lines
+  // drawn end to end cover their shared points once.
+  const TPoint end{x, y};
+  if (Pen.style() != Qt::NoPen && !(end == PenPosition)) {
+    const TPoint last = PixelBeforeEnd(PenPosition, end);
+    Painter.drawLine(PenPosition.X, PenPosition.Y, last.X, last.Y);
+  }
+  PenPosition = end;
 }
 
 void TPainterCanvas::TextOut(int x, int y, const std::string& text) {

@@ -21,11 +21,11 @@ void RepaintNow(TPaintBox& box) {
 }
 
 // Transient details replace the previous ones: every hover display covers the whole info
-// strip the previous one drew, so the box starts again from a fresh picture rather than
-// stacking details without end while the pointer wanders.
+// strip the previous one drew, so the new details go over the current picture instead of
+// stacking without end while the pointer wanders. The picture itself is not redrawn, which
+// would reset the caption and status text the hover has just written.
 void DrawOver(TPaintBox& box, const std::function<void(Canvas&)>& draw) {
-  if (box.HasTransientDetails()) RepaintNow(box);
-  box.DrawTransient(draw);
+  box.ReplaceTransient(draw);
 }
 
 }  // namespace
