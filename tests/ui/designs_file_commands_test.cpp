@@ -10,15 +10,20 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <utility>
 
 #include "design/writer.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "simulation/simulation.h"
+#include "ui/dialogs/frequencies_dialog.h"
+#include "ui/dialogs/thresholds_dialog.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
 #include "ui/support/modal_answerer.h"
 #include "ui/support/program_fixture.h"
+#include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
 
@@ -93,6 +98,59 @@ class DesignsFileCommandsTest : public QObject {
     main.FileSaveItemClick();
     QCOMPARE(window.Simulation().TickCount, 1);
     QVERIFY(Contents(fileName).contains("\"tick_count\": 1,"));
+    QVERIFY(!main.FileSaveItem->isEnabled());
+  }
+
+  // Every change to what the design holds offers Save again: the toggles, the operation
+  // switches, the level track bars and the settings dialogs, not only edits of the network.
+  void EveryStoredChangeOffersSaveAgain() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    const QString fileName = Folder.filePath("changes.net");
+    ChooseFile(fileName);
+    main.FileSaveItemClick();
+    QVERIFY(!TModalAnswerer::WasForced());
+
+    const auto acceptWith = [](auto change) {
+      TModalAnswerer::AnswerNextModal([=](QWidget& dialog) {
+        change(dialog);
+        qobject_cast<QDialog*>(&dialog)->accept();
+      });
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"self-organization (F8)", [&] { main.RunSelfOrganizationItem->trigger(); }},
+        {"fragment mode", [&] { main.RunSingleFragmentItem->trigger(); }},
+        {"demand mode", [&] { main.RunDemandsItem->trigger(); }},
+        {"cluster demand mode", [&] { main.RunSameClusterDemandsItem->trigger(); }},
+        {"migration switch", [&] { main.OperationKey('m'); }},
+        {"replication level", [&] { main.ReplicationLevelTrackBar->SetPosition(30); }},
+        {"update demand ratio", [&] { main.UpdateRatioTrackBar->SetPosition(70); }},
+        {"replica synchronization", [&] { main.ReplicaSynchronizationTrackBar->SetPosition(20); }},
+        {"thresholds dialog",
+         [&] {
+           acceptWith([](QWidget& dialog) {
+             qobject_cast<TThresholdsDialog*>(&dialog)->PartitioningThresholdScrollBar->SetPosition(
+                 60);
+           });
+           main.OptionsThresholdsItemClick();
+         }},
+        {"frequencies dialog",
+         [&] {
+           acceptWith([](QWidget& dialog) {
+             qobject_cast<TFrequenciesDialog*>(&dialog)
+                 ->SelfOrganizationFrequencyScrollBar->SetPosition(40);
+           });
+           main.OptionsFrequenciesItemClick();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+      QVERIFY2(!main.FileSaveItem->isEnabled(), what);
+      change();
+      QVERIFY(!TModalAnswerer::WasForced());
+      QVERIFY2(main.FileSaveItem->isEnabled(), what);
+      QVERIFY2(main.FileSaveSpeedButton->isEnabled(), what);
+      main.FileSaveItemClick();  // written to the window's file without a question
+    }
     QVERIFY(!main.FileSaveItem->isEnabled());
   }
 
@@ -238,6 +296,33 @@ class DesignsFileCommandsTest : public QObject {
     QTest::qWait(0);
     QVERIFY(!TModalAnswerer::WasForced());
     QVERIFY(main.NetworkWindows().empty());
+  }
+
+  // With several untitled windows the question names the one it means by its number in the
+  // Window menu; a window with a file is named by its caption.
+  void TheQuestionNamesTheWindow() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    main.NetworkAddNodeItemClick();
+    main.FileNewItemClick();
+    main.NetworkAddNodeItemClick();
+    QString question;
+    AnswerMessage(QMessageBox::Cancel, &question);
+    main.FileCloseItemClick();
+    QCOMPARE(question, QString("Save the changes to the new network in window 2 before closing?"));
+    main.ActivateNetworkWindow(*main.NetworkWindows().front());
+    AnswerMessage(QMessageBox::Cancel, &question);
+    main.FileCloseItemClick();
+    QCOMPARE(question, QString("Save the changes to the new network in window 1 before closing?"));
+
+    const QString fileName = Folder.filePath("named.net");
+    ChooseFile(fileName);
+    main.FileSaveAsItemClick();
+    main.NetworkAddNodeItemClick();
+    AnswerMessage(QMessageBox::Cancel, &question);
+    main.FileCloseItemClick();
+    QCOMPARE(question, QString("Save the changes to \"%1\" before closing?").arg(fileName));
+    QVERIFY(!TModalAnswerer::WasForced());
   }
 
   // Closing the program asks for every window with unsaved changes; Cancel keeps it running.

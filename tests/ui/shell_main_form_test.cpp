@@ -28,6 +28,7 @@
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
+#include "ui/views/network_window_views.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ class ShellMainFormTest : public QObject {
     }
   }
 
+  // The run button, its hint and glyph and the Start and Stop items always show whether the
+  // active window runs; the toggle acts on the active window.
   void RunToggleActsOnTheActiveWindow() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
@@ -166,21 +169,27 @@ class ShellMainFormTest : public QObject {
     main.FileNewItemClick();
     TChildForm& second = program.Active();
     QVERIFY(&second != &first);
-    QVERIFY(main.RunStartItem->isEnabled());  // the second window is not running
+    // The second window is not running, and the button says so.
+    QVERIFY(main.RunStartItem->isEnabled());
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
+    QVERIFY(!main.RunStartSpeedButton->Down());
+    QCOMPARE(main.RunStartSpeedButton->GlyphName(), QString(":/glyphs/Run.bmp"));
+    main.RunStartItem->trigger();  // the menu item calls the same toggle: one press starts
+    QVERIFY(second.Simulation().IsRunning());
+    QVERIFY(first.Simulation().IsRunning());
+    QVERIFY(main.RunStopItem->isEnabled());
     main.RunStartItemClick();
     QVERIFY(!second.Simulation().IsRunning());
     QVERIFY(first.Simulation().IsRunning());
-    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
-    QCOMPARE(main.RunStartSpeedButton->GlyphName(), QString(":/glyphs/Run.bmp"));
-    main.RunStartItem->trigger();  // the menu item calls the same toggle
-    QVERIFY(second.Simulation().IsRunning());
-    QVERIFY(main.RunStopItem->isEnabled());
     main.ActivateNetworkWindow(first);
     QVERIFY(!main.RunStartItem->isEnabled());  // the menus follow the active window
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Stop|"));
+    QVERIFY(main.RunStartSpeedButton->Down());
+    QCOMPARE(main.RunStartSpeedButton->GlyphName(), QString(":/glyphs/Stop.bmp"));
   }
 
-  // The automatic stop stops the window that ticks; the run button follows only when that
-  // window is the active one.
+  // The automatic stop stops the window that ticks; the run button shows the active window's
+  // state whichever window stopped, so one press starts the stopped window again.
   void AutomaticStopStopsTheTickingWindow() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
@@ -188,17 +197,28 @@ class ShellMainFormTest : public QObject {
     main.RunStartItemClick();
     main.FileNewItemClick();
     TChildForm& second = program.Active();
-    main.RunStartItemClick();  // button "Stop|" after the first: starts nothing... by the hint
     QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
-    main.RunStartItemClick();
-    QVERIFY(second.Simulation().IsRunning());
-    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Stop|"));
 
-    program.Tick(first, 100);  // the first (inactive) window stops itself
+    program.Tick(first, 100);  // the first window stops itself in the background
     QVERIFY(!first.Simulation().IsRunning());
     QCOMPARE(first.Simulation().TickCount, 100);
+    main.ActivateNetworkWindow(first);
+    QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Run|"));
+    QVERIFY(!main.RunStartSpeedButton->Down());
+    QCOMPARE(main.RunStartSpeedButton->GlyphName(), QString(":/glyphs/Run.bmp"));
+    QVERIFY(main.RunStartItem->isEnabled());
+    QVERIFY(!main.RunStopItem->isEnabled());
+    main.RunStartItem->trigger();
+    QVERIFY(first.Simulation().IsRunning());
+
+    // A window stopping in the background leaves the active, running window's button down.
+    main.ActivateNetworkWindow(second);
+    main.RunStartItemClick();
     QVERIFY(second.Simulation().IsRunning());
+    program.Tick(first, 100);
+    QVERIFY(!first.Simulation().IsRunning());
     QCOMPARE(main.RunStartSpeedButton->Hint(), QString("Stop|"));
+    QVERIFY(main.RunStartSpeedButton->Down());
 
     program.Tick(second, 100);  // the active window stops: the button returns to "Run|"
     QVERIFY(!second.Simulation().IsRunning());
@@ -208,6 +228,35 @@ class ShellMainFormTest : public QObject {
     QVERIFY(main.RunStartItem->isEnabled());
     QVERIFY(!main.RunStopItem->isEnabled());
     QCOMPARE(NetworkOf(second).ResponseHistory.size(), std::size_t{100});
+  }
+
+  // The status panels show the active window's counts after every activation, close and edit.
+  void StatusBarFollowsTheActiveWindow() {
+    TProgramFixture program(InstallNetworkWindowViews);
+    TMainForm& main = *program.MainForm;
+    TChildForm& first = program.Active();
+    main.NetworkAddNodeItemClick();
+    main.FileNewItemClick();
+    TChildForm& second = program.Active();
+    main.WindowTileHorizontalItemClick();
+    QApplication::processEvents();
+    QCOMPARE(main.StatusPanel(0), QString("Nodes = 6"));
+    main.ActivateNetworkWindow(first);
+    QApplication::processEvents();
+    QCOMPARE(main.StatusPanel(0), QString("Nodes = 7"));
+    QCOMPARE(main.StatusPanel(1), QString("Links = 6"));
+    TModalAnswerer::AnswerNextModal([](QWidget& box) {
+      qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Discard)->click();
+    });
+    main.FileCloseItemClick();
+    QVERIFY(!TModalAnswerer::WasForced());
+    QApplication::processEvents();
+    QCOMPARE(main.ActiveNetworkWindow(), &second);
+    QCOMPARE(main.StatusPanel(0), QString("Nodes = 6"));
+    main.EditClearItemClick();
+    QApplication::processEvents();
+    QCOMPARE(main.StatusPanel(0), QString("Nodes = 0"));
+    QCOMPARE(main.StatusPanel(1), QString("Links = 0"));
   }
 
   void AddNodeIsOfferedForNineIdsPerNetwork() {

@@ -46,11 +46,9 @@ bool TDesignFileCommands::Save(QWidget* parent, const TSimulation& simulation,
 }
 
 QMessageBox::StandardButton TDesignFileCommands::AskToSaveChanges(QWidget* parent,
-                                                                  const QString& caption) {
-  const QString what =
-      caption.isEmpty() ? QString("the new network") : QString("\"%1\"").arg(caption);
+                                                                  const QString& windowName) {
   QMessageBox box(QMessageBox::Question, Title,
-                  QString("Save the changes to %1 before closing?").arg(what),
+                  QString("Save the changes to %1 before closing?").arg(windowName),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);

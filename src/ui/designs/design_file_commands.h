@@ -23,7 +23,7 @@ class TDesignFileCommands {
   // Writes the design to fileName, replacing the file only once the new design is complete.
   // A failure shows one message box naming the file and the problem and returns false.
   static bool Save(QWidget* parent, const TSimulation& simulation, const QString& fileName);
-  // Asks whether to save the changes of the window with the given caption before it closes:
-  // Save, Discard or Cancel.
-  static QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const QString& caption);
+  // Asks whether to save the changes of a window before it closes: Save, Discard or Cancel.
+  // The window is named as the question shows it ("the new network", a quoted file name).
+  static QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const QString& windowName);
 };

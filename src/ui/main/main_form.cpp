@@ -468,6 +468,7 @@ void TMainForm::NetworkWindowClosed(TChildForm* window) {
   const auto found = std::find(OpenWindows.begin(), OpenWindows.end(), window);
   if (found == OpenWindows.end()) return;
   OpenWindows.erase(found);
+  if (StatusWindow == window) StatusWindow = nullptr;
   // Whatever a dialog was doing for this window ends with it: every modal dialog now open
   // (the node and link dialogs, the model editors) is cancelled.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -521,6 +522,8 @@ void TMainForm::UpdateMenuItems() {
     NetworkAddLinkItem->setEnabled(true);
     RunStartItem->setEnabled(!simulation.IsRunning());
     RunStopItem->setEnabled(simulation.IsRunning());
+    ShowRunState(simulation.IsRunning());
+    ShowActiveWindowStatus(*window);
     for (TSpeedButton* button :
          {RunStartSpeedButton, SingleFragmentSpeedButton, DemandsSpeedButton, soSpeedButton}) {
       button->setEnabled(true);
@@ -546,6 +549,8 @@ void TMainForm::UpdateMenuItems() {
          {RunStartSpeedButton, SingleFragmentSpeedButton, DemandsSpeedButton, soSpeedButton}) {
       button->setEnabled(false);
     }
+    ShowRunState(false);
+    StatusWindow = nullptr;
     SetStatusPanel(0, "Nodes");
     SetStatusPanel(1, "Links");
     SetStatusPanel(2, "No Selection");
@@ -558,6 +563,18 @@ void TMainForm::UpdateMenuItems() {
   EditUndoSpeedButton->setEnabled(EditUndoItem->isEnabled());
   EditRedoSpeedButton->setEnabled(EditRedoItem->isEnabled());
   EditDeleteSpeedButton->setEnabled(EditDeleteItem->isEnabled());
+}
+
+void TMainForm::ShowActiveWindowStatus(TChildForm& window) {
+  if (const TNetwork* network = window.Simulation().Network.get()) {
+    SetStatusPanel(0, "Nodes = " + QString::number(network->Nodes.size()));
+    SetStatusPanel(1, "Links = " + QString::number(network->Links.size()));
+  }
+  if (StatusWindow == &window) return;
+  // Another window came to the front: its network view writes its selection as it repaints.
+  StatusWindow = &window;
+  SetStatusPanel(2, "");
+  window.RepaintViews();
 }
 
 void TMainForm::FillWindowMenu() {

@@ -125,8 +125,7 @@ class TMainForm : public QMainWindow {
   // A network window's letter keys c, d, m, p and r: the operation's handler, then its button
   // inverted. Returns whether the key was one of them.
   bool OperationKey(char key);
-  // The tick of window stopped its own run: when it is the active window the run button
-  // returns to "Run|" as after a click; the menus refresh.
+  // The tick of window stopped its own run; the menus refresh, and with them the run button.
   void AutomaticStopOf(TChildForm& window);
 
   // Called by a network window when it closes and when it is destroyed.
@@ -146,6 +145,9 @@ class TMainForm : public QMainWindow {
   // program was started with, work recovered after a crash); New still runs when it returns
   // false, having opened nothing.
   void SetFirstShowCommand(std::function<bool()> command);
+  // How the unsaved-changes question names a window: its caption, or for an untitled window
+  // "the new network", with its Window menu number while several untitled windows are open.
+  QString QuestionName(const TChildForm& window) const;
   // The level track bars and the self-organization toggle show the program-wide settings, as
   // after opening a design that restored them; no window's simulation is touched.
   void ShowProgramSettings();
@@ -253,6 +255,10 @@ class TMainForm : public QMainWindow {
   void BuildLevelTrackBars();
   void BuildStatusBar();
   void FillWindowMenu();
+  // The run button, its hint and glyph show whether the active window runs.
+  void ShowRunState(bool running);
+  // The status panels show the active window: its counts now, its selection at its next paint.
+  void ShowActiveWindowStatus(TChildForm& window);
   void SubWindowActivated(QMdiSubWindow* subWindow);
   TChildForm* WindowOf(QMdiSubWindow* subWindow) const;
   bool IsOpenWindow(const TChildForm* window) const;
@@ -275,7 +281,8 @@ class TMainForm : public QMainWindow {
   std::vector<TChildForm*> OpenWindows;
   std::vector<QPointer<QMdiSubWindow>> ClosedFrames;
   TChildForm* Active = nullptr;
-  int ModalDepth = 0;  // modal dialogs of the main window's commands now open
+  TChildForm* StatusWindow = nullptr;  // the window whose figures the status panels show
+  int ModalDepth = 0;                  // modal dialogs of the main window's commands now open
   bool FirstShown = false;
   bool ShuttingDown = false;
 };

@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -118,9 +119,20 @@ bool TMainForm::SaveNetworkWindow(TChildForm& target, bool asNew) {
   return saved;
 }
 
+QString TMainForm::QuestionName(const TChildForm& window) const {
+  if (!window.Caption().isEmpty()) return QString("\"%1\"").arg(window.Caption());
+  const auto untitled =
+      std::count_if(OpenWindows.begin(), OpenWindows.end(),
+                    [](const TChildForm* open) { return open->Caption().isEmpty(); });
+  const auto position = std::find(OpenWindows.begin(), OpenWindows.end(), &window);
+  if (untitled < 2 || position == OpenWindows.end()) return QString("the new network");
+  // Several untitled windows: the one meant is named by its number in the Window menu.
+  return QString("the new network in window %1").arg(position - OpenWindows.begin() + 1);
+}
+
 bool TMainForm::MayCloseNetworkWindow(TChildForm& window) {
   if (!window.HasUnsavedChanges()) return true;
-  switch (TDesignFileCommands::AskToSaveChanges(this, window.Caption())) {
+  switch (TDesignFileCommands::AskToSaveChanges(this, QuestionName(window))) {
     case QMessageBox::Save:
       return SaveNetworkWindow(window, false);
     case QMessageBox::Discard:
@@ -283,6 +295,7 @@ void TMainForm::OptionsFrequenciesItemClick() {
   target.CombiningFrequency = dialog.CombiningFrequencyScrollBar->Position();
   target.ReplicationFrequency = dialog.ReplicationFrequencyScrollBar->Position();
   target.DestructionFrequency = dialog.DestructionFrequencyScrollBar->Position();
+  UpdateMenuItems();
 }
 
 void TMainForm::OptionsThresholdsItemClick() {
@@ -311,6 +324,7 @@ void TMainForm::OptionsThresholdsItemClick() {
   // The level keeps the threshold at 100 - level, also when the bar did not move.
   settings.SetReplicationLevel(ReplicationLevelTrackBar->Position());
   settings.DestructionThreshold = dialog.DestructionThresholdScrollBar->Position();
+  UpdateMenuItems();
 }
 
 namespace {
@@ -343,6 +357,8 @@ void TMainForm::EditMigrationRules(TFragment& fragment) {
   ++ModalDepth;
   MigrationRulesEditor(fragment);
   EndModal();
+  // The editor changes the fragment's own model, which the design holds.
+  UpdateMenuItems();
 }
 
 void TMainForm::EditReplicationRules(TFragment& fragment) {
@@ -350,6 +366,8 @@ void TMainForm::EditReplicationRules(TFragment& fragment) {
   ++ModalDepth;
   ReplicationRulesEditor(fragment);
   EndModal();
+  // The editor changes the fragment's own model, which the design holds.
+  UpdateMenuItems();
 }
 
 int TMainForm::ShowModal(QDialog& dialog) {

@@ -48,15 +48,18 @@ void TMainForm::RunStartItemClick() {
   UpdateMenuItems();
 }
 
-void TMainForm::AutomaticStopOf(TChildForm& window) {
-  // The tick has stopped its own window. The run button shows the active window's state, so
-  // it changes only when the stopped window is the active one.
-  if (&window == ActiveNetworkWindow()) {
-    RunStartSpeedButton->SetHint(RunHint);
-    RunStartSpeedButton->LoadGlyph(Glyph("Run.bmp"));
-    RunStartSpeedButton->SetDown(false);
-  }
+void TMainForm::AutomaticStopOf(TChildForm&) {
+  // The tick has stopped its own window; the menu refresh brings the run button in line with
+  // the active window, whichever window stopped.
   UpdateMenuItems();
+}
+
+void TMainForm::ShowRunState(bool running) {
+  const QString& hint = running ? StopHint : RunHint;
+  if (RunStartSpeedButton->Hint() == hint && RunStartSpeedButton->Down() == running) return;
+  RunStartSpeedButton->SetHint(hint);
+  RunStartSpeedButton->LoadGlyph(Glyph(running ? "Stop.bmp" : "Run.bmp"));
+  RunStartSpeedButton->SetDown(running);
 }
 
 void TMainForm::SingleFragmentSpeedButtonClick() {
@@ -75,6 +78,7 @@ void TMainForm::SingleFragmentSpeedButtonClick() {
     SingleFragmentSpeedButton->LoadGlyph(Glyph("Fragment.bmp"));
     if (window != nullptr) window->Simulation().SingleFragment = true;
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::DemandsSpeedButtonClick() {
@@ -93,6 +97,7 @@ void TMainForm::DemandsSpeedButtonClick() {
     DemandsSpeedButton->LoadGlyph(Glyph("Manual.bmp"));
     if (window != nullptr) window->Simulation().AutoDemands = false;
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::SameClusterDemandsSpeedButtonClick() {
@@ -112,6 +117,7 @@ void TMainForm::SameClusterDemandsSpeedButtonClick() {
     SameClusterDemandsSpeedButton->SetHint(SameDemandsHint);
     SameClusterDemandsSpeedButton->LoadGlyph(Glyph("SameDemands.bmp"));
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::soSpeedButtonClick() {
@@ -132,6 +138,7 @@ void TMainForm::soSpeedButtonClick() {
     soSpeedButton->LoadGlyph(Glyph("soDisabled.bmp"));
     if (window != nullptr) window->Simulation().DisableSelfOrganization();
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::ShowProgramSettings() {
@@ -160,30 +167,35 @@ void TMainForm::PartitioningSpeedButtonClick() {
   if (TChildForm* window = ActiveNetworkWindow()) {
     window->Simulation().PartitioningEnabled = !window->Simulation().PartitioningEnabled;
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::MigrationSpeedButtonClick() {
   if (TChildForm* window = ActiveNetworkWindow()) {
     window->Simulation().MigrationEnabled = !window->Simulation().MigrationEnabled;
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::CombiningSpeedButtonClick() {
   if (TChildForm* window = ActiveNetworkWindow()) {
     window->Simulation().CombiningEnabled = !window->Simulation().CombiningEnabled;
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::ReplicationSpeedButtonClick() {
   if (TChildForm* window = ActiveNetworkWindow()) {
     window->Simulation().ReplicationEnabled = !window->Simulation().ReplicationEnabled;
   }
+  UpdateMenuItems();
 }
 
 void TMainForm::DestructionSpeedButtonClick() {
   if (TChildForm* window = ActiveNetworkWindow()) {
     window->Simulation().DestructionEnabled = !window->Simulation().DestructionEnabled;
   }
+  UpdateMenuItems();
 }
 
 bool TMainForm::OperationKey(char key) {
@@ -219,15 +231,18 @@ bool TMainForm::OperationKey(char key) {
 void TMainForm::ReplicationLevelTrackBarChange() {
   ReplicationLevelValueLabel->setText(QString::number(ReplicationLevelTrackBar->Position()));
   ProgramSettings.SetReplicationLevel(ReplicationLevelTrackBar->Position());
+  UpdateMenuItems();
 }
 
 void TMainForm::UpdateRatioTrackBarChange() {
   UpdateRatioValueLabel->setText(QString::number(UpdateRatioTrackBar->Position()));
   ProgramSettings.UpdateRatio = UpdateRatioTrackBar->Position();
+  UpdateMenuItems();
 }
 
 void TMainForm::ReplicaSynchronizationTrackBarChange() {
   ReplicaSynchronizationValueLabel->setText(
       QString::number(ReplicaSynchronizationTrackBar->Position()));
   ProgramSettings.ReplicaSynchronization = ReplicaSynchronizationTrackBar->Position();
+  UpdateMenuItems();
 }
