@@ -1,0 +1,81 @@
+#include "app/experiment/experiment_collect.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/experiment/chart_render.h"
+#include "app/experiment/collected_run.h"
+#include "app/experiment/experiment.h"
+#include "app/experiment/experiment_charts.h"
+#include "app/experiment/experiment_error.h"
+#include "app/experiment/experiment_plan.h"
+#include "app/experiment/experiment_tables.h"
+#include "design/error.h"
+#include "design/file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExperimentPlan& plan) {
+  std::vector<TCollectedRun> runs;
+  runs.reserve(plan.Runs.size());
+  int missing = 0;
+  int firstMissing = 0;
+  for (const TPlannedRun& run : plan.Runs) {
+    auto record = LoadRunRecord(experiment.OutputFolder, run, experiment.Ticks);
+    if (!record) {
+      if (missing++ == 0) firstMissing = run.Id;
+      continue;
+    }
+    TCollectedRun collected;
+    collected.Run = &run;
+    collected.Record = std::move(*record);
+    collected.Rows = ParseTraceRows(collected.Record.Trace);
+    collected.Figures =
+        ComputeRunFigures(collected.Rows, collected.Record.Operations, experiment.WarmUp);
+    runs.push_back(std::move(collected));
+  }
+  if (missing > 0) {
+    throw TExperimentError(experiment.FilePath + ": " + std::to_string(missing) + " of " +
+                           std::to_string(plan.Runs.size()) + " runs have no complete result in " +
+                           (fs::path(experiment.OutputFolder) / "runs").string() +
+                           " (the first is run " + std::to_string(firstMissing) +
+                           "); run the experiment or its missing tasks again");
+  }
+  return runs;
+}
+
+}  // namespace
+
+void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& plan) {
+  const std::vector<TCollectedRun> runs = ReadRecords(experiment, plan);
+  const fs::path folder(experiment.OutputFolder);
+
+  // Everything is made before the first file is replaced.
+  std::vector<std::pair<fs::path, std::string>> files;
+  files.emplace_back(folder / "runs.csv", RunsTable(experiment, plan, runs));
+  files.emplace_back(folder / "ticks.csv", TicksTable(runs));
+  files.emplace_back(folder / "summary.csv", SummaryTable(experiment, plan, runs));
+  {
+    TOffscreenCharts qt;
+    for (const TNamedChart& chart : ExperimentCharts(experiment, plan, runs)) {
+      files.emplace_back(folder / "plots" / (chart.FileStem + ".svg"), RenderChartSvg(chart.Chart));
+      files.emplace_back(folder / "plots" / (chart.FileStem + ".png"), RenderChartPng(chart.Chart));
+    }
+  }
+
+  std::error_code error;
+  fs::create_directories(folder / "plots", error);
+  if (error) {
+    throw TExperimentError((folder / "plots").string() + ": cannot be made (" + error.message() +
+                           ")");
+  }
+  try {
+    for (const auto& [path, text] : files) TDesignFile::WriteAtomically(path.string(), text);
+  } catch (const TDesignError& failure) {
+    throw TExperimentError(failure.what());
+  }
+}

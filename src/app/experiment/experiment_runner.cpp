@@ -1,0 +1,160 @@
+#include "app/experiment/experiment_runner.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/experiment/experiment.h"
+#include "app/experiment/experiment_collect.h"
+#include "app/experiment/experiment_error.h"
+#include "app/experiment/experiment_file.h"
+#include "app/experiment/experiment_options.h"
+#include "app/experiment/experiment_plan.h"
+#include "app/experiment/experiment_tables.h"
+#include "app/experiment/output_folder.h"
+#include "app/experiment/progress_bar.h"
+#include "app/experiment/run_pool.h"
+#include "app/experiment/run_record.h"
+#include "app/experiment/slurm_job.h"
+#include "app/sim/sim_options.h"
+#include "app/sim/sim_session.h"
+#include "design/error.h"
+#include "design/file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitBadInput = 2;
+
+constexpr const char* Prefix = "quorlane-experiment: ";
+
+// Every combination is set up once, as its runs will be, so that a selection one of its designs
+// lacks is refused before anything is written.
+void CheckCombinations(const TExperiment& experiment, const TExperimentPlan& plan) {
+  for (std::size_t k = 0; k < plan.Runs.size(); k += experiment.Seeds.size()) {
+    const TPlannedRun& run = plan.Runs[k];
+    try {
+      TSimSession session(ParseSimOptions(run.Arguments));
+    } catch (const TSimUsageError& error) {
+      std::string settings;
+      for (const std::string& value :
+           CombinationValues(experiment, plan, static_cast<std::size_t>(run.Combination))) {
+        settings += (settings.empty() ? "" : ", ") + value;
+      }
+      throw TExperimentError(experiment.FilePath + ": combination " +
+                             std::to_string(run.Combination + 1) +
+                             (settings.empty() ? "" : " (" + settings + ")") + ": " + error.what());
+    }
+  }
+}
+
+// The planned runs that have no complete record yet, of one array task or of all.
+std::vector<const TPlannedRun*> PendingRuns(const TExperiment& experiment,
+                                            const TExperimentPlan& plan, int task, int tasks) {
+  std::vector<const TPlannedRun*> pending;
+  for (const TPlannedRun& run : plan.Runs) {
+    if (tasks > 0 && (run.Id - 1) % tasks != task - 1) continue;
+    if (!LoadRunRecord(experiment.OutputFolder, run, experiment.Ticks)) pending.push_back(&run);
+  }
+  return pending;
+}
+
+int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
+                const TExperimentOptions& options, std::ostream& err, bool terminal) {
+  const auto pending = PendingRuns(experiment, plan, options.Task, options.TaskCount);
+  const int jobs = options.Jobs.value_or(AvailableCores());
+  std::unique_ptr<TProgressBar> bar;
+  if (terminal && options.TaskCount == 0) {
+    bar = std::make_unique<TProgressBar>(err, static_cast<int>(plan.Runs.size()),
+                                         static_cast<int>(plan.Runs.size() - pending.size()));
+  }
+  try {
+    WorkRuns(pending, jobs, experiment.OutputFolder, [&](int done) {
+      if (bar) bar->Show(done);
+    });
+  } catch (const TExperimentError& error) {
+    if (bar) bar->Finish();
+    err << Prefix << error.what() << '\n';
+    return ExitFailed;
+  }
+  if (bar) bar->Finish();
+  return ExitDone;
+}
+
+int Collect(const TExperiment& experiment, const TExperimentPlan& plan, std::ostream& err) {
+  try {
+    CollectExperiment(experiment, plan);
+  } catch (const TExperimentError& error) {
+    err << Prefix << error.what() << '\n';
+    return ExitFailed;
+  }
+  return ExitDone;
+}
+
+int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan,
+             const TExperimentOptions& options, std::ostream& out, std::ostream& err) {
+  const TSlurmJob job = MakeSlurmJob(experiment, ThisProgram(), options.OutputFolder.has_value());
+  const std::string script = SlurmScriptPath(job.OutputFolder);
+  try {
+    fs::create_directories(fs::path(script).parent_path());
+    TDesignFile::WriteAtomically(script, SlurmBatchScript(job));
+  } catch (const std::exception& error) {
+    err << Prefix << error.what() << '\n';
+    return ExitFailed;
+  }
+  if (!options.Submit) {
+    out << script << '\n';
+    return ExitDone;
+  }
+  std::string why;
+  const int status = SubmitAndWait(script, why);
+  if (status < 0) {
+    err << Prefix << "cannot submit " << script << ": " << why << '\n';
+    return ExitFailed;
+  }
+  if (status != 0) {
+    err << Prefix << "sbatch --wait " << script << " ended with status " << status
+        << " (see the task logs in " << fs::path(script).parent_path().string() << ")\n";
+  }
+  const int collected = Collect(experiment, plan, err);
+  return status != 0 ? ExitFailed : collected;
+}
+
+}  // namespace
+
+int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostream& out,
+                          std::ostream& err, bool terminal) {
+  TExperimentOptions options;
+  TExperiment experiment;
+  TExperimentPlan plan;
+  try {
+    options = ParseExperimentOptions(arguments);
+    if (options.Help) {
+      out << ExperimentUsageText();
+      return ExitDone;
+    }
+    experiment = ReadExperimentFile(options.FilePath);
+    if (options.OutputFolder) experiment.OutputFolder = *options.OutputFolder;
+    plan = PlanExperiment(experiment);
+    if (!options.Collect) CheckCombinations(experiment, plan);
+    CheckOutputFolder(experiment.OutputFolder);
+  } catch (const TExperimentError& error) {
+    err << Prefix << error.what() << '\n';
+    return ExitBadInput;
+  }
+
+  if (options.Slurm || options.Submit) return SlurmJob(experiment, plan, options, out, err);
+  if (options.Collect) return Collect(experiment, plan, err);
+  try {
+    MakeOutputFolder(experiment.OutputFolder);
+  } catch (const TExperimentError& error) {
+    err << Prefix << error.what() << '\n';
+    return ExitFailed;
+  }
+  const int worked = WorkPending(experiment, plan, options, err, terminal);
+  if (worked != ExitDone || options.TaskCount > 0) return worked;
+  return Collect(experiment, plan, err);
+}

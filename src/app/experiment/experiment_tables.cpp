@@ -1,0 +1,103 @@
+#include "app/experiment/experiment_tables.h"
+
+#include <sstream>
+
+#include "app/experiment/csv_text.h"
+#include "app/experiment/experiment.h"
+#include "app/experiment/experiment_plan.h"
+#include "app/experiment/statistics.h"
+#include "app/sim/sim_trace.h"
+
+namespace {
+
+std::string SettingColumns(const TExperiment& experiment) {
+  std::string columns;
+  for (const TVariedSetting& setting : experiment.Varied) columns += "," + CsvField(setting.Name);
+  return columns;
+}
+
+std::string ValueColumns(const std::vector<std::string>& values) {
+  std::string columns;
+  for (const std::string& value : values) columns += "," + CsvField(value);
+  return columns;
+}
+
+}  // namespace
+
+std::vector<std::string> CombinationValues(const TExperiment& experiment,
+                                           const TExperimentPlan& plan, std::size_t combination) {
+  std::vector<std::string> values;
+  for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
+    const auto index = static_cast<std::size_t>(plan.Combinations[combination][k]);
+    values.push_back(experiment.Varied[k].Values[index].Text);
+  }
+  return values;
+}
+
+std::vector<std::vector<const TCollectedRun*>> RunsByCombination(
+    const TExperimentPlan& plan, const std::vector<TCollectedRun>& runs) {
+  std::vector<std::vector<const TCollectedRun*>> groups(plan.Combinations.size());
+  for (const TCollectedRun& run : runs) {
+    groups[static_cast<std::size_t>(run.Run->Combination)].push_back(&run);
+  }
+  return groups;
+}
+
+std::string RunsTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                      const std::vector<TCollectedRun>& runs) {
+  std::ostringstream out;
+  out << "run,combination" << SettingColumns(experiment) << ",seed";
+  for (std::size_t f = 0; f < FigureCount; ++f) out << ',' << FigureInfo(f).Column;
+  out << '\n';
+  for (const TCollectedRun& run : runs) {
+    const auto combination = static_cast<std::size_t>(run.Run->Combination);
+    out << run.Run->Id << ',' << combination + 1
+        << ValueColumns(CombinationValues(experiment, plan, combination)) << ',' << run.Run->Seed;
+    for (const auto& figure : run.Figures) out << ',' << CsvNumber(figure);
+    out << '\n';
+  }
+  return out.str();
+}
+
+std::string TicksTable(const std::vector<TCollectedRun>& runs) {
+  std::string out = std::string("run,") + TSimTrace::Header + "\n";
+  for (const TCollectedRun& run : runs) {
+    const std::string& trace = run.Record.Trace;
+    const std::string prefix = std::to_string(run.Run->Id) + ",";
+    std::size_t start = trace.find('\n') + 1;
+    while (start < trace.size()) {
+      const std::size_t end = trace.find('\n', start);
+      out += prefix;
+      out.append(trace, start, end - start + 1);
+      start = end + 1;
+    }
+  }
+  return out;
+}
+
+std::string SummaryTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                         const std::vector<TCollectedRun>& runs) {
+  std::ostringstream out;
+  out << "combination" << SettingColumns(experiment) << ",runs";
+  for (std::size_t f = 0; f < FigureCount; ++f) {
+    const std::string column = FigureInfo(f).Column;
+    out << ',' << column << "_mean," << column << "_sd," << column << "_ci_low," << column
+        << "_ci_high";
+  }
+  out << '\n';
+  const auto groups = RunsByCombination(plan, runs);
+  for (std::size_t c = 0; c < groups.size(); ++c) {
+    out << c + 1 << ValueColumns(CombinationValues(experiment, plan, c)) << ',' << groups[c].size();
+    for (std::size_t f = 0; f < FigureCount; ++f) {
+      std::vector<double> values;
+      for (const TCollectedRun* run : groups[c]) {
+        if (run->Figures[f]) values.push_back(*run->Figures[f]);
+      }
+      const TSpread spread = Spread(values);
+      out << ',' << CsvNumber(spread.Mean) << ',' << CsvNumber(spread.Deviation) << ','
+          << CsvNumber(spread.Low) << ',' << CsvNumber(spread.High);
+    }
+    out << '\n';
+  }
+  return out.str();
+}

@@ -1,0 +1,51 @@
+#include "app/experiment/run_executor.h"
+
+#include <sstream>
+
+#include "app/experiment/experiment_plan.h"
+#include "app/sim/sim_options.h"
+#include "app/sim/sim_session.h"
+#include "app/sim/sim_trace.h"
+#include "model/network.h"
+#include "model/settings.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+// Writes the trace and adds up the operations of every self-organization cycle that ran.
+class TRunObserver : public TSimTickObserver {
+ public:
+  explicit TRunObserver(std::ostream& out) : Trace(out) {}
+
+  void BeforeTick(const TSimulation& simulation) override {
+    Trace.BeforeTick(simulation);
+    CycleRuns = simulation.Running && simulation.Network && !simulation.Network->IsEmpty() &&
+                simulation.IsCycleDue() && simulation.Settings.SelfOrganizationEnabled;
+  }
+  void AfterTick(const TSimulation& simulation) override {
+    Trace.AfterTick(simulation);
+    if (CycleRuns) Operations += simulation.OperationCount;
+  }
+
+  TSimTrace Trace;
+  bool CycleRuns = false;
+  long long Operations = 0;
+};
+
+}  // namespace
+
+TRunRecord ExecuteRun(const TPlannedRun& run) {
+  const TSimOptions options = ParseSimOptions(run.Arguments);
+  TSimSession session(options);
+  std::ostringstream trace;
+  TRunObserver observer(trace);
+  observer.Trace.WriteHeader();
+  session.Run(&observer);
+
+  TRunRecord record;
+  record.Id = run.Id;
+  record.Command = ShellWords(run.Arguments);
+  record.Operations = observer.Operations;
+  record.Trace = trace.str();
+  return record;
+}

@@ -1,0 +1,109 @@
+#include "app/experiment/run_figures.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+const TFigureInfo Figures[FigureCount] = {
+    {"response_mean", "Mean response time"},
+    {"response_min", "Minimum response time"},
+    {"response_max", "Maximum response time"},
+    {"resource_mean", "Mean resource usage"},
+    {"resource_min", "Minimum resource usage"},
+    {"resource_max", "Maximum resource usage"},
+    {"fragments", "Fragments after the last tick"},
+    {"replicas", "Replicas after the last tick"},
+    {"operations", "Self-organization operations (migrations and replications)"},
+    {"activity_mean", "Mean self-organization activity (%)"},
+};
+
+std::optional<int> Field(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+struct TRange {
+  double Sum = 0.0;
+  int Count = 0;
+  int Minimum = 0;
+  int Maximum = 0;
+
+  void Add(int value) {
+    Minimum = Count == 0 ? value : std::min(Minimum, value);
+    Maximum = Count == 0 ? value : std::max(Maximum, value);
+    Sum += value;
+    ++Count;
+  }
+  std::optional<double> Mean() const {
+    return Count > 0 ? std::optional<double>(Sum / Count) : std::nullopt;
+  }
+  std::optional<double> Lowest() const {
+    return Count > 0 ? std::optional<double>(Minimum) : std::nullopt;
+  }
+  std::optional<double> Highest() const {
+    return Count > 0 ? std::optional<double>(Maximum) : std::nullopt;
+  }
+};
+
+}  // namespace
+
+const TFigureInfo& FigureInfo(std::size_t figure) {
+  return Figures[figure];
+}
+
+std::vector<TTraceRow> ParseTraceRows(const std::string& trace) {
+  std::vector<TTraceRow> rows;
+  std::size_t start = trace.find('\n');
+  if (start == std::string::npos) return rows;
+  ++start;
+  std::string fields[6];
+  while (start < trace.size()) {
+    std::size_t end = trace.find('\n', start);
+    if (end == std::string::npos) end = trace.size();
+    std::size_t at = start;
+    for (std::string& field : fields) {
+      const std::size_t comma = std::min(trace.find(',', at), end);
+      field.assign(trace, at, comma - at);
+      at = std::min(comma + 1, end);
+    }
+    TTraceRow row;
+    row.Tick = Field(fields[0]).value_or(0);
+    row.Response = Field(fields[1]);
+    row.Resource = Field(fields[2]);
+    row.Activity = Field(fields[3]).value_or(0);
+    row.Fragments = Field(fields[4]).value_or(0);
+    row.Replicas = Field(fields[5]).value_or(0);
+    rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
+                              int warmUp) {
+  TRange response;
+  TRange resource;
+  TRange activity;
+  for (std::size_t k = static_cast<std::size_t>(std::max(warmUp, 0)); k < rows.size(); ++k) {
+    if (rows[k].Response) response.Add(*rows[k].Response);
+    if (rows[k].Resource) resource.Add(*rows[k].Resource);
+    activity.Add(rows[k].Activity);
+  }
+  TRunFigures figures;
+  figures[static_cast<std::size_t>(TFigure::ResponseMean)] = response.Mean();
+  figures[static_cast<std::size_t>(TFigure::ResponseMinimum)] = response.Lowest();
+  figures[static_cast<std::size_t>(TFigure::ResponseMaximum)] = response.Highest();
+  figures[static_cast<std::size_t>(TFigure::ResourceMean)] = resource.Mean();
+  figures[static_cast<std::size_t>(TFigure::ResourceMinimum)] = resource.Lowest();
+  figures[static_cast<std::size_t>(TFigure::ResourceMaximum)] = resource.Highest();
+  if (!rows.empty()) {
+    figures[static_cast<std::size_t>(TFigure::Fragments)] = rows.back().Fragments;
+    figures[static_cast<std::size_t>(TFigure::Replicas)] = rows.back().Replicas;
+  }
+  figures[static_cast<std::size_t>(TFigure::Operations)] = static_cast<double>(operations);
+  figures[static_cast<std::size_t>(TFigure::ActivityMean)] = activity.Mean();
+  return figures;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One row of a run's trace, as numbers. A tick without a network samples nothing.
+struct TTraceRow {
+  int Tick = 0;
+  std::optional<int> Response;
+  std::optional<int> Resource;
+  int Activity = 0;
+  int Fragments = 0;
+  int Replicas = 0;
+};
+
+// The rows below the header of a trace that quorlane-sim wrote.
+std::vector<TTraceRow> ParseTraceRows(const std::string& trace);
+
+// The per-run figures, in the order of the tables' columns.
+enum class TFigure {
+  ResponseMean,
+  ResponseMinimum,
+  ResponseMaximum,
+  ResourceMean,
+  ResourceMinimum,
+  ResourceMaximum,
+  Fragments,
+  Replicas,
+  Operations,
+  ActivityMean,
+};
+constexpr std::size_t FigureCount = 10;
+
+struct TFigureInfo {
+  const char* Column;  // in runs.csv and summary.csv, and in plot file names
+  const char* Title;   // on plots
+};
+const TFigureInfo& FigureInfo(std::size_t figure);
+
+using TRunFigures = std::array<std::optional<double>, FigureCount>;
+
+// Mean, minimum and maximum of response and resource over the ticks after the warm-up; the
+// fragments and replicas after the last tick; the operations of the whole run; the mean activity
+// over the ticks after the warm-up. A figure without samples has no value.
+TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations, int warmUp);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/experiment/experiment.h"
+
+// The Slurm array job of an experiment: each array task runs this program on the same file
+// with --task K/N, so together they work every run once; --collect merges afterwards.
+struct TSlurmJob {
+  std::string Program;         // this program, by absolute path
+  std::string ExperimentFile;  // absolute path
+  std::string OutputFolder;    // absolute path; the cluster's nodes must see it
+  bool OutputGiven = false;    // the output folder came from --output
+  int Tasks = 1;
+  long long Runs = 0;
+  std::string JobName;
+  TSlurmSettings Settings;
+};
+
+// The job for an experiment: paths made absolute, the task count and job name filled in.
+TSlurmJob MakeSlurmJob(const TExperiment& experiment, const std::string& program, bool outputGiven);
+
+// The batch script: #SBATCH lines for the array, then the command of one task. Every path and
+// value is quoted for the shell.
+std::string SlurmBatchScript(const TSlurmJob& job);
+
+// DIR/slurm/experiment.sbatch of the output folder.
+std::string SlurmScriptPath(const std::string& outputFolder);
+
+// Runs "sbatch --wait SCRIPT", which returns once every task has ended; its output goes to this
+// program's. Returns sbatch's exit status (0 when every task succeeded); on a failure to start
+// it, sets why and returns -1.
+int SubmitAndWait(const std::string& scriptPath, std::string& why);
+
+// This program's own file, by absolute path.
+std::string ThisProgram();
