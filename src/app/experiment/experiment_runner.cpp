@@ -40,9 +40,10 @@ void CheckCombinations(const TExperiment& experiment, const TExperimentPlan& pla
       TSimSession session(ParseSimOptions(run.Arguments));
     } catch (const TSimUsageError& error) {
       std::string settings;
-      for (const std::string& value :
-           CombinationValues(experiment, plan, static_cast<std::size_t>(run.Combination))) {
-        settings += (settings.empty() ? "" : ", ") + value;
+      const auto values =
+          CombinationValues(experiment, plan, static_cast<std::size_t>(run.Combination));
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        settings += (k > 0 ? ", " : "") + experiment.Varied[k].Name + "=" + values[k];
       }
       throw TExperimentError(experiment.FilePath + ": combination " +
                              std::to_string(run.Combination + 1) +

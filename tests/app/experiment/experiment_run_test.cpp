@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/experiment/experiment_collect.h"
+#include "app/experiment/experiment_file.h"
+#include "app/experiment/experiment_plan.h"
+#include "app/experiment/experiment_test_support.h"
+#include "app/experiment/run_pool.h"
+#include "app/experiment/run_record.h"
+#include "app/sim/sim_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExperimentRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteText(File, SmallSweep); }
+
+  // The experiment worked locally into a folder of the test.
+  std::map<std::string, std::string> Local(const std::string& name, const std::string& jobs) {
+    const TExperimentRun run = RunExperiment({File, "--output", Folder / name, "--jobs", jobs});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out + run.Err, "") << "quiet when not on a terminal";
+    return Outputs(Folder / name);
+  }
+
+  TTestFolder Folder;
+  std::string File = Folder / "sweep.toml";
+};
+
+// The rows of one run in ticks.csv, without the run id: the run's own trace.
+std::string TraceOfRun(const std::string& ticks, int id) {
+  std::istringstream in(ticks);
+  std::string line;
+  std::getline(in, line);
+  std::string trace = line.substr(line.find(',') + 1) + "\n";
+  const std::string prefix = std::to_string(id) + ",";
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) == 0) trace += line.substr(prefix.size()) + "\n";
+  }
+  return trace;
+}
+
+std::string SimTrace(std::vector<std::string> arguments) {
+  arguments.push_back("--trace");
+  arguments.push_back("-");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunQuorlaneSim(arguments, out, err), 0) << err.str();
+  return out.str();
+}
+
+// The trace of the real quorlane-sim program.
+std::string ProgramTrace(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {QUORLANE_SIM_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.push_back("--trace");
+  words.push_back("-");
+  std::FILE* pipe = ::popen(ShellWords(words).c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  while (pipe != nullptr) {
+    const std::size_t count = std::fread(buffer, 1, sizeof(buffer), pipe);
+    if (count == 0) break;
+    text.append(buffer, count);
+  }
+  if (pipe != nullptr) {
+    EXPECT_EQ(::pclose(pipe), 0);
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST_F(ExperimentRunTest, EveryRunIsTheMatchingQuorlaneSimRunWhateverTheJobsAndOrder) {
+  const auto one = Local("one", "1");
+  const auto five = Local("five", "5");
+  ASSERT_TRUE(one.count("runs.csv") && one.count("ticks.csv") && one.count("summary.csv"));
+  EXPECT_EQ(one, five);
+
+  // The same runs worked last to first, then merged.
+  TExperiment experiment = ReadExperimentFile(File);
+  experiment.OutputFolder = Folder / "reversed";
+  const TExperimentPlan plan = PlanExperiment(experiment);
+  std::vector<const TPlannedRun*> reversed;
+  for (const TPlannedRun& run : plan.Runs) reversed.insert(reversed.begin(), &run);
+  fs::create_directories(Folder / "reversed/runs");
+  WorkRuns(reversed, 3, experiment.OutputFolder, nullptr);
+  CollectExperiment(experiment, plan);
+  EXPECT_EQ(Outputs(Folder / "reversed"), one);
+
+  ASSERT_EQ(plan.Runs.size(), 12u);
+  const std::string& ticks = one.at("ticks.csv");
+  for (const TPlannedRun& run : plan.Runs) {
+    const std::string trace = TraceOfRun(ticks, run.Id);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 41);
+    EXPECT_EQ(trace, SimTrace(run.Arguments)) << "run " << run.Id;
+  }
+  EXPECT_EQ(TraceOfRun(ticks, 12), ProgramTrace(plan.Runs[11].Arguments));
+  EXPECT_NE(plan.Runs[11].Arguments.end(),
+            std::find(plan.Runs[11].Arguments.begin(), plan.Runs[11].Arguments.end(), "--seed"));
+}
+
+TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
+  const auto outputs = Local("out", "4");
+  std::istringstream runs(outputs.at("runs.csv"));
+  std::string line;
+  std::getline(runs, line);
+  EXPECT_EQ(line,
+            "run,combination,replication-level,thresholds,seed,response_mean,response_min,"
+            "response_max,resource_mean,resource_min,resource_max,fragments,replicas,operations,"
+            "activity_mean");
+  std::getline(runs, line);
+  EXPECT_EQ(line.rfind("1,1,20,\"75,50,50,50,5\",1,", 0), 0u) << line;
+  int rows = 1;
+  while (std::getline(runs, line)) ++rows;
+  EXPECT_EQ(rows, 12);
+
+  const std::string& ticks = outputs.at("ticks.csv");
+  EXPECT_EQ(std::count(ticks.begin(), ticks.end(), '\n'), 1 + 12 * 40);
+  EXPECT_EQ(ticks.rfind("run,tick,response,resource,activity,fragments,replicas,", 0), 0u);
+
+  std::istringstream summary(outputs.at("summary.csv"));
+  std::getline(summary, line);
+  EXPECT_EQ(line.rfind("combination,replication-level,thresholds,runs,response_mean_mean,"
+                       "response_mean_sd,response_mean_ci_low,response_mean_ci_high,",
+                       0),
+            0u);
+  std::getline(summary, line);
+  EXPECT_EQ(line.rfind("1,20,\"75,50,50,50,5\",3,", 0), 0u) << line;
+  rows = 1;
+  while (std::getline(summary, line)) ++rows;
+  EXPECT_EQ(rows, 4);
+}
+
+TEST_F(ExperimentRunTest, ResumeSkipsCompleteRunsAndRedoesMissingDamagedAndStaleOnes) {
+  const auto first = Local("out", "4");
+  const std::string out = Folder / "out";
+  auto record = [&](int id) { return fs::path(RunRecordPath(out, id)); };
+  const auto untouched = fs::last_write_time(record(1));
+  const std::string whole = ReadText(record(5));
+
+  fs::remove(record(2));
+  fs::resize_file(record(5), whole.size() / 2);
+  std::string stale = ReadText(record(7));
+  stale.replace(stale.find("--seed 1"), 8, "--seed 9");
+  WriteText(record(7), stale);
+  WriteText(fs::path(out) / "ticks.csv", "damaged");
+
+  EXPECT_EQ(Local("out", "4"), first);
+  EXPECT_EQ(ReadText(record(5)), whole);
+  EXPECT_EQ(ReadText(record(2)).rfind("quorlane-experiment run\nrun 2\n", 0), 0u);
+  EXPECT_EQ(ReadText(record(7)).find("--seed 9"), std::string::npos);
+  EXPECT_EQ(fs::last_write_time(record(1)), untouched) << "a complete run is not worked again";
+}
+
+TEST_F(ExperimentRunTest, ArrayTasksThenCollectGiveTheLocalOutputs) {
+  const auto local = Local("local", "4");
+  const std::string out = Folder / "tasks";
+  for (const char* task : {"3/3", "1/3"}) {
+    const TExperimentRun run =
+        RunExperiment({File, "--output", out, "--task", task, "--jobs", "2"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+  }
+  EXPECT_TRUE(Outputs(out).empty()) << "a task merges nothing";
+
+  TExperimentRun collect = RunExperiment({File, "--output", out, "--collect"});
+  EXPECT_EQ(collect.Status, 1);
+  EXPECT_EQ(collect.Err, "quorlane-experiment: " + File +
+                             ": 4 of 12 runs have no complete result in " + out +
+                             "/runs (the first is run 2); run the experiment or its missing "
+                             "tasks again\n");
+  EXPECT_TRUE(Outputs(out).empty());
+
+  ASSERT_EQ(RunExperiment({File, "--output", out, "--task", "2/3"}).Status, 0);
+  collect = RunExperiment({File, "--output", out, "--collect"});
+  EXPECT_EQ(collect.Status, 0) << collect.Err;
+  EXPECT_EQ(Outputs(out), local);
+}
+
+TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
+  const auto outputs = Local("out", "4");
+  std::vector<std::string> stems = {"response", "resource"};
+  for (const char* setting : {"replication-level", "thresholds"}) {
+    for (const char* figure :
+         {"response_mean", "response_min", "response_max", "resource_mean", "resource_min",
+          "resource_max", "fragments", "replicas", "operations", "activity_mean"}) {
+      stems.push_back(std::string(figure) + "-by-" + setting);
+    }
+  }
+  for (const std::string& stem : stems) {
+    const std::string& svg = outputs.at("plots/" + stem + ".svg");
+    const std::string& png = outputs.at("plots/" + stem + ".png");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << stem;
+    EXPECT_NE(svg.find("<svg"), std::string::npos) << stem;
+    EXPECT_EQ(png.substr(1, 3), "PNG") << stem;
+  }
+  EXPECT_EQ(outputs.size(), 3 + 2 * stems.size()) << "no other plots";
+  // The bands are translucent fills; the error bars stand at the setting's values.
+  EXPECT_NE(outputs.at("plots/response.svg").find("fill-opacity=\"0.21"), std::string::npos);
+  EXPECT_NE(outputs.at("plots/response.svg").find("replication-level=80"), std::string::npos);
+  EXPECT_NE(outputs.at("plots/response_mean-by-thresholds.svg").find("60,35,35,50,10"),
+            std::string::npos);
+}
+
+struct TBadExperiment {
+  std::string Text;
+  std::vector<std::string> Arguments;
+  std::string Message;  // after "quorlane-experiment: "; FILE stands for the experiment file
+};
+
+class ExperimentBadInputTest : public ::testing::TestWithParam<TBadExperiment> {};
+
+TEST_P(ExperimentBadInputTest, OneLineExitTwoAndNothingWritten) {
+  TTestFolder folder;
+  const std::string file = folder / "bad.toml";
+  WriteText(file, GetParam().Text);
+  WriteText(folder / "a-file", "");
+  std::vector<std::string> arguments = {file};
+  for (std::string argument : GetParam().Arguments) {
+    if (argument.rfind("DIR/", 0) == 0) argument = folder / argument.substr(4);
+    arguments.push_back(argument);
+  }
+  const TExperimentRun run = RunExperiment(arguments);
+  EXPECT_EQ(run.Status, 2);
+  std::string message = GetParam().Message;
+  for (const auto& [name, value] : {std::pair{std::string("FILE"), file},
+                                    std::pair{std::string("DIR/"), folder.Path().string() + "/"}}) {
+    for (std::size_t at; (at = message.find(name)) != std::string::npos;) {
+      message.replace(at, name.size(), value);
+    }
+  }
+  EXPECT_EQ(run.Err, "quorlane-experiment: " + message + "\n");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a-file", "bad.toml"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExperimentBadInputTest,
+    ::testing::Values(
+        TBadExperiment{"colour = 3\n", {}, "FILE:1:1: unknown key 'colour'"},
+        TBadExperiment{
+            "[vary]\nupdate-ratio = []\n", {}, "FILE:2:16: vary.update-ratio: is an empty sweep"},
+        TBadExperiment{"[base]\nreplica-sync = 101\n",
+                       {},
+                       "FILE:2:16: base.replica-sync: 101 is out of range (0..100)"},
+        TBadExperiment{"output = \"a-file/results\"\n",
+                       {},
+                       "DIR/a-file/results: cannot hold the results (DIR/a-file is not a folder)"},
+        TBadExperiment{"",
+                       {"--output", "DIR/a-file"},
+                       "DIR/a-file: cannot hold the results (DIR/a-file is not a folder)"},
+        TBadExperiment{"max-runs = 3\nreplications = 4\n",
+                       {},
+                       "FILE:1:12: max-runs: 4 runs (1 combinations x 4 seeds) are more than "
+                       "max-runs allows (3)"},
+        TBadExperiment{
+            "[vary]\nselect = [[1, 10], [1, 99]]\n",
+            {},
+            "FILE: combination 2 (select=1,99): --select: node 1 holds no fragment with id 99"},
+        TBadExperiment{"", {"--jobs", "0"}, "--jobs: 0 is out of range (1..4096)"},
+        TBadExperiment{"", {"--task", "4/3"}, "--task: 4 is out of range (1..3)"},
+        TBadExperiment{"",
+                       {"--collect", "--task", "1/2"},
+                       "--task, --collect and --slurm/--submit exclude each other"},
+        TBadExperiment{"", {"--fast"}, "unknown option '--fast' (see --help)"}));
+
+TEST(ExperimentProgramTest, MissingFileAndHelp) {
+  TExperimentRun run = RunExperiment({"/nonexistent/sweep.toml"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err,
+            "quorlane-experiment: /nonexistent/sweep.toml: cannot be read (No such file or "
+            "directory)\n");
+  run = RunExperiment({});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "quorlane-experiment: no experiment file given (see --help)\n");
+  run = RunExperiment({"--help"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_NE(run.Out.find("--task K/N"), std::string::npos);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+// A temporary folder for one test, removed afterwards.
+class TTestFolder {
+ public:
+  TTestFolder();
+  ~TTestFolder();
+  TTestFolder(const TTestFolder&) = delete;
+  TTestFolder& operator=(const TTestFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return Folder; }
+  std::string operator/(const std::string& name) const { return (Folder / name).string(); }
+
+ private:
+  std::filesystem::path Folder;
+};
+
+struct TExperimentRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// quorlane-experiment in this process, not on a terminal.
+TExperimentRun RunExperiment(const std::vector<std::string>& arguments);
+
+std::string ReadText(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
+// Every output of an experiment (tables and plots, not the run records), by path in the folder.
+std::map<std::string, std::string> Outputs(const std::filesystem::path& folder);
+
+// A small sweep: 2 replication levels x 2 threshold sets, 3 seeds, 40 ticks (12 runs).
+extern const char* const SmallSweep;
