@@ -77,16 +77,6 @@ void LeaveAsCrashed(std::unique_ptr<TRecoveryFolder> folder) {
                       "\n" + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
 }
 
-// The next modal is a message box: its text is kept and button is clicked.
-void AnswerMessage(QMessageBox::StandardButton button, QString* message = nullptr) {
-  TModalAnswerer::AnswerNextModal([=](QWidget& box) {
-    auto* messageBox = qobject_cast<QMessageBox*>(&box);
-    QVERIFY(messageBox != nullptr);
-    if (message != nullptr) *message = messageBox->text();
-    messageBox->button(button)->click();
-  });
-}
-
 }  // namespace
 
 class DesignsRecoveryTest : public QObject {
@@ -165,7 +155,7 @@ class DesignsRecoveryTest : public QObject {
     QCOMPARE(Contents(fileName), DesignText(*saved));
 
     main.ActivateNetworkWindow(dropped);
-    AnswerMessage(QMessageBox::Discard);
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Discard);
     main.FileCloseItemClick();
     QTest::qWait(0);
     QVERIFY(!TModalAnswerer::WasForced());
@@ -228,7 +218,7 @@ class DesignsRecoveryTest : public QObject {
       auto* messageBox = qobject_cast<QMessageBox*>(&box);
       QVERIFY(messageBox != nullptr);
       question = messageBox->text();
-      AnswerMessage(QMessageBox::Ok, &damaged);
+      TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &damaged);
       messageBox->button(QMessageBox::Yes)->click();
     });
     const std::vector<TChildForm*> restored = TRecoveryOffer::Run(main, &autosave, RecoveryRoot);
@@ -268,7 +258,7 @@ class DesignsRecoveryTest : public QObject {
 
     // Closing a restored window asks before its work is dropped.
     QString closing;
-    AnswerMessage(QMessageBox::Discard, &closing);
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Discard, &closing);
     main.FileCloseItemClick();
     QTest::qWait(0);
     QCOMPARE(closing, "Save the changes to \"" + titled + "\" before closing?");
@@ -304,7 +294,7 @@ class DesignsRecoveryTest : public QObject {
     QVERIFY(running->Write(1, program.Active().Simulation(), QString()).isEmpty());
 
     QString question;
-    AnswerMessage(QMessageBox::Cancel, &question);
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Cancel, &question);
     QVERIFY(TRecoveryOffer::Run(main, nullptr, RecoveryRoot).empty());
     QVERIFY(!TModalAnswerer::WasForced());
     QVERIFY2(question.contains("one window"), qPrintable(question));
@@ -315,7 +305,7 @@ class DesignsRecoveryTest : public QObject {
     QVERIFY(QFileInfo::exists(QDir(crashedPath).filePath("window-1.net")));
 
     // Asked again at the next start; Discard deletes it; the running instance keeps its own.
-    AnswerMessage(QMessageBox::Discard, &question);
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Discard, &question);
     QVERIFY(TRecoveryOffer::Run(main, nullptr, RecoveryRoot).empty());
     QVERIFY(!TModalAnswerer::WasForced());
     QVERIFY(question.contains("one window"));
@@ -349,7 +339,7 @@ class DesignsRecoveryTest : public QObject {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
     QString message;
-    AnswerMessage(QMessageBox::Ok, &message);
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &message);
     QVERIFY(TStartUpDesigns::Open(main, nullptr, QString(), {broken, good}));
     QVERIFY(!TModalAnswerer::WasForced());
     QCOMPARE(message, broken + ": network.links[0].b: link 1 ends at node 7, which does not exist");
@@ -371,7 +361,7 @@ class DesignsRecoveryTest : public QObject {
       main.SetFirstShowCommand(
           [&] { return TStartUpDesigns::Open(main, nullptr, QString(), files); });
       QString message;
-      if (files[0] == missing) AnswerMessage(QMessageBox::Ok, &message);
+      if (files[0] == missing) TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &message);
       main.show();
       QTRY_COMPARE(main.NetworkWindows().size(), std::size_t{1});
       QTest::qWait(20);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -70,6 +72,15 @@ void TModalAnswerer::RejectNextModal() {
 
 void TModalAnswerer::EscapeNextModal() {
   AnswerNextModal([](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+}
+
+void TModalAnswerer::AnswerNextMessage(QMessageBox::StandardButton button, QString* text) {
+  AnswerNextModal([=](QWidget& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    QVERIFY(box != nullptr);
+    if (text != nullptr) *text = box->text();
+    box->button(button)->click();
+  });
 }
 
 bool TModalAnswerer::WasForced() {

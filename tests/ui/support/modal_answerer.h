@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -22,6 +23,8 @@ class TModalAnswerer {
   static void AcceptNextModal();
   static void RejectNextModal();
   static void EscapeNextModal();
+  // The next modal is a message box: its text is kept in text (when given), button is clicked.
+  static void AnswerNextMessage(QMessageBox::StandardButton button, QString* text = nullptr);
   // Whether any answer had to close its dialog by force since the last call.
   static bool WasForced();
 };
