@@ -1,0 +1,67 @@
+// Runs per second of an experiment worked with 1, 2, ... up to every core as --jobs: the
+// self-organizing sweep of the examples (60 runs), shortened to 100 ticks a run.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/experiment/experiment_file.h"
+#include "app/experiment/experiment_options.h"
+#include "app/experiment/experiment_plan.h"
+#include "app/experiment/run_pool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Sweep = R"(ticks = 100
+replications = 10
+[base]
+demands = "auto"
+fragments = "multi"
+self-organization = "on"
+operations = "pmcrd"
+[vary]
+thresholds = ["75,50,50,50,5", "60,35,35,50,10"]
+replication-level = [20, 50, 80]
+)";
+
+void BM_ExperimentRunsPerSecond(benchmark::State& state) {
+  const int jobs = static_cast<int>(state.range(0));
+  const TExperiment experiment = ParseExperimentText(Sweep, "bench.toml");
+  const TExperimentPlan plan = PlanExperiment(experiment);
+  std::vector<const TPlannedRun*> runs;
+  for (const TPlannedRun& run : plan.Runs) runs.push_back(&run);
+
+  std::string pattern = (fs::temp_directory_path() / "quorlane-experiment-bench-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (::mkdtemp(name.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const fs::path folder = name.data();
+  fs::create_directories(folder / "runs");
+  for (auto _ : state) WorkRuns(runs, jobs, folder.string(), nullptr);
+  fs::remove_all(folder);
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(runs.size()));
+  state.counters["runs_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * static_cast<long long>(runs.size())),
+      benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ExperimentRunsPerSecond)
+    ->Apply([](benchmark::internal::Benchmark* bench) {
+      for (int jobs = 1; jobs <= AvailableCores(); ++jobs) bench->Arg(jobs);
+    })
+    ->ArgName("jobs")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
