@@ -326,6 +326,41 @@ class DesignsRecoveryTest : public QObject {
     QVERIFY(!asked);
   }
 
+  // Restored work stays in the crashed instance's folder until this instance has it safe; a
+  // file named on the command line whose work was just restored does not open a second time.
+  void RestoredWorkStaysUntilItIsSafeElsewhere() {
+    const QString fileName = Root->filePath("kept.net");
+    QString crashedPath;
+    {
+      TProgramFixture crashed;
+      std::unique_ptr<TRecoveryFolder> folder = MakeFolder(RecoveryRoot);
+      QVERIFY(folder != nullptr);
+      crashedPath = folder->Path();
+      TDesignWriter::Save(crashed.Active().Simulation(), fileName.toStdString());
+      crashed.MainForm->NetworkAddNodeItemClick();
+      QVERIFY(folder->Write(1, crashed.Active().Simulation(), fileName).isEmpty());
+      LeaveAsCrashed(std::move(folder));
+    }
+
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    std::unique_ptr<TRecoveryFolder> own = MakeFolder(RecoveryRoot);
+    QVERIFY(own != nullptr);
+    // This instance cannot write its snapshots: its folder has become a file.
+    QVERIFY(QDir(own->Path()).removeRecursively());
+    Write(own->Path(), "not a folder");
+    TAutosave autosave(main, std::move(own), Hour);
+
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Yes);
+    QVERIFY(TStartUpDesigns::Open(main, &autosave, RecoveryRoot, {fileName}));
+    QVERIFY(!TModalAnswerer::WasForced());
+    QCOMPARE(main.NetworkWindows().size(), std::size_t{2});
+    QCOMPARE(program.Active().Caption(), fileName);
+    QVERIFY(program.Active().HasUnsavedChanges());
+    QVERIFY(!autosave.SaveNow());
+    QVERIFY(QFileInfo::exists(QDir(crashedPath).filePath("window-1.net")));
+  }
+
   // `quorlane FILE...`: each file opens as File > Open opens it, with the same message for a
   // file that cannot be read; file URLs and relative names are understood.
   void TheCommandLineOpensEachDesign() {
