@@ -482,6 +482,41 @@ class EditorsMigrationFormTest : public QObject {
     QCOMPARE(form.EditedModel, static_cast<TMigrationFC*>(nullptr));
   }
 
+  // Escape still closes the window after two operator menus were opened and closed from the
+  // keyboard (Alt+G, Esc, Alt+D, Esc), which leaves the menu bar with the focus.
+  void EscapeClosesTheWindowAfterKeyboardMenus() {
+    TEditorsWorld world;
+    TMigrationForm form;
+    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.RefreshFromModel();
+    int escapes = 0;
+    QTimer::singleShot(0, &form, [&] {
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (target == nullptr) target = QApplication::focusWidget();
+        QVERIFY(target != nullptr);
+        QTest::keyClick(target, key, modifiers);
+      };
+      press(Qt::Key_G, Qt::AltModifier);
+      QVERIFY(QApplication::activePopupWidget() != nullptr);
+      press(Qt::Key_Escape);
+      press(Qt::Key_D, Qt::AltModifier);
+      QVERIFY(QApplication::activePopupWidget() != nullptr);
+      press(Qt::Key_Escape);
+      QVERIFY(QApplication::activePopupWidget() == nullptr);
+      // The first Escape may leave the highlighted menu title; the next one closes.
+      while (form.isVisible() && escapes < 3) {
+        press(Qt::Key_Escape);
+        ++escapes;
+      }
+    });
+    QTimer::singleShot(3000, &form, [&] { form.done(QDialog::Accepted); });
+    form.exec();
+    QVERIFY2(escapes >= 1 && escapes <= 2, QByteArray::number(escapes));
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+  }
+
   void StageValuesAreCarriedAlongTheChain() {
     TEditorsWorld world;
     TMigrationForm form;

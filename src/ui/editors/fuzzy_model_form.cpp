@@ -229,6 +229,9 @@ void TFuzzyModelForm::BuildMenus() {
   auto* bar = new QMenuBar(this);
   bar->setObjectName(QStringLiteral("MainMenu1"));
   layout()->setMenuBar(bar);
+  // The form sees keys before its controls. After a menu was opened and closed from the
+  // keyboard twice the bar can keep the focus, and it swallows Escape: the form takes it there.
+  bar->installEventFilter(this);
   const auto& tables = OperatorMenus();
   for (int m = 0; m < 5; ++m) {
     const TOperatorMenu& table = tables[m];
@@ -650,6 +653,17 @@ void TFuzzyModelForm::PaintBox3Click() {
 
 void TFuzzyModelForm::FormKeyPress(char key) {
   if (key == 27) reject();
+}
+
+bool TFuzzyModelForm::eventFilter(QObject* watched, QEvent* event) {
+  auto* bar = qobject_cast<QMenuBar*>(watched);
+  if (bar != nullptr && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && bar->activeAction() == nullptr) {
+    // The bar is not showing a menu title: Escape belongs to the form.
+    FormKeyPress(27);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFuzzyModelForm::keyPressEvent(QKeyEvent* event) {

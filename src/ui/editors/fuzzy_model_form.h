@@ -177,6 +177,7 @@ class TFuzzyModelForm : public QDialog {
   virtual void ForgetModel() = 0;
 
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
