@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <utility>
 
 #include "ui/toolkit/colour_conversion.h"
 #include "ui/toolkit/font_fallback.h"
@@ -60,6 +61,22 @@ class ShellToolkitTest : public QObject {
       QCOMPARE(InstalledFaceFor(face), font.family());
     }
     QVERIFY(QFontDatabase::isFixedPitch(InstalledFaceFor("NewCareer")));
+  }
+
+  // With the program's fonts installed every face the windows ask for is stood in for by a
+  // face of the same metrics; DejaVu, wider and taller, is never chosen.
+  void FacesFallBackToFacesOfTheSameMetrics() {
+    const std::pair<const char*, QStringList> expected[] = {
+        {"MS Sans Serif", {"Arial", "Liberation Sans"}},
+        {"Arial", {"Arial", "Liberation Sans"}},
+        {"NewCareer", {"Courier New", "Liberation Mono"}},
+        {"New Times Romans", {"Times New Roman", "Liberation Serif"}},
+        {"Small Fonts", {"Arial Narrow", "Liberation Sans Narrow"}},
+    };
+    for (const auto& [face, faces] : expected) {
+      QVERIFY2(faces.contains(InstalledFaceFor(face), Qt::CaseInsensitive),
+               qPrintable(QString("%1 -> %2").arg(face, InstalledFaceFor(face))));
+    }
   }
 
   void RecordingCanvasKeepsCallsWithTheirState() {

@@ -7,29 +7,29 @@
 
 namespace {
 
-// Candidates for each family kind, best first; the first installed one is used.
+// Candidates for each family kind, best first; the first installed one is used. The faces the
+// windows were laid out for come first, then faces with the same metrics (Liberation, made
+// for exactly that; the URW faces), and DejaVu, wider and taller, only when nothing else is.
 QStringList CandidatesFor(const QString& face) {
   const QString lower = face.toLower();
   if (lower.contains(QLatin1String("small")) || lower.contains(QLatin1String("narrow"))) {
-    return {QStringLiteral("Arial Narrow"),
-            QStringLiteral("Nimbus Sans Narrow"),
-            QStringLiteral("Liberation Sans Narrow"),
-            QStringLiteral("DejaVu Sans Condensed"),
-            QStringLiteral("Arial"),
-            QStringLiteral("Nimbus Sans")};
+    return {QStringLiteral("Arial Narrow"),         QStringLiteral("Liberation Sans Narrow"),
+            QStringLiteral("Nimbus Sans Narrow"),   QStringLiteral("Arial"),
+            QStringLiteral("Liberation Sans"),      QStringLiteral("Nimbus Sans"),
+            QStringLiteral("DejaVu Sans Condensed")};
   }
   if (lower.contains(QLatin1String("courier")) || lower.contains(QLatin1String("career")) ||
       lower.contains(QLatin1String("mono")) || lower.contains(QLatin1String("fixed"))) {
-    return {QStringLiteral("Courier New"), QStringLiteral("Nimbus Mono PS"),
-            QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+    return {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+            QStringLiteral("Nimbus Mono PS"), QStringLiteral("DejaVu Sans Mono"),
             QStringLiteral("Noto Mono")};
   }
   if (lower.contains(QLatin1String("times")) || lower.contains(QLatin1String("roman")) ||
       (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans")))) {
-    return {QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
-            QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")};
+    return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+            QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")};
   }
-  return {QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+  return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
           QStringLiteral("DejaVu Sans")};
 }
 
