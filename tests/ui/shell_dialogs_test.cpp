@@ -126,6 +126,39 @@ class ShellDialogsTest : public QObject {
     QVERIFY(disabledFromStart);
   }
 
+  // Every showing of the node dialog starts on its first control, so Enter means OK even when
+  // the last showing ended on the add-link button; a disabled button is drawn greyed.
+  void NodeDialogStartsOnItsFirstControl() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TNode& node = *NetworkOf(window).Nodes[0];
+    TModalAnswerer::AnswerNextModal([&](QWidget&) {
+      main.NodeDialog->AddNewLinkBitBtn->setFocus();
+      QCOMPARE(main.NodeDialog->focusWidget(), main.NodeDialog->AddNewLinkBitBtn);
+      main.NodeDialog->reject();
+    });
+    main.EditNode(window, node);
+    const std::size_t links = node.Links.size();
+    QWidget* focused = nullptr;
+    TModalAnswerer::AnswerNextModal([&](QWidget&) {
+      focused = main.NodeDialog->focusWidget();
+      QTest::keyClick(focused, Qt::Key_Return);
+    });
+    main.EditNode(window, node);
+    QVERIFY(!TModalAnswerer::WasForced());
+    QCOMPARE(focused, static_cast<QWidget*>(main.NodeDialog->IdEdit));
+    QCOMPARE(main.NodeDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(node.Links.size(), links);
+
+    main.NodeDialog->AddNewFragmentBitBtn->setEnabled(false);
+    const QPalette palette = main.NodeDialog->AddNewFragmentBitBtn->palette();
+    QVERIFY(palette.color(QPalette::Disabled, QPalette::ButtonText) !=
+            palette.color(QPalette::Active, QPalette::ButtonText));
+    QVERIFY(main.NodeDialog->IdLabel->palette().color(QPalette::Disabled, QPalette::WindowText) !=
+            main.NodeDialog->IdLabel->palette().color(QPalette::Active, QPalette::WindowText));
+  }
+
   // Fragments queued while partitioning advanced the node's counter never take ids past the
   // node's ten (the next node's ids).
   void NodeDialogKeepsFragmentIdsWithinTheNode() {

@@ -230,6 +230,20 @@ class ShellMainFormTest : public QObject {
     QCOMPARE(NetworkOf(second).ResponseHistory.size(), std::size_t{100});
   }
 
+  // The last status panel takes the rest of the bar; the Edit menu's default submenu is drawn
+  // bold like every other default item.
+  void StatusBarAndDefaultItemsAreDrawnInFull() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    QApplication::processEvents();
+    QLabel* last = main.StatusPanels[3];
+    const int right = last->mapTo(&main, QPoint(last->width(), 0)).x();
+    QVERIFY2(right >= main.width() - 12, QByteArray::number(right));
+    QVERIFY(last->width() > 400);
+    QCOMPARE(main.EditMenu->defaultAction(), main.EditNetworkMenu->menuAction());
+    QVERIFY(main.EditNetworkMenu->menuAction()->font().bold());
+  }
+
   // The status panels show the active window's counts after every activation, close and edit.
   void StatusBarFollowsTheActiveWindow() {
     TProgramFixture program(InstallNetworkWindowViews);

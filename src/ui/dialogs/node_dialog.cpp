@@ -134,6 +134,9 @@ TNodeDialog::TNodeDialog(TLinkDialog& linkDialog, QWidget* parent)
 void TNodeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FormShow();
+  // Every showing starts on the first control, so Enter means OK and never the button the
+  // last showing ended on.
+  IdEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TNodeDialog::FormShow() {

@@ -174,6 +174,10 @@ void TMainForm::BuildMenus() {
   EditClearItem =
       AddItem(EditMenu, "C&lear", QKeySequence(Qt::CTRL | Qt::Key_Delete), "Clear current network");
   EditMenu->setDefaultAction(EditNetworkMenu->menuAction());
+  // The style draws default items bold, but not a default submenu: its caption says so itself.
+  QFont defaultFont = EditNetworkMenu->menuAction()->font();
+  defaultFont.setBold(true);
+  EditNetworkMenu->menuAction()->setFont(defaultFont);
   for (QAction* item : {EditUndoItem, EditRedoItem, NetworkAddNodeItem, NetworkAddLinkItem,
                         RepositoryDataTypesItem, EditDeleteItem, EditClearItem}) {
     item->setEnabled(false);
@@ -349,7 +353,12 @@ void TMainForm::BuildStatusBar() {
   for (int i = 0; i < 4; ++i) {
     auto* panel = new QLabel(texts[i], bar);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setFixedWidth(widths[i]);
+    // The last panel takes the rest of the bar, so long hints have room.
+    if (i < 3) {
+      panel->setFixedWidth(widths[i]);
+    } else {
+      panel->setMinimumWidth(widths[i]);
+    }
     panel->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     SetWidgetFont(panel, BarFont);
     bar->addWidget(panel, i == 3 ? 1 : 0);

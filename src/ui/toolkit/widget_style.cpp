@@ -9,10 +9,14 @@
 
 void SetWidgetFont(QWidget* widget, const TFontSpec& font) {
   widget->setFont(ToQFont(font));
+  // The font colour is the text of an enabled control; a disabled one keeps the style's
+  // greyed text, so it looks disabled.
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(font.Colour));
-  palette.setColor(QPalette::Text, ToQColor(font.Colour));
-  palette.setColor(QPalette::ButtonText, ToQColor(font.Colour));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, ToQColor(font.Colour));
+    palette.setColor(group, QPalette::Text, ToQColor(font.Colour));
+    palette.setColor(group, QPalette::ButtonText, ToQColor(font.Colour));
+  }
   widget->setPalette(palette);
 }
 
