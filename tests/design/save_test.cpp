@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -138,6 +142,63 @@ TEST_F(DesignSave, ADesignThatWouldNotOpenIsNotWritten) {
   EXPECT_EQ(SaveError(path),
             path + ": cannot be saved (the design holds a value that is not a number)");
   EXPECT_EQ(FirstDifference(before, Contents(path)), "");
+}
+
+// Something that is not a regular file is refused and stays what it is.
+TEST_F(DesignSave, DevicesAndPipesAreRefusedAndKept) {
+  const std::string pipe = PathOf("pipe.net");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::vector<std::string> specials = {pipe};
+  const std::string device = PathOf("null.net");
+  if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) specials.push_back(device);
+  const std::string link = PathOf("link-to-pipe.net");
+  fs::create_symlink(pipe, link);
+  specials.push_back(link);
+  for (const std::string& special : specials) {
+    EXPECT_EQ(SaveError(special), special + ": cannot be saved (it is not a regular file)");
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+  if (specials.size() == 3) {
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+}
+
+// A replaced file keeps its owner and group. Only the superuser may give a file to another
+// user, so the test needs that right.
+TEST_F(DesignSave, ReplacingKeepsTheFilesOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the right to give files to other users";
+  const std::string path = PathOf("shared.net");
+  { std::ofstream(path) << "old"; }
+  ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(SaveError(path), "");
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+  EXPECT_EQ(FirstDifference(Session->Text(), Contents(path)), "");
+}
+
+// A save killed before its end leaves its temporary file; the next save of the same design
+// removes it. The temporary file of a save still in progress (it holds its lock) and those of
+// other designs stay.
+TEST_F(DesignSave, TemporaryFilesOfKilledSavesAreRemoved) {
+  const std::string abandoned = PathOf(".run.net.saving-a1B2c3");
+  const std::string inProgress = PathOf(".run.net.saving-Z9y8X7");
+  const std::string otherDesign = PathOf(".other.net.saving-a1B2c3");
+  for (const std::string& name : {abandoned, inProgress, otherDesign}) {
+    std::ofstream(name) << "part of a design";
+  }
+  const int held = ::open(inProgress.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_EQ(SaveError(PathOf("run.net")), "");
+  ::close(held);
+  auto entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{".other.net.saving-a1B2c3", ".run.net.saving-Z9y8X7",
+                                               "run.net"}));
 }
 
 }  // namespace
