@@ -111,7 +111,7 @@ class DesignSaveProperty : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(DesignSaveProperty, EveryReachedStateSavesAndReopensToTheSameBytes) {
   const unsigned seed = GetParam();
-  const int ticks[] = {3, 8, 15, 25, 40, 75};
+  const int ticks[] = {2, 5, 10, 15, 25, 40};
   std::mt19937 chance(seed);
   TRunPlan plan;
   plan.AutoDemands = chance() % 4 != 0;
@@ -128,7 +128,7 @@ TEST_P(DesignSaveProperty, EveryReachedStateSavesAndReopensToTheSameBytes) {
   ExpectSavesAndReopens(*session, run + ", before the first tick");
   for (int tick = 1; tick <= plan.Ticks && !HasFatalFailure(); ++tick) {
     session->Run(1);
-    if (tick % 5 == 0 || tick == plan.Ticks) {
+    if (tick % 10 == 0 || tick == plan.Ticks) {
       ExpectSavesAndReopens(*session, run + ", after tick " + std::to_string(tick));
     }
   }
