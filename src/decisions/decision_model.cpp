@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "decisions/decision_stage.h"
-#include "fuzzy/fuzzy_terms.h"
+#include "decisions/decision_terms.h"
 #include "fuzzy/no_value.h"
 
 TDecisionModel::TDecisionModel(TFragment* fragment,
@@ -37,8 +37,8 @@ void TDecisionModel::ReleaseStages(TFuzzyController& middleController) {
   Variables.clear();
 }
 
-TVariable* TDecisionModel::AddVariable(const char* name) {
-  Variables.push_back(std::make_unique<TVariable>(name, "", 0.0, 100.0));
+const TVariable* TDecisionModel::AddTermVariable(const char* name, int termCount, int centre) {
+  Variables.push_back(SharedTermVariable(name, termCount, centre));
   return Variables.back().get();
 }
 
@@ -46,11 +46,9 @@ TDecisionModel::TStageVariables TDecisionModel::AddThreeTermStage(TFuzzyControll
                                                                   TStageVariable first,
                                                                   TStageVariable second,
                                                                   TStageVariable output) {
-  const TStageVariables stage{AddVariable(first.Name), AddVariable(second.Name),
-                              AddVariable(output.Name)};
-  AddThreeTerms(*stage.First, first.Centre);
-  AddThreeTerms(*stage.Second, second.Centre);
-  AddThreeTerms(*stage.Output, output.Centre);
+  const TStageVariables stage{AddTermVariable(first.Name, ThreeTerms, first.Centre),
+                              AddTermVariable(second.Name, ThreeTerms, second.Centre),
+                              AddTermVariable(output.Name, ThreeTerms, output.Centre)};
   controller.AddInput(stage.First);
   controller.AddInput(stage.Second);
   controller.SetOutput(stage.Output);

@@ -40,8 +40,9 @@ class TDecisionModel {
   std::array<double, CandidateCapacity> Recommendation{};
   TFragment* Fragment = nullptr;  // the owning fragment (not owned), or null
 
-  // What the last Build made: the seven variables with their terms and the 27 rules.
-  std::vector<std::unique_ptr<TVariable>> Variables;
+  // What the last Build made: the seven variables with their terms (shared with every model
+  // of the same centres, never changed) and the 27 rules.
+  std::vector<std::shared_ptr<const TVariable>> Variables;
   std::vector<std::unique_ptr<TFuzzyRule>> Rules;
 
   // Stage 1 into a slot (0..255); a slot outside the arrays stores nothing and gives NoValue.
@@ -64,8 +65,9 @@ class TDecisionModel {
   // caller first drops the middle stage's composed sets.
   void ReleaseStages(TFuzzyController& middleController);
 
-  // A new variable over 0..100 %, owned by Variables.
-  TVariable* AddVariable(const char* name);
+  // The shared variable over 0..100 % with three or five terms placed by the centre, held by
+  // Variables.
+  const TVariable* AddTermVariable(const char* name, int termCount, int centre);
 
   // A variable of a stage to build: its name and the centre of its terms.
   struct TStageVariable {
@@ -74,9 +76,9 @@ class TDecisionModel {
   };
   // The variables of a two-input stage.
   struct TStageVariables {
-    TVariable* First;
-    TVariable* Second;
-    TVariable* Output;
+    const TVariable* First;
+    const TVariable* Second;
+    const TVariable* Output;
   };
   // Adds a two-input stage whose inputs and output carry three terms each, and wires it into
   // the controller.

@@ -5,8 +5,43 @@
 
 namespace {
 
-const TFuzzySet* Term(const TVariable& variable, int index) {
-  return index >= 0 && index < TVariable::SetCapacity ? variable.Sets[index].get() : nullptr;
+std::shared_ptr<const TFuzzySet> Term(const TVariable& variable, int index) {
+  return index >= 0 && index < TVariable::SetCapacity ? variable.Sets[index] : nullptr;
+}
+
+// Sets the input of a premise; a premise on the same variable as the one set before it gets
+// the same percentage without computing it again.
+void SetPremiseInput(TPremise* premise, double value, const TPremise*& previous) {
+  if (!premise) return;
+  if (previous && premise->Set && previous->Set && premise->Set->Variable &&
+      premise->Set->Variable == previous->Set->Variable)
+    premise->Input = previous->Input;
+  else
+    premise->SetInput(value);
+  previous = premise;
+}
+
+// Both inputs into every rule, then the composed set into `composedSet` by `infer`, then the
+// crisp result, leaving the stored set as composed.
+template <class TInfer>
+double EvaluateStageBy(TFuzzyController& controller, double first, double second,
+                       int defuzzification, std::unique_ptr<TFuzzySet>& composedSet, TInfer infer) {
+  const TPremise* previousFirst = nullptr;
+  const TPremise* previousSecond = nullptr;
+  for (TFuzzyRule* rule : controller.Rules) {
+    if (!rule) break;
+    SetPremiseInput(rule->Predicate->Premises[0].get(), first, previousFirst);
+    SetPremiseInput(rule->Predicate->Premises[1].get(), second, previousSecond);
+  }
+  // The stored set's storage is reused from one evaluation to the next.
+  if (!composedSet) composedSet = std::make_unique<TFuzzySet>();
+  if (!infer(*composedSet)) {
+    composedSet.reset();
+    return NoValue;
+  }
+  // Inference depends only on the inputs just set, so a second inference would compose the very
+  // same set again: its crisp value is that of the stored set.
+  return composedSet->CrispValue(defuzzification);
 }
 
 }  // namespace
@@ -30,19 +65,17 @@ void BuildStageRules(TFuzzyController& controller, const TVariable& first, const
 double EvaluateStage(TFuzzyController& controller, double first, double second, int aggregation,
                      int correlation, int alphaCut, int composition, int defuzzification,
                      std::unique_ptr<TFuzzySet>& composedSet) {
-  for (TFuzzyRule* rule : controller.Rules) {
-    if (!rule) break;
-    if (auto& premise = rule->Predicate->Premises[0]) premise->SetInput(first);
-    if (auto& premise = rule->Predicate->Premises[1]) premise->SetInput(second);
-  }
-  // The stored set's storage is reused from one evaluation to the next.
-  if (!composedSet) composedSet = std::make_unique<TFuzzySet>();
-  if (!controller.InferInto(*composedSet, aggregation, correlation, alphaCut, composition)) {
-    composedSet.reset();
-    return NoValue;
-  }
-  // Inference depends only on the inputs just set, so a second inference would compose the very
-  // same set again: defuzzify a copy and leave the stored set as composed.
-  TFuzzySet crisp = *composedSet;
-  return crisp.Defuzzify(defuzzification);
+  return EvaluateStageBy(
+      controller, first, second, defuzzification, composedSet, [&](TFuzzySet& composed) {
+        return controller.InferFastInto(composed, aggregation, correlation, alphaCut, composition);
+      });
+}
+
+double EvaluateStageReference(TFuzzyController& controller, double first, double second,
+                              int aggregation, int correlation, int alphaCut, int composition,
+                              int defuzzification, std::unique_ptr<TFuzzySet>& composedSet) {
+  return EvaluateStageBy(
+      controller, first, second, defuzzification, composedSet, [&](TFuzzySet& composed) {
+        return controller.InferInto(composed, aggregation, correlation, alphaCut, composition);
+      });
 }

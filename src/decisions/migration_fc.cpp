@@ -4,8 +4,8 @@
 
 #include "decisions/candidates.h"
 #include "decisions/decision_stage.h"
+#include "decisions/decision_terms.h"
 #include "fuzzy/fuzzy_codes.h"
-#include "fuzzy/fuzzy_terms.h"
 #include "fuzzy/no_value.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -60,12 +60,12 @@ void TMigrationFC::Build() {
   const TStageVariables repulsion =
       AddThreeTermStage(*RepulsionController, {"LocalLoad", LocalLoadCentre},
                         {"RemoteLoad", RemoteLoadCentre}, {"LocalRepulsion", LocalRepulsionCentre});
-  TVariable* remoteAttraction = attraction.Output;
-  TVariable* localRepulsion = repulsion.Output;
+  const TVariable* remoteAttraction = attraction.Output;
+  const TVariable* localRepulsion = repulsion.Output;
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
-  TVariable* migrationForce = AddVariable("MigrationForce");
-  AddFiveTerms(*migrationForce, MigrationForceCentre);
+  const TVariable* migrationForce =
+      AddTermVariable("MigrationForce", FiveTerms, MigrationForceCentre);
   ForceController->AddInput(remoteAttraction);
   ForceController->AddInput(localRepulsion);
   ForceController->SetOutput(migrationForce);

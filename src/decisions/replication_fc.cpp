@@ -4,8 +4,8 @@
 
 #include "decisions/candidates.h"
 #include "decisions/decision_stage.h"
+#include "decisions/decision_terms.h"
 #include "fuzzy/fuzzy_codes.h"
-#include "fuzzy/fuzzy_terms.h"
 #include "fuzzy/no_value.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -64,12 +64,12 @@ void TReplicationFC::Build() {
   const TStageVariables dampeningStage =
       AddThreeTermStage(*DampeningController, {"UpdateLevel", UpdateLevelCentre},
                         {"Availability", AvailabilityCentre}, {"Dampening", DampeningCentre});
-  TVariable* attraction = attractionStage.Output;
-  TVariable* dampening = dampeningStage.Output;
+  const TVariable* attraction = attractionStage.Output;
+  const TVariable* dampening = dampeningStage.Output;
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
-  TVariable* replicationForce = AddVariable("ReplicationForce");
-  AddFiveTerms(*replicationForce, ReplicationForceCentre);
+  const TVariable* replicationForce =
+      AddTermVariable("ReplicationForce", FiveTerms, ReplicationForceCentre);
   ForceController->AddInput(attraction);
   ForceController->AddInput(dampening);
   ForceController->SetOutput(replicationForce);

@@ -7,7 +7,7 @@ TFuzzyController::TFuzzyController() {
   Rules.fill(nullptr);
 }
 
-void TFuzzyController::AddInput(TVariable* variable) {
+void TFuzzyController::AddInput(const TVariable* variable) {
   for (auto& slot : Inputs) {
     if (!slot) {
       slot = variable;
@@ -33,7 +33,7 @@ void TFuzzyController::ClearRules() {
   Rules.fill(nullptr);
 }
 
-void TFuzzyController::SetOutput(TVariable* variable) {
+void TFuzzyController::SetOutput(const TVariable* variable) {
   Output = variable;
 }
 
@@ -50,6 +50,13 @@ bool TFuzzyController::InferInto(TFuzzySet& composed, int aggregation, int corre
   // Composition stops at the first rule that produced no set.
   for (int k = 1; k < fired && results[k]; ++k) composed.ComposeWith(*results[k], composition);
   return true;
+}
+
+bool TFuzzyController::InferFastInto(TFuzzySet& composed, int aggregation, int correlation,
+                                     int alphaCut, int composition) {
+  if (Sparse.InferInto(*this, composed, aggregation, correlation, alphaCut, composition))
+    return true;
+  return InferInto(composed, aggregation, correlation, alphaCut, composition);
 }
 
 std::unique_ptr<TFuzzySet> TFuzzyController::Infer(int aggregation, int correlation, int alphaCut,

@@ -6,6 +6,7 @@
 #include "fuzzy/fuzzy_rule.h"
 #include "fuzzy/fuzzy_set.h"
 #include "fuzzy/fuzzy_variable.h"
+#include "fuzzy/sparse_inference.h"
 
 // Fires its rules, composes their output sets into one and defuzzifies it. Holds references
 // only: whoever builds a controller owns its variables and rules.
@@ -19,26 +20,35 @@ class TFuzzyController {
   TFuzzyController& operator=(const TFuzzyController&) = delete;
   virtual ~TFuzzyController() = default;
 
-  std::array<TVariable*, InputCapacity> Inputs;
+  std::array<const TVariable*, InputCapacity> Inputs;
   // Rules in firing order; an empty slot ends the list.
   std::array<TFuzzyRule*, RuleCapacity> Rules;
-  TVariable* Output = nullptr;
+  const TVariable* Output = nullptr;
 
   // First empty slot; ignored when all are taken.
-  void AddInput(TVariable* variable);
+  void AddInput(const TVariable* variable);
   void AddRule(TFuzzyRule* rule);
   // Empty the slots; nothing is destroyed.
   void ClearInputs();
   void ClearRules();
-  void SetOutput(TVariable* variable);
+  void SetOutput(const TVariable* variable);
 
   // Fires every rule and composes the results; null when the first rule yields none.
   std::unique_ptr<TFuzzySet> Infer(int aggregation, int correlation, int alphaCut, int composition);
   // Infer into an existing set, reusing its storage; false (and the set unchanged) when there
-  // is nothing to compose.
+  // is nothing to compose. Fires every rule: the straightforward route, and the reference for
+  // the faster one.
   bool InferInto(TFuzzySet& composed, int aggregation, int correlation, int alphaCut,
                  int composition);
+  // The same composed set as InferInto, by the sparse route where it applies (see
+  // TSparseInference) and by InferInto otherwise. The sparse route leaves the rules' Result
+  // sets as they were.
+  bool InferFastInto(TFuzzySet& composed, int aggregation, int correlation, int alphaCut,
+                     int composition);
   // The crisp result in the output variable's units, or NoValue when nothing is inferred.
   double Evaluate(int aggregation, int correlation, int alphaCut, int composition,
                   int defuzzification);
+
+ private:
+  TSparseInference Sparse;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fuzzy/composition.h"
 #include "fuzzy/fuzzy_codes.h"
 #include "fuzzy/fuzzy_variable.h"
 #include "fuzzy/line_sink.h"
@@ -35,52 +36,16 @@ Real Ratio(Real a, Real b) {
   return b == 0 ? 0 : a / b;
 }
 
-// f(a, b) of the composition and aggregation tables' weighted mean.
-Real WeightedMean(Real a, Real b) {
-  return (2 * std::min(a, b) + 4 * std::max(a, b)) / 6;
-}
-
 // Replaces every sample a of `into` with f(a, b) of the matching sample b of `other`.
 template <class TCombine>
 void CombineSamples(std::array<double, TFuzzySet::SampleCount>& into,
                     const std::array<double, TFuzzySet::SampleCount>& other, TCombine combine) {
-  for (int i = 0; i <= LastIndex; ++i) into[i] = static_cast<double>(combine(into[i], other[i]));
-}
-
-// Calls `use` with the combination of the composition code; false for an unknown code.
-template <class TUse>
-bool WithCombination(int composition, TUse use) {
-  switch (composition) {
-    case Composition::Zadeh:
-      // The larger of two doubles needs no extended precision.
-      use([](double a, double b) { return a > b ? a : b; });
-      return true;
-    case Composition::Mean:
-      use([](Real a, Real b) { return WeightedMean(a, b); });
-      return true;
-    case Composition::MeanSquare:
-      use([](Real a, Real b) {
-        const Real w = WeightedMean(a, b);
-        return w * w;
-      });
-      return true;
-    case Composition::MeanRoot:
-      use([](Real a, Real b) { return std::pow(WeightedMean(a, b), 0.5L); });
-      return true;
-    case Composition::Product:
-      use([](Real a, Real b) { return a + b - a * b; });
-      return true;
-    case Composition::BoundedSum:
-      use([](Real a, Real b) { return a + b <= 1 ? a + b : 1; });
-      return true;
-    default:
-      return false;
-  }
+  for (int i = 0; i <= LastIndex; ++i) into[i] = combine(into[i], other[i]);
 }
 
 }  // namespace
 
-TFuzzySet::TFuzzySet(TVariable* variable, const std::string& name, int kind, int direction,
+TFuzzySet::TFuzzySet(const TVariable* variable, const std::string& name, int kind, int direction,
                      double p1, double p2, double p3, double p4, double p5, double lowLevel,
                      double highLevel)
     : Variable(variable),
@@ -329,10 +294,10 @@ std::unique_ptr<TFuzzySet> TFuzzySet::Compose(const TFuzzySet& other, int compos
 }
 
 void TFuzzySet::ComposeWith(const TFuzzySet& other, int composition) {
-  WithCombination(composition, [&](auto combine) {
+  composition::WithCombination(composition, [&](auto combine) {
     CombineSamples(Samples, other.Samples, combine);
-    LowLevel = static_cast<double>(combine(LowLevel, other.LowLevel));
-    HighLevel = static_cast<double>(combine(HighLevel, other.HighLevel));
+    LowLevel = combine(LowLevel, other.LowLevel);
+    HighLevel = combine(HighLevel, other.HighLevel);
   });
 }
 
@@ -379,6 +344,14 @@ void TFuzzySet::AssignFiring(const TFuzzySet& term, double degree, int correlati
 }
 
 double TFuzzySet::Defuzzify(int defuzzification) {
+  const double value = CrispValue(defuzzification);
+  if (defuzzification >= Defuzzification::MaximumHeight &&
+      defuzzification <= Defuzzification::FarEdge)
+    UpdateLevels();
+  return value;
+}
+
+double TFuzzySet::CrispValue(int defuzzification) const {
   double position = NoValue;
   if (defuzzification == Defuzzification::Centroid) {
     double weighted = 0.0;
@@ -391,11 +364,14 @@ double TFuzzySet::Defuzzify(int defuzzification) {
     position = sum == 0.0 ? P3 : static_cast<double>(static_cast<Real>(weighted) / sum);
   } else if (defuzzification >= Defuzzification::MaximumHeight &&
              defuzzification <= Defuzzification::FarEdge) {
-    UpdateLevels();
+    // The high level the maximum-based modes work from, as UpdateLevels sets it.
+    double high = 0.0;
+    for (double sample : Samples)
+      if (sample > high) high = sample;
     int first = -1;
     int last = -1;
     for (int i = 0; i <= LastIndex; ++i) {
-      if (Samples[i] == HighLevel) {
+      if (Samples[i] == high) {
         if (first < 0) first = i;
         last = i;
       }
@@ -408,7 +384,7 @@ double TFuzzySet::Defuzzify(int defuzzification) {
     }
     if (defuzzification == Defuzzification::MaximumHeight) {
       const double middle = static_cast<double>((static_cast<Real>(first) + last) / 2);
-      position = Samples[static_cast<int>(middle)] == HighLevel ? middle : first;
+      position = Samples[static_cast<int>(middle)] == high ? middle : first;
     } else if (defuzzification == Defuzzification::NearEdge) {
       position = first;
     } else {

@@ -19,14 +19,14 @@ class TFuzzySet {
   TFuzzySet() = default;
   // Points are given in the variable's units, clamped into its range and stored as percent;
   // then the samples are generated. A set without a variable takes its points as percent.
-  TFuzzySet(TVariable* variable, const std::string& name, int kind, int direction, double p1,
+  TFuzzySet(const TVariable* variable, const std::string& name, int kind, int direction, double p1,
             double p2, double p3, double p4, double p5, double lowLevel, double highLevel);
   TFuzzySet(const TFuzzySet&) = default;
   TFuzzySet& operator=(const TFuzzySet&) = default;
   virtual ~TFuzzySet() = default;
 
   // The owning variable (not owned); a copy refers to the same variable.
-  TVariable* Variable = nullptr;
+  const TVariable* Variable = nullptr;
   std::string Name;
   std::int32_t Kind = 0;       // ShapeKind code
   std::int32_t Direction = 0;  // ShapeDirection code, read by Ramp, Shoulder and SCurve
@@ -68,6 +68,8 @@ class TFuzzySet {
                     int alphaCut, double weight);
   // The crisp value in the variable's units. Recomputes the levels for the maximum-based modes.
   double Defuzzify(int defuzzification);
+  // The value Defuzzify returns, leaving the set as it is.
+  double CrispValue(int defuzzification) const;
 
  private:
   double RangeMinimum() const;

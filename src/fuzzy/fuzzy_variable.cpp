@@ -17,7 +17,7 @@ std::unique_ptr<TFuzzySet> TVariable::AddSet(std::unique_ptr<TFuzzySet> set) {
   for (auto& slot : Sets) {
     if (!slot) {
       set->Variable = this;
-      slot = std::move(set);
+      slot = std::shared_ptr<const TFuzzySet>(std::move(set));
       return nullptr;
     }
   }

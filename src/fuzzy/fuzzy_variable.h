@@ -7,7 +7,8 @@
 class TFuzzySet;
 
 // A linguistic variable: a named quantity with a numeric range and up to nine terms (fuzzy
-// sets) that it owns.
+// sets) that it owns. A term is fixed once added, so premises and other variables' users may
+// share it instead of copying its samples.
 class TVariable {
  public:
   static constexpr int SetCapacity = 9;
@@ -22,7 +23,7 @@ class TVariable {
   double Minimum = 0.0;
   double Maximum = 100.0;
   // Filled from the first empty slot; an empty slot ends the list.
-  std::array<std::unique_ptr<TFuzzySet>, SetCapacity> Sets;
+  std::array<std::shared_ptr<const TFuzzySet>, SetCapacity> Sets;
 
   // Stores the set in the first empty slot and makes this variable its owner. When every slot
   // is taken the set is handed back unchanged (it keeps its previous Variable); otherwise the

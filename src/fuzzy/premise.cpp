@@ -1,11 +1,16 @@
 #include "fuzzy/premise.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fuzzy/fuzzy_variable.h"
 
 TPremise::TPremise(const TFuzzySet* set, double input) {
-  if (set) Set = std::make_unique<TFuzzySet>(*set);
+  if (set) Set = std::make_shared<const TFuzzySet>(*set);
+  SetInput(input);
+}
+
+TPremise::TPremise(std::shared_ptr<const TFuzzySet> set, double input) : Set(std::move(set)) {
   SetInput(input);
 }
 
