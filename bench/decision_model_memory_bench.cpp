@@ -13,12 +13,7 @@
 
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
-#include "model/cluster.h"
-#include "model/fragment.h"
-#include "model/network.h"
-#include "model/node.h"
-#include "model/random.h"
-#include "model/settings.h"
+#include "demanded_network.h"
 
 namespace {
 
@@ -74,31 +69,6 @@ struct TModels {
   std::unique_ptr<TReplicationFC> Replication;
 };
 
-// Nine nodes in a chain, every node demanding the first fragment's first four clusters.
-struct TNineNodes {
-  TSimulationSettings Settings;
-  TRandom Random;
-  TNetwork Network{Settings, Random};
-  TFragment* Fragment = nullptr;
-
-  TNineNodes() {
-    while (Network.NodeCount() < 9) Network.AddNode(30 * Network.NodeCount(), 200);
-    for (int i = 1; i < Network.NodeCount(); ++i)
-      if (Network.Nodes[i]->Links.empty())
-        Network.AddLink(Network.Nodes[i - 1].get(), Network.Nodes[i].get());
-    Fragment = Network.Nodes[0]->Fragments[0].get();
-    for (int k = 0; k < 4; ++k) {
-      TCluster& cluster = *Fragment->Clusters[k];
-      for (int i = 0; i < Network.NodeCount(); ++i) {
-        cluster.Demand[i] = 10 + 10 * i;
-        cluster.UpdateLevel[i] = 20;
-      }
-      cluster.UpdateDemand();
-    }
-    Network.UpdateLinkUtilizations();
-  }
-};
-
 void BM_FragmentModelBytes(benchmark::State& state) {
   long long first = 0, built = 0, decided = 0;
   int candidates = 0;
@@ -114,7 +84,7 @@ void BM_FragmentModelBytes(benchmark::State& state) {
       next.Replication = std::make_unique<TReplicationFC>(nullptr);
     });
 
-    TNineNodes network;
+    TDemandedNetwork network(9);
     TFragment& fragment = *network.Fragment;
     fragment.MigrationFC->ChooseMigrationTarget();
     TReplicationFC::TTargetList ids;

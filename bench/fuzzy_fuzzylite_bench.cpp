@@ -20,10 +20,11 @@
 
 #include "decisions/migration_fc.h"
 #include "fuzzy/fuzzy_codes.h"
+#include "grid_walk.h"
 
 namespace {
 
-constexpr int GridSize = 101;
+constexpr int GridSize = TGridWalk::GridSize;
 const char* const TermNames[] = {"Low", "Medium", "High"};
 
 void AddTerms(fl::Variable* variable) {
@@ -157,23 +158,11 @@ void ExplainCentroidDifference() {
               largest);
 }
 
-// Each iteration evaluates the next grid point, so the time is per evaluation.
-struct TGridWalk {
-  int Remote = 0;
-  int Local = 0;
-  void Next() {
-    if (++Local == GridSize) {
-      Local = 0;
-      if (++Remote == GridSize) Remote = 0;
-    }
-  }
-};
-
 void BM_Ours(benchmark::State& state, int defuzzification) {
   TMigrationFC model(nullptr);
   TGridWalk walk;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(EvaluateOurs(model, walk.Remote, walk.Local, defuzzification));
+    benchmark::DoNotOptimize(EvaluateOurs(model, walk.First, walk.Second, defuzzification));
     walk.Next();
   }
 }
@@ -184,7 +173,7 @@ void BM_OursDecisionCodes(benchmark::State& state) {
   TGridWalk walk;
   for (auto _ : state) {
     benchmark::DoNotOptimize(model.EvaluateAttraction(
-        0, walk.Remote, walk.Local, Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+        0, walk.First, walk.Second, Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
         Composition::BoundedSum, Defuzzification::NearEdge));
     walk.Next();
   }
@@ -194,7 +183,7 @@ void BM_Fuzzylite(benchmark::State& state, bool centroid) {
   TFuzzyliteStage engine(centroid, static_cast<int>(state.range(0)));
   TGridWalk walk;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(engine.Evaluate(walk.Remote, walk.Local));
+    benchmark::DoNotOptimize(engine.Evaluate(walk.First, walk.Second));
     walk.Next();
   }
 }

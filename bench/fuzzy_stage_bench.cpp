@@ -16,21 +16,11 @@
 #include "decisions/replication_fc.h"
 #include "fuzzy/fuzzy_codes.h"
 #include "fuzzy/fuzzy_set.h"
+#include "grid_walk.h"
 
 namespace {
 
-constexpr int GridSize = 101;
-
-struct TGridWalk {
-  int First = 0;
-  int Second = 0;
-  void Next() {
-    if (++Second == GridSize) {
-      Second = 0;
-      if (++First == GridSize) First = 0;
-    }
-  }
-};
+constexpr int GridSize = TGridWalk::GridSize;
 
 using TStageEvaluation = double (*)(TFuzzyController&, double, double, int, int, int, int, int,
                                     std::unique_ptr<TFuzzySet>&);
