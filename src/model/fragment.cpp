@@ -61,6 +61,8 @@ TFragment::TFragment(const TFragment& primary)
 }
 
 TFragment::~TFragment() {
+  if (Memo.Waiting)
+    if (TNetwork* network = Network()) network->StatisticsDeferral().Remove(*this);
   for (TFragment* copy : Replicas) {
     auto self = std::find(copy->Replicas.begin(), copy->Replicas.end(), this);
     if (self != copy->Replicas.end()) copy->Replicas.erase(self);
@@ -161,6 +163,32 @@ TFragment* TFragment::NearestCopy(const TNode* node) {
   return nearest;
 }
 
+// NearestCopy for each of the first n node indices at once.
+void TFragment::NearestCopies(const TNetwork& network, int n,
+                              std::array<TFragment*, MaxNodes>& nearest) {
+  const int h = network.NodeIndex(Node);
+  std::array<int, MaxNodes> holders{};
+  const std::size_t copies = std::min(Replicas.size(), holders.size());
+  // More copies than nodes cannot all be on different nodes; the general search handles them.
+  if (h < 0 || h >= MaxNodes || Replicas.size() > holders.size()) {
+    for (int i = 0; i < n; ++i) nearest[i] = NearestCopy(network.NodeAt(i));
+    return;
+  }
+  for (std::size_t k = 0; k < copies; ++k) holders[k] = network.NodeIndex(Replicas[k]->Node);
+  for (int j = 0; j < n && j < MaxNodes; ++j) {
+    int best = network.Delay[h][j];
+    nearest[j] = this;
+    for (std::size_t k = 0; k < copies; ++k) {
+      const int c = holders[k];
+      if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
+      if (network.Delay[c][j] < best) {
+        best = network.Delay[c][j];
+        nearest[j] = Replicas[k];
+      }
+    }
+  }
+}
+
 // Demand of a node on a cluster is served by the copy nearest to that node. Only the primary
 // moves demand, and only away from itself.
 void TFragment::MoveDemandToNearestCopies() {
@@ -170,7 +198,7 @@ void TFragment::MoveDemandToNearestCopies() {
   // Moving demand changes no delay and no copy's place, so each node's nearest copy is the
   // same for every cluster.
   std::array<TFragment*, MaxNodes> nearestCopies{};
-  for (int i = 0; i < n; ++i) nearestCopies[i] = NearestCopy(network->NodeAt(i));
+  NearestCopies(*network, n, nearestCopies);
   for (std::size_t k = 0; k < Clusters.size(); ++k) {
     TCluster& cluster = *Clusters[k];
     for (int i = 0; i < n; ++i) {
@@ -190,15 +218,23 @@ int TFragment::UpdateStatistics() {
   if (!IsReplica && !Replicas.empty()) MoveDemandToNearestCopies();
 
   TNetwork* network = Network();
-  if (!Incremental() || !Memo.SameDemandInputs(*this, n)) {
+  unsigned nodes = TFragmentMemo::AllNodes;
+  if (Incremental())
+    nodes = Memo.ChangedDemandNodes(*this, n);
+  else
+    Memo.Forget();
+  if (nodes != 0) {
     const std::array<float, MaxNodes> previousDemand = NodeDemand;
-    ComputeDemandFigures(n);
+    ComputeDemandFigures(n, nodes);
     BuildDemandEntries();
-    if (Incremental())
-      Memo.RememberDemandInputs(*this, n);
-    else
-      Memo.Forget();
     if (network != nullptr) ReportDemandChanges(*network, previousDemand);
+  }
+  if (network != nullptr && network->StatisticsDeferral().Active()) {
+    if (!Memo.Waiting) {
+      Memo.Waiting = true;
+      network->StatisticsDeferral().Add(*this);
+    }
+    return static_cast<int>(AverageDemand);
   }
   UpdateResponseTimes();
   if (Node != nullptr) Node->UpdateUtilization();
@@ -216,9 +252,13 @@ void TFragment::ReportDemandChanges(TNetwork& network,
       network.LinkLoadInputsChanged(holder, r);
 }
 
-void TFragment::ComputeDemandFigures(int n) {
+// Node i's demand and update figures come from the clusters' entries i alone; `nodes` names the
+// nodes whose figures are computed (the others are as the last computation left them), and the
+// averages over the nodes follow.
+void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
   const int clusterCount = static_cast<int>(Clusters.size());
   for (int i = 0; i < n; ++i) {
+    if (((nodes >> i) & 1u) == 0) continue;
     NodeDemandSum[i] = 0;
     for (const auto& cluster : Clusters)
       if (cluster->Demand[i] != 0)
@@ -235,6 +275,7 @@ void TFragment::ComputeDemandFigures(int n) {
   AverageDemand = static_cast<float>(acc / 6);
 
   for (int i = 0; i < n; ++i) {
+    if (((nodes >> i) & 1u) == 0) continue;
     NodeUpdateSum[i] = 0;
     for (const auto& cluster : Clusters)
       if (cluster->Demand[i] != 0)
@@ -258,6 +299,12 @@ void TFragment::ComputeDemandFigures(int n) {
   UpdateRatio = 0;
   if (AverageDemand > 0)
     UpdateRatio = static_cast<float>(static_cast<long double>(AverageUpdate) * 100 / AverageDemand);
+}
+
+void TFragment::FinishDeferredStatistics() {
+  Memo.Waiting = false;
+  UpdateResponseTimes();
+  if (Node != nullptr) Node->UpdateUtilization();
 }
 
 void TFragment::BuildDemandEntries() {

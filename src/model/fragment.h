@@ -78,6 +78,9 @@ class TFragment {
   int UpdateStatistics();
   void BuildDemandEntries();
   void UpdateResponseTimes();
+  // The rest of UpdateStatistics for a fragment whose statistics waited (TStatisticsDeferral):
+  // the response times and the node's utilization; the network computes the link loads.
+  void FinishDeferredStatistics();
   // The copy (this fragment or one of Replicas) with the smallest delay to `node`.
   TFragment* NearestCopy(const TNode* node);
   float SizeFactor() const;
@@ -133,8 +136,9 @@ class TFragment {
 
  private:
   void MoveDemandToNearestCopies();
+  void NearestCopies(const TNetwork& network, int n, std::array<TFragment*, MaxNodes>& nearest);
   void HandDemandToFirstCopy();
-  void ComputeDemandFigures(int n);
+  void ComputeDemandFigures(int n, unsigned nodes);
   void ReportDemandChanges(TNetwork& network,
                            const std::array<float, MaxNodes>& previousDemand) const;
   void ComputeResponseTimes(const TNetwork* network, int holder, int n);

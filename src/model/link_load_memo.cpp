@@ -45,6 +45,7 @@ void TLinkLoadMemo::BuildKey(const TNetwork& network) {
 
 bool TLinkLoadMemo::IndexRoutes(const TNetwork& network) {
   const int n = std::min(network.NodeCount(), MaxNodes);
+  IndexedNodes = n;
   Capacities.clear();
   for (const auto& link : network.Links) Capacities.push_back(link->Capacity);
   LinkTerms.resize(network.Links.size());
@@ -92,6 +93,43 @@ float TLinkLoadMemo::SumLink(const TNetwork& network, std::size_t link) const {
     first = end;
   }
   return sum;
+}
+
+bool TLinkLoadMemo::Current(const TNetwork& network, std::uint64_t routeGeneration) {
+  if (!Valid || AllChanged || routeGeneration != RouteGeneration) return false;
+  for (const std::uint16_t changed : ChangedRequesters)
+    if (changed != 0) return false;
+  BuildKey(network);
+  return Scratch == Key;
+}
+
+void TLinkLoadMemo::AddLargestTerms(int holder, int size, int demand,
+                                    std::vector<double>& bounds) const {
+  if (holder < 0 || holder >= IndexedNodes) return;
+  const double load = static_cast<double>(size) * demand * 0.01;
+  for (int r = 0; r < IndexedNodes; ++r) {
+    if (r == holder) continue;
+    for (const int index : RouteLinks[r][holder]) {
+      const int capacity = Capacities[static_cast<std::size_t>(index)];
+      if (capacity >= 1) bounds[static_cast<std::size_t>(index)] += load * 100 / capacity;
+    }
+  }
+}
+
+bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
+                                       const std::vector<double>& bounds) const {
+  // A sum of m terms that are not negative, each rounded twice to float and added in float,
+  // lies within a factor of 1 + 2.1 m 2^-24 of the exact sum (m far below 2^20); the sum is
+  // compared in exact terms, with the remembered sum widened the same way.
+  for (std::size_t k = 0; k < LinkSums.size(); ++k) {
+    std::size_t terms = 8;
+    for (const TTerm& term : LinkTerms[k])
+      terms += network.Nodes[static_cast<std::size_t>(term.Holder)]->Fragments.size();
+    const double widening = 1 + static_cast<double>(terms) * 0x1p-21;
+    const double largest = (LinkSums[k] * widening + bounds[k]) * widening;
+    if (!(largest < 4990)) return false;
+  }
+  return true;
 }
 
 const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,

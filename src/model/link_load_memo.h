@@ -24,6 +24,16 @@ class TLinkLoadMemo {
   // network does not own: only the full computation handles such a link.
   const std::vector<float>* Sums(const TNetwork& network, std::uint64_t routeGeneration);
 
+  // Whether the remembered sums are those of the network as it is now: the same routes, nodes and
+  // links, and no term changed since they were computed.
+  bool Current(const TNetwork& network, std::uint64_t routeGeneration);
+  // Adds to `bounds`, per link, the largest terms that a fragment of `size` stored at node index
+  // `holder` can add when no node demands it more than `demand`.
+  void AddLargestTerms(int holder, int size, int demand, std::vector<double>& bounds) const;
+  // Whether every link's sum, with `bounds` added and allowing for the roundings of every term
+  // and every addition, stays below half load: then no link's delay depends on its load.
+  bool StaysBelowHalfLoad(const TNetwork& network, const std::vector<double>& bounds) const;
+
  private:
   struct TTerm {
     std::int8_t Holder;
@@ -35,6 +45,7 @@ class TLinkLoadMemo {
   void ClearChanges();
 
   bool Valid = false;
+  int IndexedNodes = 0;
   std::uint64_t RouteGeneration = 0;
   std::vector<std::uintptr_t> Key;
   std::vector<std::uintptr_t> Scratch;

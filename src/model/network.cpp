@@ -160,8 +160,14 @@ bool TNetwork::HasSelection() const {
 
 int TNetwork::NodeIndex(const TNode* node) const {
   if (node == nullptr) return -1;
-  for (std::size_t i = 0; i < Nodes.size(); ++i)
-    if (Nodes[i].get() == node) return static_cast<int>(i);
+  const int hint = node->IndexHint;
+  if (hint >= 0 && hint < static_cast<int>(Nodes.size()) && Nodes[hint].get() == node) return hint;
+  for (std::size_t i = 0; i < Nodes.size(); ++i) {
+    if (Nodes[i].get() == node) {
+      node->IndexHint = static_cast<int>(i);
+      return static_cast<int>(i);
+    }
+  }
   return -1;
 }
 

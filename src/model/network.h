@@ -9,6 +9,7 @@
 #include "model/node.h"
 #include "model/recomputation.h"
 #include "model/route_memo.h"
+#include "model/statistics_deferral.h"
 
 class TRandom;
 struct TSimulationSettings;
@@ -89,6 +90,12 @@ class TNetwork {
   void LinkLoadInputsChanged(int holder, int requester) {
     LoadMemo.InputsChanged(holder, requester);
   }
+  // Lets the statistics of `primary` and its copies wait while their demands change, as long as
+  // no link can reach half load (see TStatisticsDeferral); nothing in the full recomputation.
+  void DeferStatisticsOf(const TFragment& primary) { Deferral.TakeIn(primary); }
+  // Brings every waiting fragment and the link loads up to date.
+  void FinishDeferredStatistics() { Deferral.Finish(); }
+  TStatisticsDeferral& StatisticsDeferral() { return Deferral; }
 
   // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
   int NodeIndex(const TNode* node) const;
@@ -106,6 +113,8 @@ class TNetwork {
   void FillPathLinks(int n);
   void SumLinkLoads(int n);
 
+  friend class TStatisticsDeferral;
   TRouteMemo RouteMemo;
   TLinkLoadMemo LoadMemo;
+  TStatisticsDeferral Deferral{*this};
 };

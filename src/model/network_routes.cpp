@@ -138,6 +138,8 @@ void TNetwork::FillPathLinks(int n) {
 }
 
 void TNetwork::UpdateLinkUtilizations() {
+  // Whoever asks for the loads in a stretch of waiting statistics gets the stretch's end first.
+  if (Deferral.Active()) Deferral.Finish();
   ComputeShortestPaths();
   const int n = std::min(NodeCount(), MaxNodes);
   const std::vector<float>* sums =

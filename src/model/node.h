@@ -46,6 +46,8 @@ class TNode {
   TNetwork* Network = nullptr;
   std::vector<TLink*> Links;  // the links ending here, in attachment order (not owned)
   std::vector<std::unique_ptr<TFragment>> Fragments;
+  // Where the network last found this node in its list; TNetwork::NodeIndex looks there first.
+  mutable int IndexHint = -1;
 
   void SetProcessors(int processors) { Processors = processors; }
   void SetProcessorCapacity(int capacity) { ProcessorCapacity = capacity; }

@@ -1,33 +1,40 @@
 #include "model/statistics_memo.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
 
-void TFragmentMemo::CollectDemandInputs(const TFragment& fragment, int n,
-                                        std::vector<int>& into) const {
-  into.clear();
-  into.push_back(n);
-  into.push_back(static_cast<int>(fragment.Clusters.size()));
+unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
   const TNetwork* network = fragment.Network();
-  for (int i = 0; i < n; ++i) into.push_back(network != nullptr ? network->NodeAt(i)->Id : 0);
-  for (const auto& cluster : fragment.Clusters) {
-    into.insert(into.end(), cluster->Demand.begin(), cluster->Demand.begin() + n);
-    into.insert(into.end(), cluster->UpdateLevel.begin(), cluster->UpdateLevel.begin() + n);
+  bool all = !DemandValid || n != DemandNodeCount ||
+             fragment.Clusters.size() != ClusterEntries.size() || network == nullptr;
+  for (int i = 0; i < n; ++i) {
+    const int id = network != nullptr ? network->Nodes[static_cast<std::size_t>(i)]->Id : 0;
+    if (id != NodeIds[i]) all = true;
+    NodeIds[i] = id;
   }
-}
-
-bool TFragmentMemo::SameDemandInputs(const TFragment& fragment, int n) const {
-  if (!DemandValid) return false;
-  CollectDemandInputs(fragment, n, Scratch);
-  return Scratch == DemandInputs;
-}
-
-void TFragmentMemo::RememberDemandInputs(const TFragment& fragment, int n) {
-  CollectDemandInputs(fragment, n, DemandInputs);
   DemandValid = true;
+  DemandNodeCount = n;
+  ClusterEntries.resize(fragment.Clusters.size());
+  unsigned changed = 0;
+  for (std::size_t k = 0; k < ClusterEntries.size(); ++k) {
+    const TCluster& cluster = *fragment.Clusters[k];
+    std::array<int, 2 * MaxNodes>& entries = ClusterEntries[k];
+    unsigned differs = 0;
+    for (int i = 0; i < n; ++i)
+      differs |= static_cast<unsigned>(((entries[i] ^ cluster.Demand[i]) |
+                                        (entries[MaxNodes + i] ^ cluster.UpdateLevel[i])) != 0)
+                 << i;
+    if (differs == 0) continue;
+    changed |= differs;
+    std::copy(cluster.Demand.begin(), cluster.Demand.end(), entries.begin());
+    std::copy(cluster.UpdateLevel.begin(), cluster.UpdateLevel.end(), entries.begin() + MaxNodes);
+  }
+  return all ? AllNodes : changed;
 }
 
 bool TNodeUtilizationMemo::Same(const TNode& node) const {

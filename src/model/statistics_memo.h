@@ -18,9 +18,12 @@ class TFragmentMemo {
 
   // The demand figures (per-node demands and updates, their averages and ratios) and the demand
   // entries follow from the node count, the nodes' ids and every cluster's demand and update
-  // level, and from the update ratios the last computation left.
-  bool SameDemandInputs(const TFragment& fragment, int n) const;
-  void RememberDemandInputs(const TFragment& fragment, int n);
+  // level, and from the update ratios the last computation left; node i's figures from the
+  // clusters' entries i alone. Returns the nodes (one bit each) whose figures need computing,
+  // all of them when the count of nodes or clusters or a node id changed, and records the
+  // current inputs.
+  static constexpr unsigned AllNodes = (1u << MaxNodes) - 1;
+  unsigned ChangedDemandNodes(const TFragment& fragment, int n);
 
   // The response times and the fragment's colour follow from these.
   struct TResponseInputs {
@@ -49,12 +52,15 @@ class TFragmentMemo {
     ResponseValid = false;
   }
 
- private:
-  void CollectDemandInputs(const TFragment& fragment, int n, std::vector<int>& into) const;
+  // Whether the fragment's response times and node utilization wait for the end of a stretch.
+  bool Waiting = false;
 
+ private:
   bool DemandValid = false;
-  std::vector<int> DemandInputs;
-  mutable std::vector<int> Scratch;
+  int DemandNodeCount = 0;
+  std::array<int, MaxNodes> NodeIds{};
+  // Per cluster: its demand entries, then its update levels.
+  std::vector<std::array<int, 2 * MaxNodes>> ClusterEntries;
   bool ResponseValid = false;
   TResponseInputs Response;
 };

@@ -61,18 +61,24 @@ void TSimulation::GenerateDemands() {
         node->SelectedFragment >= static_cast<int>(node->Fragments.size())) {
       return;
     }
-    GenerateFragmentDemands(*node->Fragments[static_cast<std::size_t>(node->SelectedFragment)]);
+    TFragment& fragment = *node->Fragments[static_cast<std::size_t>(node->SelectedFragment)];
+    Network->DeferStatisticsOf(fragment);
+    GenerateFragmentDemands(fragment);
+    Network->FinishDeferredStatistics();
     return;
   }
   // Demand changes move no fragment, so the lists stay as they are during the walk.
   for (const auto& node : Network->Nodes) {
     for (const auto& fragment : node->Fragments) {
       if (fragment->IsReplica) continue;
+      // Only this fragment and its copies change demand until the next one's turn.
+      Network->DeferStatisticsOf(*fragment);
       GatherFromCopies(*fragment);
       GenerateFragmentDemands(*fragment);
       if (!fragment->Replicas.empty()) SpreadToCopies(*fragment);
     }
   }
+  Network->FinishDeferredStatistics();
 }
 
 void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
