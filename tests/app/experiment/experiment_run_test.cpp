@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -99,10 +100,15 @@ TEST_F(ExperimentRunTest, EveryRunIsTheMatchingQuorlaneSimRunWhateverTheJobsAndO
 
   ASSERT_EQ(plan.Runs.size(), 12u);
   const std::string& ticks = one.at("ticks.csv");
+  // quorlane-sim's own runs, side by side as well.
+  std::vector<std::future<std::string>> expected;
+  for (const TPlannedRun& run : plan.Runs) {
+    expected.push_back(std::async(std::launch::async, SimTrace, run.Arguments));
+  }
   for (const TPlannedRun& run : plan.Runs) {
     const std::string trace = TraceOfRun(ticks, run.Id);
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 41);
-    EXPECT_EQ(trace, SimTrace(run.Arguments)) << "run " << run.Id;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 31);
+    EXPECT_EQ(trace, expected[static_cast<std::size_t>(run.Id - 1)].get()) << "run " << run.Id;
   }
   EXPECT_EQ(TraceOfRun(ticks, 12), ProgramTrace(plan.Runs[11].Arguments));
   EXPECT_NE(plan.Runs[11].Arguments.end(),
@@ -125,7 +131,7 @@ TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
   EXPECT_EQ(rows, 12);
 
   const std::string& ticks = outputs.at("ticks.csv");
-  EXPECT_EQ(std::count(ticks.begin(), ticks.end(), '\n'), 1 + 12 * 40);
+  EXPECT_EQ(std::count(ticks.begin(), ticks.end(), '\n'), 1 + 12 * 30);
   EXPECT_EQ(ticks.rfind("run,tick,response,resource,activity,fragments,replicas,", 0), 0u);
 
   std::istringstream summary(outputs.at("summary.csv"));

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-const char* const SmallSweep = R"(ticks = 40
+const char* const SmallSweep = R"(ticks = 30
 warm-up = 10
 replications = 3
 

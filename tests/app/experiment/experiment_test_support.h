@@ -35,5 +35,5 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 // Every output of an experiment (tables and plots, not the run records), by path in the folder.
 std::map<std::string, std::string> Outputs(const std::filesystem::path& folder);
 
-// A small sweep: 2 replication levels x 2 threshold sets, 3 seeds, 40 ticks (12 runs).
+// A small sweep: 2 replication levels x 2 threshold sets, 3 seeds, 30 ticks (12 runs).
 extern const char* const SmallSweep;
