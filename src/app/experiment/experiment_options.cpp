@@ -3,23 +3,20 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <charconv>
 #include <thread>
 
 #include "app/experiment/experiment_error.h"
+#include "app/sim/decimal_text.h"
 
 namespace {
 
 int WholeNumber(const std::string& option, const std::string& text, int lo, int hi) {
   int value = 0;
-  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                   [](char c) { return c >= '0' && c <= '9'; });
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (!digits || end != text.data() + text.size() ||
-      (error != std::errc() && error != std::errc::result_out_of_range)) {
+  const TDecimalReading reading = ReadDecimal(text, value);
+  if (reading == TDecimalReading::NotANumber) {
     throw TExperimentError(option + ": '" + text + "' is not a whole number");
   }
-  if (error == std::errc::result_out_of_range || value < lo || value > hi) {
+  if (reading == TDecimalReading::OutOfRange || value < lo || value > hi) {
     throw TExperimentError(option + ": " + text + " is out of range (" + std::to_string(lo) + ".." +
                            std::to_string(hi) + ")");
   }

@@ -1,10 +1,11 @@
 #include "app/sim/sim_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <sstream>
+
+#include "app/sim/decimal_text.h"
 
 namespace {
 
@@ -12,16 +13,11 @@ namespace {
 int ParseInteger(const std::string& option, const std::string& text, int lo, int hi,
                  const std::string& what) {
   int value = 0;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                       [](char c) { return c >= '0' && c <= '9'; });
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range) ||
-      end != last) {
+  const TDecimalReading reading = ReadDecimal(text, value);
+  if (reading == TDecimalReading::NotANumber) {
     throw TSimUsageError(option + ": '" + text + "' is not " + what);
   }
-  if (error == std::errc::result_out_of_range || value < lo || value > hi) {
+  if (reading == TDecimalReading::OutOfRange || value < lo || value > hi) {
     throw TSimUsageError(option + ": " + text + " is out of range (" + std::to_string(lo) + ".." +
                          std::to_string(hi) + ")");
   }
@@ -31,14 +27,11 @@ int ParseInteger(const std::string& option, const std::string& text, int lo, int
 // Reads a whole argument as an unsigned 64-bit decimal integer.
 std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
   std::uint64_t value = 0;
-  const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                       [](char c) { return c >= '0' && c <= '9'; });
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range) ||
-      end != text.data() + text.size()) {
+  const TDecimalReading reading = ReadDecimal(text, value);
+  if (reading == TDecimalReading::NotANumber) {
     throw TSimUsageError(option + ": '" + text + "' is not an unsigned whole number");
   }
-  if (error == std::errc::result_out_of_range) {
+  if (reading == TDecimalReading::OutOfRange) {
     throw TSimUsageError(option + ": " + text + " is out of range (0.." +
                          std::to_string(UINT64_MAX) + ")");
   }
