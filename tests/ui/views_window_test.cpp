@@ -1,20 +1,32 @@
 // The five panels in a real network window: painting, hovering and uncovering never change
 // the model; random use of the mouse and keys while the simulation reorganizes its data keeps
 // the model whole.
+#include <QMdiArea>
 #include <QtTest>
 
+#include <algorithm>
 #include <random>
 
 #include "model/cluster.h"
 #include "model/link.h"
 #include "model/node.h"
 #include "ui/toolkit/recording_canvas.h"
+#include "ui/views/large_layout.h"
+#include "ui/views/view_colours.h"
 #include "views_model_invariants.h"
 #include "views_model_snapshot.h"
 #include "views_test_support.h"
 #include "views_window_fixture.h"
 
 namespace {
+
+// Every cluster of the fragment gets a demand from one node index.
+void SetNodeDemand(TFragment& fragment, int nodeIndex, int demand) {
+  for (auto& cluster : fragment.Clusters) {
+    cluster->Demand[nodeIndex] = demand;
+    cluster->UpdateDemand();
+  }
+}
 
 void Hover(TPaintBox* box, int x, int y) {
   QTest::mouseMove(box, QPoint(x, y));
@@ -149,6 +161,79 @@ class ViewsWindowTest : public QObject {
     const TCluster& cluster = *network.Nodes[1]->Fragments[0]->Clusters[0];
     hover(f.Window->ClustersPaintBox, cluster.X, cluster.Y);
     QCOMPARE(f.Main->StatusPanel(2), QString("Cluster = %1").arg(cluster.Id));
+  }
+
+  // Nine nodes: the third row of boxes with its ids and track bars, a fragment's demand table
+  // with an entry per node, the clusters panel and the routing table's nine columns are all in
+  // view, none over another; back at six nodes the standard layout returns.
+  void NineNodesShowEverythingTheViewsDraw() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    TChildForm& w = *f.Window;
+    QCOMPARE(w.FragmentsGroupBox->geometry(), QRect(234, 0, 561, 461));
+    QCOMPARE(w.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
+    for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
+    QCOMPARE(f.Network().Nodes.size(), std::size_t{9});
+    QApplication::processEvents();
+
+    // The ninth box whole, with its id, inside the fragments view, and the frame shows it.
+    const TPoint box9 = NodeBoxOrigin(8);
+    TRecordingCanvas canvas(7, 31);  // a 20-point face is about 31 pixels high
+    DrawNodeBox(*f.Network().Nodes[8], 8, canvas);
+    const TCanvasCall* id = canvas.FindText("9");
+    QVERIFY(id != nullptr);
+    const int paintHeight = w.FragmentsPaintBox->height();
+    QVERIFY2(id->Y1 + 31 <= paintHeight, QByteArray::number(paintHeight));
+    QVERIFY(box9.Y + 141 <= paintHeight);
+    const QRect bars = w.UpdateTrackBars[8]->geometry();
+    QVERIFY(bars.bottom() < w.FragmentsGroupBox->height() - 2);
+    const QRect mdi = f.Main->MdiArea->viewport()->rect();
+    QVERIFY2(mdi.height() >= w.FragmentsGroupBox->geometry().bottom(),
+             QByteArray::number(mdi.height()));
+
+    // A fragment with demand from all nine nodes: its table lies below the grid, whole.
+    TFragment& fragment = *f.Network().Nodes[8]->Fragments[0];
+    for (int node = 0; node < 9; ++node) SetNodeDemand(fragment, node, 40 + node);
+    QCOMPARE(fragment.DemandEntries.size(), std::size_t{9});
+    TRecordingCanvas details;
+    DrawFragmentDetails(fragment, details, TViewPalette{},
+                        DemandTableTop(f.Network().Nodes.size()));
+    int lowest = 0;
+    for (const TCanvasCall& text : details.CallsOf(TCanvasCall::TKind::TextOut)) {
+      if (text.Y1 < 15) continue;  // the info strip
+      QVERIFY2(text.Y1 >= box9.Y + 142, text.Text.c_str());
+      lowest = std::max(lowest, text.Y1 + 13);
+    }
+    QVERIFY2(lowest <= paintHeight, QByteArray::number(lowest));
+    // The clusters panel lies below the grid too, beside the table.
+    const QRect clusters = w.ClustersGroupBox->geometry();
+    const QPoint gridBottom = w.FragmentsPaintBox->mapTo(&w, QPoint(0, box9.Y + 142));
+    QVERIFY(clusters.top() >= gridBottom.y());
+    QVERIFY(clusters.right() < w.FragmentsPaintBox->mapTo(&w, QPoint(400, 0)).x());
+    QVERIFY(clusters.bottom() <= w.FragmentsGroupBox->geometry().bottom());
+
+    // The routing table's nine columns fit the network view; nothing covers the fragments.
+    QTest::mouseClick(w.NetworkPaintBox, Qt::RightButton, {}, QPoint(5, 150));
+    QCOMPARE(f.Network().PathInfoMode, 1);
+    QCOMPARE(w.NetworkGroupBox->height(), 473);
+    QVERIFY2(w.NetworkPaintBox->width() >= 20 + 35 * 8 + 8 * 8 + 8,  // nine ids in a cell
+             QByteArray::number(w.NetworkPaintBox->width()));
+    QVERIFY(w.NetworkGroupBox->geometry().right() <= w.FragmentsGroupBox->geometry().left());
+    for (int click = 0; click < 3; ++click) {
+      QTest::mouseClick(w.NetworkPaintBox, Qt::RightButton, {}, QPoint(5, 150));
+    }
+    QCOMPARE(f.Network().PathInfoMode, 0);
+    QCOMPARE(w.NetworkGroupBox->geometry(), QRect(3, 0, 232, 189));
+
+    // Six nodes again: the standard layout.
+    for (int i = 0; i < 3; ++i) {
+      f.Simulation().SelectedNodeIndex = 6;
+      f.Main->EditDeleteItemClick();
+    }
+    QCOMPARE(f.Network().Nodes.size(), std::size_t{6});
+    QCOMPARE(w.FragmentsGroupBox->geometry(), QRect(234, 0, 561, 461));
+    QCOMPARE(w.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
+    QCOMPARE(f.Main->size().width(), TMainForm::ClientWidth);
   }
 
   void OnlyTheActiveWindowWritesTheStatusBar() {

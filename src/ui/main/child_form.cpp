@@ -20,6 +20,7 @@
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/track_bar.h"
 #include "ui/toolkit/widget_style.h"
+#include "ui/views/large_layout.h"
 
 namespace {
 
@@ -266,12 +267,14 @@ void TChildForm::ShowNodeDemand(int slot, int demand, int updateLevel) {
 void TChildForm::NewNetwork() {
   Sim->NewNetwork();
   Document.MarkUnchanged(*Sim);
+  FitLayoutToNetwork();
 }
 
 void TChildForm::LoadNetwork(const QString& fileName, TLoadedDesign& design) {
   design.RestoreInto(*Sim);
   SetCaption(fileName);
   Document.MarkUnchanged(*Sim, fileName);
+  FitLayoutToNetwork();
 }
 
 bool TChildForm::SaveNetwork() {
@@ -312,7 +315,31 @@ void TChildForm::RefreshMenus() {
   Main.UpdateMenuItems();
 }
 
+void TChildForm::FitLayoutToNetwork() {
+  // Room for the routing table's columns of nine nodes, and for the third row of boxes with
+  // the demand table and the clusters panel below it.
+  constexpr int RoutingTableExtraWidth = 150;
+  constexpr int LargeFragmentsHeight = 646;
+  constexpr int LargeClustersTop = 472;
+  constexpr int LargeClientHeight = 648;
+  const TNetwork* network = Sim->Network.get();
+  const bool large = network != nullptr && UsesLargeLayout(network->Nodes.size());
+  const int extraWidth = large && network->PathInfoMode != 0 ? RoutingTableExtraWidth : 0;
+  const QSize needed(ClientWidth + extraWidth, large ? LargeClientHeight : ClientHeight);
+  if (needed == NeededSize) return;
+  NeededSize = needed;
+  NetworkGroupBox->resize(232 + extraWidth, NetworkGroupBox->height());
+  NetworkLabel->resize(228 + extraWidth, NetworkLabel->height());
+  FragmentsGroupBox->setGeometry(234 + extraWidth, 0, 561, large ? LargeFragmentsHeight : 461);
+  ClustersGroupBox->move(237 + extraWidth, large ? LargeClustersTop : 326);
+  // A frame too small for the large layout scrolls; the standard one never asks for room.
+  setMinimumSize(large ? needed : QSize(0, 0));
+  resize(needed.expandedTo(size()));
+  Main.FitFrameToNetworkWindows();
+}
+
 void TChildForm::RepaintViews() {
+  FitLayoutToNetwork();
   for (TPanel panel :
        {TPanel::Network, TPanel::Fragments, TPanel::Clusters, TPanel::Response, TPanel::Resource}) {
     PaintBox(panel)->Repaint();

@@ -127,6 +127,13 @@ class TChildForm : public QWidget, public TSimulationWindow {
   // command states and a repaint of the five panels.
   void RefreshAfterEdit();
 
+  // Networks of more than six nodes get the larger layout (ui/views/large_layout.h), and
+  // the standard one again once they are back to six; the routing table of a large network
+  // widens the network panel. Runs whenever the views repaint; the main window follows.
+  void FitLayoutToNetwork();
+  // The client size the window's layout needs.
+  QSize LayoutSize() const { return NeededSize; }
+
   // The window's size when it is not maximized: its fixed client area.
   QSize sizeHint() const override { return QSize(ClientWidth, ClientHeight); }
 
@@ -149,4 +156,5 @@ class TChildForm : public QWidget, public TSimulationWindow {
   QMdiSubWindow* Frame = nullptr;
   bool Open = true;
   bool LoadingTrackBars = false;
+  QSize NeededSize{ClientWidth, ClientHeight};
 };

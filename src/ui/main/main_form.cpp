@@ -104,7 +104,7 @@ TMainForm::TMainForm(TSimulationSettings& settings, TRandom& random)
           [this](QMdiSubWindow* subWindow) { SubWindowActivated(subWindow); });
 
   // The client area is fixed; the menu bar comes on top of it.
-  setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+  FitFrameToNetworkWindows();
   UpdateMenuItems();
 }
 
@@ -490,6 +490,7 @@ void TMainForm::NetworkWindowClosed(TChildForm* window) {
   }
   ClosedFrames.emplace_back(window->SubWindow());
   DisposeClosedWindows();
+  FitFrameToNetworkWindows();
   UpdateMenuItems();
   emit NetworkWindowGone(window);
 }
@@ -572,6 +573,39 @@ void TMainForm::UpdateMenuItems() {
   EditUndoSpeedButton->setEnabled(EditUndoItem->isEnabled());
   EditRedoSpeedButton->setEnabled(EditRedoItem->isEnabled());
   EditDeleteSpeedButton->setEnabled(EditDeleteItem->isEnabled());
+}
+
+void TMainForm::FitFrameToNetworkWindows() {
+  // Network windows of the standard layout fit the frame's own client size.
+  QSize needed(TChildForm::ClientWidth, TChildForm::ClientHeight);
+  for (const TChildForm* window : OpenWindows) needed = needed.expandedTo(window->LayoutSize());
+  const int menuHeight = menuBar()->sizeHint().height();
+  QSize client(ClientWidth, ClientHeight);
+  if (needed != QSize(TChildForm::ClientWidth, TChildForm::ClientHeight)) {
+    // Room for the largest layout between the speed bar and the status bar.
+    const int statusHeight = statusBar()->sizeHint().height();
+    client = client.expandedTo(QSize(needed.width() + ClientWidth - TChildForm::ClientWidth,
+                                     SpeedBarHeight + needed.height() + statusHeight));
+  }
+  QSize frame(client.width(), client.height() + menuHeight);
+  QRect available;
+  if (const QScreen* screen = this->screen()) available = screen->availableGeometry();
+  if (!available.isEmpty() && client != QSize(ClientWidth, ClientHeight)) {
+    // The window frame's border and caption come on top of the size set here.
+    const QSize border = frameGeometry().size() - size();
+    frame = frame.boundedTo(available.size() - border)
+                .expandedTo(QSize(ClientWidth, ClientHeight + menuHeight));
+  }
+  if (frame == size() && minimumSize() == maximumSize()) return;
+  setFixedSize(frame);
+  if (!available.isEmpty() && isVisible() && !available.contains(frameGeometry())) {
+    QRect moved = frameGeometry();
+    moved.moveRight(std::min(moved.right(), available.right()));
+    moved.moveBottom(std::min(moved.bottom(), available.bottom()));
+    moved.moveLeft(std::max(moved.left(), available.left()));
+    moved.moveTop(std::max(moved.top(), available.top()));
+    move(moved.topLeft());
+  }
 }
 
 void TMainForm::ShowActiveWindowStatus(TChildForm& window) {

@@ -128,6 +128,11 @@ class TMainForm : public QMainWindow {
   // The tick of window stopped its own run; the menus refresh, and with them the run button.
   void AutomaticStopOf(TChildForm& window);
 
+  // The frame grows to show the largest layout of its network windows (TChildForm::
+  // FitLayoutToNetwork) as far as the screen allows, and returns to its own size once no
+  // window needs more; what does not fit scrolls.
+  void FitFrameToNetworkWindows();
+
   // Called by a network window when it closes and when it is destroyed.
   void NetworkWindowClosed(TChildForm* window);
 

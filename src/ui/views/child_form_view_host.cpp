@@ -56,6 +56,8 @@ void TChildFormViewHost::SetNetworkCaption(const std::string& caption) {
 }
 
 void TChildFormViewHost::SetNetworkGroupBoxHeight(int height) {
+  // A routing table of a large network needs a wider panel; the window makes room first.
+  Window.FitLayoutToNetwork();
   QGroupBox* box = Window.NetworkGroupBox;
   if (box->height() == height) return;
   box->resize(box->width(), height);

@@ -53,7 +53,8 @@ void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas) {
   canvas.TextOut(c.X - (6 * s) / 10, c.Y - (7 * s) / 10, std::to_string(fragment.Id));
 }
 
-void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette) {
+void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette,
+                         int tableTop) {
   FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
   canvas.SetFont(PaintBoxFont(clTeal));
   canvas.SetBrush(palette.InfoBk);
@@ -63,13 +64,13 @@ void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewP
   TextOutNumber(canvas, 335, 0, static_cast<long long>(fragment.AverageResponseTime));
   TextOutNumber(canvas, 405, 0, static_cast<long long>(fragment.Replicas.size()));
 
-  FillBand(canvas, clWhite, 400, 300, 600, 500);
+  FillBand(canvas, clWhite, 400, tableTop, 600, tableTop + 200);
   canvas.SetFont(PaintBoxFont(clBlack));
-  canvas.TextOut(400, 320, "Node  Demand  UpdateRatio");
+  canvas.TextOut(400, tableTop + 20, "Node  Demand  UpdateRatio");
   canvas.SetFont(PaintBoxFont(clTeal));
   int m = 0;
   for (const auto& entry : fragment.DemandEntries) {
-    const int y = 340 + 15 * m;
+    const int y = tableTop + 40 + 15 * m;
     TextOutNumber(canvas, 410, y, entry.NodeId);
     TextOutNumber(canvas, 450, y, static_cast<long long>(entry.Demand));
     TextOutNumber(canvas, 500, y, static_cast<long long>(entry.UpdateRatio));

@@ -22,8 +22,10 @@ void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas);
 // One fragment's circle and id, its node's box at `nodeIndex`.
 void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas);
 
-// The info strip with the fragment's figures and the table of its demand entries.
-void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette);
+// The info strip with the fragment's figures and the table of its demand entries, whose box
+// starts at tableTop (large_layout.h).
+void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette,
+                         int tableTop = 300);
 
 // The fixed header caption of the fragments view.
 inline constexpr const char* FragmentCaption =

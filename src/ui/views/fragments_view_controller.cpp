@@ -8,6 +8,7 @@
 #include "simulation/simulation.h"
 #include "ui/views/clusters_drawing.h"
 #include "ui/views/fragments_drawing.h"
+#include "ui/views/large_layout.h"
 #include "ui/views/view_host.h"
 #include "ui/views/view_text.h"
 
@@ -55,7 +56,7 @@ void TFragmentsViewController::Paint(Canvas& canvas) {
   const TFragment* fragment = node != nullptr ? Simulation.SelectedFragment() : nullptr;
   const TCluster* cluster = fragment != nullptr ? Simulation.SelectedCluster() : nullptr;
   if (fragment != nullptr) {
-    DrawFragmentDetails(*fragment, canvas, palette);
+    DrawFragmentDetails(*fragment, canvas, palette, DemandTableTop(network->Nodes.size()));
     Host.SetStatusText(2, "Fragment = " + std::to_string(fragment->Id));
     if (cluster != nullptr) {
       // The clusters view prints the cluster's figures itself when it repaints.
@@ -124,7 +125,7 @@ void TFragmentsViewController::Drag(int x, int y) {
   const int height = Host.FragmentsViewHeight();
   if (x > 0 && x < width && y > 0 && y < height) {
     const int nodes = static_cast<int>(Simulation.Network->Nodes.size());
-    DropTarget = DropTargetAt(nodes, width, height, x, y);
+    DropTarget = DropTargetAt(nodes, width, std::min(height, NodeGridHeight), x, y);
     if (DropTarget == -1) cursor = TCursorShape::NoDrop;
   } else {
     DropTarget = -1;
@@ -146,8 +147,9 @@ void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
     const TFragment& fragment = *network.Nodes[hit.NodeIndex]->Fragments[hit.FragmentIndex];
-    Host.DrawOverFragmentsView(
-        [&](Canvas& canvas) { DrawFragmentDetails(fragment, canvas, palette); });
+    Host.DrawOverFragmentsView([&](Canvas& canvas) {
+      DrawFragmentDetails(fragment, canvas, palette, DemandTableTop(network.Nodes.size()));
+    });
     Host.RepaintClustersView();
     Host.DrawOverClustersView([&](Canvas& canvas) { DrawClusters(fragment, canvas, palette); });
     Host.SetStatusText(2, "Fragment = " + std::to_string(fragment.Id));
