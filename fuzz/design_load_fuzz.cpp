@@ -1,0 +1,70 @@
+// libFuzzer target for the load path of design files: any text either is refused with a
+// TDesignError, or opens into a simulation that saves, opens again and saves to the same
+// bytes, also after it ran. Anything else (another exception, a crash, undefined behaviour or
+// a leak under the sanitizers, a state that does not save or comes back different) is a
+// finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "design/error.h"
+#include "design/reader.h"
+#include "design/writer.h"
+#include "model/random.h"
+#include "model/settings.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+[[noreturn]] void Finding(const std::string& what) {
+  std::fprintf(stderr, "design_load_fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+// The state saves; the saved text opens in a fresh program and is written again unchanged.
+void ExpectSavesAndReopens(const TSimulation& simulation, const char* when) {
+  std::string text;
+  try {
+    text = TDesignWriter::ToText(simulation);
+  } catch (const TDesignError& error) {
+    Finding(std::string(when) + ": the state cannot be written: " + error.what());
+  }
+  try {
+    TSimulationSettings settings;
+    TRandom random;
+    TLoadedDesign reopened = TDesignReader::FromText(text, settings, random);
+    reopened.ApplyProgramState(settings, random);
+    if (TDesignWriter::ToText(*reopened.Simulation) != text) {
+      Finding(std::string(when) + ": the saved state opens as another one");
+    }
+  } catch (const TDesignError& error) {
+    Finding(std::string(when) + ": the saved state does not open: " + error.what());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  TSimulationSettings settings;
+  TRandom random;
+  TLoadedDesign loaded;
+  try {
+    loaded = TDesignReader::FromText(text, settings, random);
+  } catch (const TDesignError&) {
+    return 0;
+  }
+  loaded.ApplyProgramState(settings, random);
+  TSimulation& simulation = *loaded.Simulation;
+  ExpectSavesAndReopens(simulation, "as opened");
+  simulation.StartRun();
+  for (int tick = 0; tick < 2; ++tick) {
+    if (!simulation.IsRunning()) simulation.StartRun();
+    simulation.Tick();
+  }
+  ExpectSavesAndReopens(simulation, "after two ticks");
+  return 0;
+}
