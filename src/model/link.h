@@ -35,7 +35,11 @@ class TLink {
   TNode* NodeA = nullptr;
   TNode* NodeB = nullptr;
 
-  void SetType(int type) { Type = type; }
+  // A link is LAN or WAN: any other code (a type list with nothing chosen) keeps the type the
+  // link has, so every link can be saved and read back.
+  void SetType(int type) {
+    if (type == LAN || type == WAN) Type = type;
+  }
   // Sets BaseDelay and Delay.
   void SetDelay(int delay);
   int BaseDelayValue() const;

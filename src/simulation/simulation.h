@@ -32,11 +32,6 @@ class TSimulation {
   TSimulation(const TSimulation&) = delete;
   TSimulation& operator=(const TSimulation&) = delete;
 
-  // Slot reserved for an undo copy; nothing fills it, so Undo and Redo stay disabled.
-  std::unique_ptr<TNetwork> SavedNetwork;
-  bool CanUndo = false;
-  bool CanRedo = false;
-
   // The window's selection: indices into the network's Nodes and Links, into the selected
   // node's Fragments and into the selected fragment's Clusters; -1 is none. An index that names
   // no existing element counts as none.

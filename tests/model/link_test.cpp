@@ -40,6 +40,19 @@ TEST(LinkTest, SettersDeriveTheirCompanions) {
   EXPECT_EQ(link.Delay, 7);
 }
 
+TEST(LinkTest, TypeIsLanOrWan) {
+  TModelFixture model;
+  TLink& link = *model.Network->Links[0];
+  link.SetType(TLink::WAN);
+  EXPECT_EQ(link.Type, TLink::WAN);
+  // An add-link dialog with no type chosen hands over -1: the link keeps its type.
+  link.SetType(-1);
+  EXPECT_EQ(link.Type, TLink::WAN);
+  link.SetType(TLink::LAN);
+  link.SetType(2);
+  EXPECT_EQ(link.Type, TLink::LAN);
+}
+
 TEST(LinkTest, NewLinkDrawsTypeThenDelay) {
   TModelFixture model;
   const std::uint64_t before = model.Random.GetState();

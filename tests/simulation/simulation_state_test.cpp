@@ -8,9 +8,6 @@ TEST(SimulationStateTest, FreshWindowBeforeNew) {
   TSimulation simulation(settings, random);
 
   EXPECT_EQ(simulation.Network, nullptr);
-  EXPECT_EQ(simulation.SavedNetwork, nullptr);
-  EXPECT_FALSE(simulation.CanUndo);
-  EXPECT_FALSE(simulation.CanRedo);
   EXPECT_FALSE(simulation.IsRunning());
   EXPECT_EQ(simulation.TickCount, 0);
   EXPECT_EQ(simulation.OperationCount, 0);

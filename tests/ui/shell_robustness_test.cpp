@@ -234,8 +234,8 @@ class TRandomSession {
         }
         break;
       case 20:
-        Main.EditUndoItemClick();
-        Main.EditRedoItemClick();
+        for (int k = Below(4); k > 0; --k) Main.EditUndoItemClick();
+        for (int k = Below(3); k > 0; --k) Main.EditRedoItemClick();
         // Save on an untitled window asks for a name, as Save As does.
         if (window != nullptr && window->Document.IsUntitled()) AnswerRandomly();
         Main.FileSaveItemClick();
@@ -283,7 +283,10 @@ class TRandomSession {
     } else {
       QVERIFY2(!Main.RunStartItem->isEnabled() && !Main.EditDeleteItem->isEnabled(), where);
     }
-    QVERIFY2(Main.EditUndoItem->isEnabled() == false, where);
+    // Undo and Redo follow the active window's history, and neither while it runs.
+    const bool idle = active != nullptr && !active->Simulation().IsRunning();
+    QVERIFY2(Main.EditUndoItem->isEnabled() == (idle && active->Undo->Stack().canUndo()), where);
+    QVERIFY2(Main.EditRedoItem->isEnabled() == (idle && active->Undo->Stack().canRedo()), where);
     QVERIFY2(Program.Settings.ReplicationThreshold == 100 - Program.Settings.ReplicationLevel,
              where);
     QVERIFY2(!TModalAnswerer::WasForced(), where);

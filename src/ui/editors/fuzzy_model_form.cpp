@@ -369,6 +369,30 @@ QString TFuzzyModelForm::RuleText(int stage, int rule) const {
 void TFuzzyModelForm::ChooseOperator(int menu, int code) {
   const TOperatorMenu& table = OperatorMenus()[menu];
   if (code < 0 || code >= static_cast<int>(table.Items.size())) return;
+  const int* choice[5] = {&OperatorChoices.Aggregation, &OperatorChoices.Correlation,
+                          &OperatorChoices.AlphaCut, &OperatorChoices.Composition,
+                          &OperatorChoices.Defuzzification};
+  const int before = *choice[menu];
+  SetOperator(menu, code);
+  if (before != code && DisplayEditRecorder) {
+    const QString name = QString::fromLatin1(table.Caption).remove(QLatin1Char('&'));
+    DisplayEditRecorder(
+        QStringLiteral("Choose ") + name, [this, menu, before] { SetOperator(menu, before); },
+        [this, menu, code] { SetOperator(menu, code); });
+  }
+}
+
+void TFuzzyModelForm::RecordModelEdit(const QString& text, const std::function<void()>& edit) {
+  if (ModelEditRecorder) {
+    ModelEditRecorder(text, edit);
+  } else {
+    edit();
+  }
+}
+
+void TFuzzyModelForm::SetOperator(int menu, int code) {
+  const TOperatorMenu& table = OperatorMenus()[menu];
+  if (code < 0 || code >= static_cast<int>(table.Items.size())) return;
   for (QAction* action : MenuGroups[menu]->actions()) {
     action->setChecked(action->data().toInt() == code);
   }
@@ -570,13 +594,16 @@ void TFuzzyModelForm::Input42TrackBarChange() {
 void TFuzzyModelForm::ShiftCentre(TCentreLabel which, Qt::MouseButton button) {
   if (!ConfirmModel()) return;
   const int centre = Centre(which);
+  int value = centre;
   if (button == Qt::LeftButton) {
-    SetCentre(which, std::max(10, centre - 5));
+    value = std::max(10, centre - 5);
   } else if (button == Qt::RightButton) {
-    SetCentre(which, std::min(90, centre + 5));
+    value = std::min(90, centre + 5);
   } else {
     return;
   }
+  RecordModelEdit(QStringLiteral("Shift Centre"),
+                  [this, which, value] { SetCentre(which, value); });
   RefreshFromModel();
 }
 
@@ -613,16 +640,18 @@ void TFuzzyModelForm::Input42LabelMouseDown(Qt::MouseButton button, QPoint) {
   } else {
     return;
   }
-  SetA4(a4);
+  RecordModelEdit(QStringLiteral("Change Exponent"), [this, a4] { SetA4(a4); });
   RefreshFromModel();
 }
 
 void TFuzzyModelForm::StoreRuleTable(int stage) {
   if (!ConfirmModel() || !HasStage(stage)) return;
-  for (int k = 0; k < TRulePanel::RuleCount; ++k) {
-    const int term = RulePanels[stage - 1]->ComboBoxes[k]->currentIndex();
-    if (term >= 0) SetOutputTerm(stage, k, term);
-  }
+  RecordModelEdit(QStringLiteral("Change Rules"), [this, stage] {
+    for (int k = 0; k < TRulePanel::RuleCount; ++k) {
+      const int term = RulePanels[stage - 1]->ComboBoxes[k]->currentIndex();
+      if (term >= 0) SetOutputTerm(stage, k, term);
+    }
+  });
   RefreshFromModel();
 }
 

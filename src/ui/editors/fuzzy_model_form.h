@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ui/editors/operator_choices.h"
@@ -59,6 +60,19 @@ class TFuzzyModelForm : public QDialog {
 
   // The display's operators; they never change the model.
   const TOperatorChoices& Choices() const { return OperatorChoices; }
+
+  // Where the window's changes go, set by whoever shows it (the network window's undo
+  // history): a change of the bound model is made by `edit` inside ModelEditRecorder; an
+  // operator choice, which changes only the display, is handed to DisplayEditRecorder with
+  // its undo and redo. Without recorders changes are simply made.
+  using TModelEditRecorder =
+      std::function<void(const QString& text, const std::function<void()>& edit)>;
+  using TDisplayEditRecorder = std::function<void(const QString& text, std::function<void()> undo,
+                                                  std::function<void()> redo)>;
+  TModelEditRecorder ModelEditRecorder;
+  TDisplayEditRecorder DisplayEditRecorder;
+  // Sets an operator as its menu item does, without handing the change to a recorder.
+  void SetOperator(int menu, int code);
 
   // The controls, named as in the window.
   TStagePanel* StagePanel(int stage) const { return Stages[stage - 1]; }
@@ -191,6 +205,7 @@ class TFuzzyModelForm : public QDialog {
   void PlaceA4Value(const TModelFormLayout& layout);
   void BuildStrip(int width);
   void ChooseOperator(int menu, int code);
+  void RecordModelEdit(const QString& text, const std::function<void()>& edit);
   void ShiftCentre(TCentreLabel which, Qt::MouseButton button);
   void StoreRuleTable(int stage);
   void ToggleRulePanel(int stage);

@@ -1,5 +1,8 @@
 #include "ui/editors/model_editors.h"
 
+#include <QPointer>
+#include <functional>
+
 #include "model/fragment.h"
 #include "model/node.h"
 #include "simulation/simulation.h"
@@ -20,6 +23,39 @@ TChildForm* WindowOf(TMainForm& mainForm, const TFragment& fragment) {
   return nullptr;
 }
 
+// While an editor shows a fragment of a network window, its changes go to that window's undo
+// history; afterwards to none.
+class TEditRecording {
+ public:
+  TEditRecording(TFuzzyModelForm& form, TChildForm* window, TFragment& fragment) : Form(form) {
+    QPointer<TChildForm> target = window;
+    TFragment* edited = &fragment;
+    Form.ModelEditRecorder = [target, edited](const QString& text,
+                                              const std::function<void()>& edit) {
+      if (target != nullptr && target->IsOpen()) {
+        target->Undo->RecordModelEdit(text, *edited, edit);
+      } else {
+        edit();
+      }
+    };
+    Form.DisplayEditRecorder = [target](const QString& text, std::function<void()> undo,
+                                        std::function<void()> redo) {
+      if (target != nullptr && target->IsOpen()) {
+        target->Undo->PushValueEdit(text, std::move(undo), std::move(redo), true);
+      }
+    };
+  }
+  ~TEditRecording() {
+    Form.ModelEditRecorder = nullptr;
+    Form.DisplayEditRecorder = nullptr;
+  }
+  TEditRecording(const TEditRecording&) = delete;
+  TEditRecording& operator=(const TEditRecording&) = delete;
+
+ private:
+  TFuzzyModelForm& Form;
+};
+
 }  // namespace
 
 TModelEditors InstallModelEditors(TMainForm& mainForm) {
@@ -33,6 +69,7 @@ TModelEditors InstallModelEditors(TMainForm& mainForm) {
   // editor lets go of the model before anything reads the lost network.
   mainForm.SetMigrationRulesEditor([migration, main](TFragment& fragment) {
     TChildForm* window = WindowOf(*main, fragment);
+    TEditRecording recording(*migration, window, fragment);
     if (window == nullptr) {
       ShowMigrationEditor(*migration, fragment);
       return;
@@ -41,6 +78,7 @@ TModelEditors InstallModelEditors(TMainForm& mainForm) {
   });
   mainForm.SetReplicationRulesEditor([replication, main](TFragment& fragment) {
     TChildForm* window = WindowOf(*main, fragment);
+    TEditRecording recording(*replication, window, fragment);
     if (window == nullptr) {
       ShowReplicationEditor(*replication, fragment);
       return;

@@ -74,6 +74,10 @@ class TFillBelowHeader : public QObject {
 
 TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random)
     : Main(mainForm), Sim(std::make_unique<TSimulation>(settings, random)) {
+  Undo = std::make_unique<TWindowUndo>(*Sim, [this] { RefreshAfterUndo(); });
+  // Undo and Redo, their hints and Save follow every change of the history.
+  connect(&Undo->Stack(), &QUndoStack::indexChanged, this, [this] { Main.UpdateMenuItems(); });
+  connect(&Undo->Stack(), &QUndoStack::cleanChanged, this, [this] { Main.UpdateMenuItems(); });
   setFocusPolicy(Qt::StrongFocus);
   // No minimum size: a maximized window in a smaller frame shows its panels (which end at 461)
   // without scroll bars.
@@ -248,6 +252,12 @@ void TChildForm::TrackBarChange(int slot) {
     update->SetPosition(0);
     return;
   }
+  // Moving one bar on one cluster is one edit, however many steps the bar takes.
+  const int mergeKey =
+      1 + (slot - 1) +
+      9 * (1 + Sim->SelectedClusterIndex +
+           1000 * (1 + Sim->SelectedFragmentIndex + 1000 * Sim->SelectedNodeIndex));
+  TWindowUndo::TScope edit(*Undo, "Change Demand", mergeKey);
   if (Sim->SetNodeDemand(slot - 1, demand->Position(), update->Position())) RefreshAfterEdit();
 }
 
@@ -266,6 +276,7 @@ void TChildForm::ShowNodeDemand(int slot, int demand, int updateLevel) {
 
 void TChildForm::NewNetwork() {
   Sim->NewNetwork();
+  Undo->Clear();
   Document.MarkUnchanged(*Sim);
   FitLayoutToNetwork();
 }
@@ -273,6 +284,7 @@ void TChildForm::NewNetwork() {
 void TChildForm::LoadNetwork(const QString& fileName, TLoadedDesign& design) {
   design.RestoreInto(*Sim);
   SetCaption(fileName);
+  Undo->Clear();
   Document.MarkUnchanged(*Sim, fileName);
   FitLayoutToNetwork();
 }
@@ -285,6 +297,7 @@ bool TChildForm::SaveNetworkAs(const QString& fileName) {
   if (!TDesignFileCommands::Save(&Main, *Sim, fileName)) return false;
   SetCaption(fileName);
   Document.MarkUnchanged(*Sim, fileName);
+  Undo->MarkSaved();
   return true;
 }
 
@@ -303,6 +316,11 @@ void TChildForm::PrintNetwork(QPrinter& printer) {
 
 void TChildForm::RefreshAfterEdit() {
   Sim->RefreshModel();
+  Main.UpdateMenuItems();
+  RepaintViews();
+}
+
+void TChildForm::RefreshAfterUndo() {
   Main.UpdateMenuItems();
   RepaintViews();
 }

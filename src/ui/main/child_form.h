@@ -9,6 +9,7 @@
 #include "ui/designs/design_document.h"
 #include "ui/export/window_trace.h"
 #include "ui/main/panel_view.h"
+#include "ui/undo/window_undo.h"
 
 class QGroupBox;
 class QLabel;
@@ -117,7 +118,11 @@ class TChildForm : public QWidget, public TSimulationWindow {
   bool SaveNetworkAs(const QString& fileName);
   // The window's file and whether its design changed since it was made, opened or saved.
   TDesignDocument Document;
-  bool HasUnsavedChanges() { return Document.IsModified(*Sim); }
+  // Unsaved: an edit since the save that the undo history has not taken back, or a change made
+  // outside the history (a mode toggle, a run).
+  bool HasUnsavedChanges() { return !Undo->IsAtSavedState() || Document.IsModified(*Sim); }
+  // Every edit of the window, for Edit > Undo and Redo.
+  std::unique_ptr<TWindowUndo> Undo;
   // The rows of every tick the window worked, for File > Export Trace.
   TWindowTrace Trace;
   // Prints the window's image on a printer the user chose.
@@ -126,6 +131,8 @@ class TChildForm : public QWidget, public TSimulationWindow {
   // After a command changed the network or a demand: the model refresh, the main window's
   // command states and a repaint of the five panels.
   void RefreshAfterEdit();
+  // After an undo or redo: the menus and the five panels show the state it restored.
+  void RefreshAfterUndo();
 
   // Networks of more than six nodes get the larger layout (ui/views/large_layout.h), and
   // the standard one again once they are back to six; the routing table of a large network

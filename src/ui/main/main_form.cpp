@@ -546,9 +546,8 @@ void TMainForm::UpdateMenuItems() {
       FilePrintItem->setEnabled(hasContent);
       EditClearItem->setEnabled(hasContent);
       EditDeleteItem->setEnabled(network->HasSelection());
-      EditUndoItem->setEnabled(simulation.CanUndo);
-      EditRedoItem->setEnabled(simulation.CanRedo);
     }
+    ShowUndoState(window);
   } else {
     for (QAction* item :
          {FileSaveItem, FilePrintItem, EditUndoItem, EditRedoItem, NetworkAddNodeItem,
@@ -566,6 +565,7 @@ void TMainForm::UpdateMenuItems() {
     SetStatusPanel(2, "No Selection");
   }
 
+  if (ActiveNetworkWindow() == nullptr) ShowUndoState(nullptr);
   FileSaveSpeedButton->setEnabled(FileSaveItem->isEnabled());
   FilePrintSpeedButton->setEnabled(FilePrintItem->isEnabled());
   NetworkAddNodeSpeedButton->setEnabled(NetworkAddNodeItem->isEnabled());
@@ -618,6 +618,22 @@ void TMainForm::ShowActiveWindowStatus(TChildForm& window) {
   StatusWindow = &window;
   SetStatusPanel(2, "");
   window.RepaintViews();
+}
+
+void TMainForm::ShowUndoState(TChildForm* window) {
+  // Nothing is undone while the window runs; the hints name what would be undone or redone.
+  const QUndoStack* stack = window != nullptr ? &window->Undo->Stack() : nullptr;
+  const bool idle = window != nullptr && !window->Simulation().IsRunning();
+  const bool canUndo = idle && stack->canUndo();
+  const bool canRedo = idle && stack->canRedo();
+  EditUndoItem->setEnabled(canUndo);
+  EditRedoItem->setEnabled(canRedo);
+  const QString undoText = canUndo ? "Undo " + stack->undoText() : QString();
+  const QString redoText = canRedo ? "Redo " + stack->redoText() : QString();
+  SetHint(EditUndoItem, canUndo ? undoText : QStringLiteral("Undo the last action"));
+  SetHint(EditRedoItem, canRedo ? redoText : QStringLiteral("Cancel the last Undo"));
+  EditUndoSpeedButton->SetHint("Undo|" + undoText);
+  EditRedoSpeedButton->SetHint("Redo|" + redoText);
 }
 
 void TMainForm::FillWindowMenu() {

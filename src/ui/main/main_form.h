@@ -165,6 +165,15 @@ class TMainForm : public QMainWindow {
   void NetworkWindowGone(TChildForm* window);
 
  public:
+  // The program-wide thresholds and the replication level, as the thresholds dialog edits
+  // them; setting them moves the level track bar too.
+  struct TThresholds {
+    double Partitioning, Migration, Combining, Replication, Destruction;
+    int ReplicationLevel;
+    bool operator==(const TThresholds&) const = default;
+  };
+  void SetThresholds(const TThresholds& thresholds);
+
   // --- Menus ----------------------------------------------------------------------------
   QMenu* FileMenu;
   QAction* FileNewItem;
@@ -264,6 +273,8 @@ class TMainForm : public QMainWindow {
   void ShowRunState(bool running);
   // The status panels show the active window: its counts now, its selection at its next paint.
   void ShowActiveWindowStatus(TChildForm& window);
+  // Undo and Redo (items and speed buttons) for the active window's history, or none.
+  void ShowUndoState(TChildForm* window);
   void SubWindowActivated(QMdiSubWindow* subWindow);
   TChildForm* WindowOf(QMdiSubWindow* subWindow) const;
   bool IsOpenWindow(const TChildForm* window) const;

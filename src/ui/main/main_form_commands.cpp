@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,38 @@ QStringList NameFilters(const QString& filter) {
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
   return filters;
+}
+
+// What Delete takes away, for the name of the edit.
+QString DeleteText(const TSimulation& simulation) {
+  if (simulation.SelectedCluster() != nullptr) return "Delete Cluster";
+  if (simulation.SelectedFragment() != nullptr) return "Delete Fragment";
+  if (simulation.SelectedNode() != nullptr) return "Delete Node";
+  return "Delete Link";
+}
+
+// A window's six frequencies, in the order the dialog shows them.
+using TFrequencies = std::array<int, 6>;
+
+TFrequencies FrequenciesOf(const TSimulation& simulation) {
+  return {simulation.SelfOrganizationFrequency, simulation.PartitioningFrequency,
+          simulation.MigrationFrequency,        simulation.CombiningFrequency,
+          simulation.ReplicationFrequency,      simulation.DestructionFrequency};
+}
+
+void SetFrequencies(TSimulation& simulation, const TFrequencies& frequencies) {
+  simulation.SelfOrganizationFrequency = frequencies[0];
+  simulation.PartitioningFrequency = frequencies[1];
+  simulation.MigrationFrequency = frequencies[2];
+  simulation.CombiningFrequency = frequencies[3];
+  simulation.ReplicationFrequency = frequencies[4];
+  simulation.DestructionFrequency = frequencies[5];
+}
+
+TMainForm::TThresholds ThresholdsOf(const TSimulationSettings& settings) {
+  return {settings.PartitioningThreshold, settings.MigrationThreshold,
+          settings.CombiningThreshold,    settings.ReplicationThreshold,
+          settings.DestructionThreshold,  settings.ReplicationLevel};
 }
 
 void ClearSelection(TSimulation& simulation) {
@@ -161,10 +194,12 @@ void TMainForm::FileExitItemClick() {
 }
 
 void TMainForm::EditUndoItemClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) window->Undo->Undo();
   UpdateMenuItems();
 }
 
 void TMainForm::EditRedoItemClick() {
+  if (TChildForm* window = ActiveNetworkWindow()) window->Undo->Redo();
   UpdateMenuItems();
 }
 
@@ -173,6 +208,7 @@ void TMainForm::EditDeleteItemClick() {
   if (window == nullptr || !window->Simulation().Network) return;
   TSimulation& simulation = window->Simulation();
   TNetwork& network = *simulation.Network;
+  TWindowUndo::TScope edit(*window->Undo, DeleteText(simulation));
   if (simulation.SelectedCluster() != nullptr) {
     TFragment* fragment = simulation.SelectedFragment();
     fragment->RemoveCluster(simulation.SelectedClusterIndex);
@@ -207,6 +243,7 @@ void TMainForm::EditDeleteItemClick() {
 void TMainForm::EditClearItemClick() {
   TChildForm* window = ActiveNetworkWindow();
   if (window == nullptr || !window->Simulation().Network) return;
+  TWindowUndo::TScope edit(*window->Undo, "Clear");
   window->Simulation().Network->Clear();
   ClearSelection(window->Simulation());
   FinishEdit(*window);
@@ -217,6 +254,7 @@ void TMainForm::NetworkAddNodeItemClick() {
   if (window == nullptr || !window->Simulation().Network) return;
   TNetwork& network = *window->Simulation().Network;
   if (network.NodeIdCounter >= TNetwork::MaxNodes) return;
+  TWindowUndo::TScope edit(*window->Undo, "Add Node");
   network.AddNode(100, 100);
   ClearSelection(window->Simulation());
   FinishEdit(*window);
@@ -226,6 +264,7 @@ void TMainForm::NetworkAddLinkItemClick() {
   QPointer<TChildForm> window = ActiveNetworkWindow();
   if (window == nullptr || !window->Simulation().Network) return;
   if (window->Simulation().Network->NodeCount() < 2) return;
+  window->Undo->BeginGesture();
   LinkDialog->PrepareForAdding(*window->Simulation().Network);
   const bool accepted = ShowModal(*LinkDialog) == QDialog::Accepted;
   // The window may have closed while the dialog was open.
@@ -247,7 +286,9 @@ void TMainForm::NetworkAddLinkItemClick() {
   ClearSelection(window->Simulation());
   if (linked) {
     FinishEdit(*window);
+    window->Undo->EndGesture("Add Link");
   } else {
+    window->Undo->CancelGesture();
     // Nothing changed in the network: no model refresh.
     UpdateMenuItems();
     window->RepaintViews();
@@ -260,17 +301,22 @@ void TMainForm::EditNode(TChildForm& window, TNode& node) {
   NodeDialog->OnNetworkChanged = [this, target] {
     if (target != nullptr) FinishEdit(*target);
   };
+  // Whatever the dialog changed, its fragments and links included, is one edit.
+  window.Undo->BeginGesture();
   ShowModal(*NodeDialog);
   NodeDialog->Node = nullptr;
   NodeDialog->OnNetworkChanged = nullptr;
+  if (target != nullptr && IsOpenWindow(target)) target->Undo->EndGesture("Edit Node");
 }
 
 void TMainForm::EditLink(TChildForm& window, TLink& link) {
   QPointer<TChildForm> target = &window;
   LinkDialog->PrepareForEditing(link);
+  window.Undo->BeginGesture();
   const bool accepted = ShowModal(*LinkDialog) == QDialog::Accepted;
   LinkDialog->Link = nullptr;
   if (accepted && target != nullptr) FinishEdit(*target);
+  if (target != nullptr && IsOpenWindow(target)) target->Undo->EndGesture("Edit Link");
 }
 
 void TMainForm::OptionsFrequenciesItemClick() {
@@ -289,12 +335,20 @@ void TMainForm::OptionsFrequenciesItemClick() {
   if (ShowModal(dialog) != QDialog::Accepted) return;
   if (window == nullptr || !IsOpenWindow(window)) return;
   TSimulation& target = window->Simulation();
+  const TFrequencies before = FrequenciesOf(target);
   target.SelfOrganizationFrequency = dialog.SelfOrganizationFrequencyScrollBar->Position();
   target.PartitioningFrequency = dialog.PartitioningFrequencyScrollBar->Position();
   target.MigrationFrequency = dialog.MigrationFrequencyScrollBar->Position();
   target.CombiningFrequency = dialog.CombiningFrequencyScrollBar->Position();
   target.ReplicationFrequency = dialog.ReplicationFrequencyScrollBar->Position();
   target.DestructionFrequency = dialog.DestructionFrequencyScrollBar->Position();
+  const TFrequencies after = FrequenciesOf(target);
+  if (after != before) {
+    TSimulation* simulation = &target;
+    window->Undo->PushValueEdit(
+        "Frequencies", [simulation, before] { SetFrequencies(*simulation, before); },
+        [simulation, after] { SetFrequencies(*simulation, after); });
+  }
   UpdateMenuItems();
 }
 
@@ -315,7 +369,9 @@ void TMainForm::OptionsThresholdsItemClick() {
   dialog.CombiningThresholdScrollBarChange();
   dialog.ReplicationThresholdScrollBarChange();
   dialog.DestructionThresholdScrollBarChange();
+  QPointer<TChildForm> window = ActiveNetworkWindow();
   if (ShowModal(dialog) != QDialog::Accepted) return;
+  const TThresholds before = ThresholdsOf(settings);
   settings.PartitioningThreshold = dialog.PartitioningThresholdScrollBar->Position();
   settings.MigrationThreshold = dialog.MigrationThresholdScrollBar->Position();
   settings.CombiningThreshold = dialog.CombiningThresholdScrollBar->Position();
@@ -324,7 +380,26 @@ void TMainForm::OptionsThresholdsItemClick() {
   // The level keeps the threshold at 100 - level, also when the bar did not move.
   settings.SetReplicationLevel(ReplicationLevelTrackBar->Position());
   settings.DestructionThreshold = dialog.DestructionThresholdScrollBar->Position();
+  // The thresholds are the program's; their change is an edit of the active window.
+  const TThresholds after = ThresholdsOf(settings);
+  if (window != nullptr && IsOpenWindow(window) && after != before) {
+    window->Undo->PushValueEdit(
+        "Thresholds", [this, before] { SetThresholds(before); },
+        [this, after] { SetThresholds(after); });
+  }
   UpdateMenuItems();
+}
+
+void TMainForm::SetThresholds(const TThresholds& thresholds) {
+  TSimulationSettings& settings = ProgramSettings;
+  settings.PartitioningThreshold = thresholds.Partitioning;
+  settings.MigrationThreshold = thresholds.Migration;
+  settings.CombiningThreshold = thresholds.Combining;
+  settings.DestructionThreshold = thresholds.Destruction;
+  // The level bar's handler keeps the replication threshold at 100 - level.
+  ReplicationLevelTrackBar->SetPosition(thresholds.ReplicationLevel);
+  settings.SetReplicationLevel(thresholds.ReplicationLevel);
+  settings.ReplicationThreshold = thresholds.Replication;
 }
 
 namespace {

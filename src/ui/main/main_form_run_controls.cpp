@@ -43,7 +43,11 @@ void TMainForm::RunStartItemClick() {
     RunStartSpeedButton->SetHint(StopHint);
     RunStartSpeedButton->LoadGlyph(Glyph("Stop.bmp"));
     RunStartSpeedButton->SetDown(true);
-    if (window != nullptr) window->Simulation().StartRun();
+    if (window != nullptr) {
+      // Running is not an edit: the model moves on by itself, so its history ends here.
+      window->Undo->Clear();
+      window->Simulation().StartRun();
+    }
   }
   UpdateMenuItems();
 }
@@ -129,14 +133,21 @@ void TMainForm::soSpeedButtonClick() {
     soSpeedButton->SetDown(true);
     ProgramSettings.SelfOrganizationEnabled = true;
     soSpeedButton->LoadGlyph(Glyph("soEnabled.bmp"));
-    if (window != nullptr) window->Simulation().EnableSelfOrganization();
+    if (window != nullptr) {
+      // The switch changes every fragment outside the history, which then cannot go back.
+      window->Undo->Clear();
+      window->Simulation().EnableSelfOrganization();
+    }
   } else if (soSpeedButton->Hint() == DisableHint) {
     RunSelfOrganizationItem->setText("Enable &Self-Organization");
     soSpeedButton->SetHint(EnableHint);
     soSpeedButton->SetDown(false);
     ProgramSettings.SelfOrganizationEnabled = false;
     soSpeedButton->LoadGlyph(Glyph("soDisabled.bmp"));
-    if (window != nullptr) window->Simulation().DisableSelfOrganization();
+    if (window != nullptr) {
+      window->Undo->Clear();
+      window->Simulation().DisableSelfOrganization();
+    }
   }
   UpdateMenuItems();
 }

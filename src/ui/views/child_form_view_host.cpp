@@ -149,3 +149,15 @@ void TChildFormViewHost::HideNodeBars() {
 void TChildFormViewHost::ToggleClustersPanel() {
   Window.ClustersGroupBox->setVisible(Window.ClustersGroupBox->isHidden());
 }
+
+void TChildFormViewHost::BeginEditGesture() {
+  Window.Undo->BeginGesture();
+}
+
+void TChildFormViewHost::EndEditGesture(const std::string& text) {
+  Window.Undo->EndGesture(QString::fromStdString(text));
+}
+
+void TChildFormViewHost::CancelEditGesture() {
+  Window.Undo->CancelGesture();
+}

@@ -34,6 +34,9 @@ class TChildFormViewHost : public TViewHost {
   void ShowNodeBars(int slot, int demand, int updateLevel) override;
   void HideNodeBars() override;
   void ToggleClustersPanel() override;
+  void BeginEditGesture() override;
+  void EndEditGesture(const std::string& text) override;
+  void CancelEditGesture() override;
 
  private:
   TChildForm& Window;

@@ -87,12 +87,14 @@ void TFragmentsViewController::MouseDown(TMouseButton button, int x, int y) {
   Host.MouseState().RightButtonDown = button == TMouseButton::Right;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
+  const TFragmentHit hit = FragmentUnder(*network, x, y);
+  // A drop that follows is one edit, undone back to the state before this press.
+  if (!hit.IsNone()) Host.BeginEditGesture();
   network->DeselectAll();
   Simulation.SelectedNodeIndex = -1;
   Simulation.SelectedLinkIndex = -1;
   Simulation.SelectedFragmentIndex = -1;
   Simulation.SelectedClusterIndex = -1;
-  const TFragmentHit hit = FragmentUnder(*network, x, y);
   if (!hit.IsNone()) {
     Simulation.SelectedNodeIndex = hit.NodeIndex;
     Simulation.SelectedFragmentIndex = hit.FragmentIndex;
@@ -167,11 +169,20 @@ void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
     if (Host.MouseState().Dragging) {
       Host.MouseState().Dragging = false;
       Host.SetFragmentsCursor(TCursorShape::Default);
+      const bool onNode = DropTarget >= 0 && DropTarget < static_cast<int>(network->Nodes.size());
       Drop(button);
+      if (onNode && button == TMouseButton::Left) {
+        Host.EndEditGesture("Migrate Fragment");
+      } else if (onNode && button == TMouseButton::Right) {
+        Host.EndEditGesture("Replicate Fragment");
+      } else {
+        Host.CancelEditGesture();
+      }
       Host.RepaintNetworkView();
       Host.RepaintFragmentsView();
       Host.RepaintClustersView();
     } else {
+      Host.CancelEditGesture();
       node->Select(Simulation.SelectionColour);
       Host.RepaintNetworkView();
       fragment->Select(Simulation.SelectionColour);
@@ -179,6 +190,7 @@ void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
       Host.RepaintClustersView();
     }
   } else if (node == nullptr) {
+    Host.CancelEditGesture();
     if (button == TMouseButton::Right) Host.ToggleClustersPanel();
     network->DeselectAll();
     ClearFragmentSelection();

@@ -56,6 +56,9 @@ void TNetworkViewController::MouseDown(TMouseButton, int x, int y) {
   Host.MouseState().MouseIsDown = true;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
+  // A drag that follows is one edit, undone back to the state before this press.
+  Moved = false;
+  Host.BeginEditGesture();
   ClearSelection(*network);
   const int node = NodeUnder(*network, x, y);
   if (node != -1) {
@@ -93,6 +96,7 @@ void TNetworkViewController::DragNode(TNetwork&, int x, int y) {
   TNode* node = Simulation.SelectedNode();
   node->X = x;
   node->Y = y;
+  Moved = true;
   Host.RepaintNetworkView();
 }
 
@@ -115,6 +119,7 @@ void TNetworkViewController::DragLink(TNetwork&, int x, int y) {
     link->NodeB->X += dx;
     link->NodeB->Y += dy;
   }
+  Moved = Moved || dx != 0 || dy != 0;
   Host.RepaintNetworkView();
 }
 
@@ -156,13 +161,21 @@ void TNetworkViewController::MouseUp(TMouseButton button, int, int) {
   Host.MouseState().MouseIsDown = false;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
+  // Only a drag edits; a click leaves the pressed state behind.
+  if (!Host.MouseState().Dragging) Host.CancelEditGesture();
   if (Simulation.SelectedNode() != nullptr || Simulation.SelectedLink() != nullptr) {
     if (Host.MouseState().Dragging) {
       Host.MouseState().Dragging = false;
+      const bool node = Simulation.SelectedNode() != nullptr;
       Simulation.SelectedNodeIndex = -1;
       Simulation.SelectedLinkIndex = -1;
       Simulation.SelectedFragmentIndex = -1;
       Simulation.SelectedClusterIndex = -1;
+      if (Moved) {
+        Host.EndEditGesture(node ? "Move Node" : "Move Link");
+      } else {
+        Host.CancelEditGesture();
+      }
     } else if (TNode* node = Simulation.SelectedNode()) {
       node->Select(Simulation.SelectionColour);
       Host.RepaintNetworkView();

@@ -49,4 +49,5 @@ class TNetworkViewController {
   TViewHost& Host;
   THoveredItem Hovered;
   TPoint Last;
+  bool Moved = false;  // the current drag has moved its element
 };

@@ -61,6 +61,13 @@ class TViewHost {
   // Shows the clusters panel when hidden, hides it when shown.
   virtual void ToggleClustersPanel() = 0;
 
+  // The window's undo history around a pointer gesture that may edit the model: the state is
+  // kept at the press, and recorded as one edit named `text` when the gesture ends as one (a
+  // drag that moved something, a drop). Hosts without a history ignore them.
+  virtual void BeginEditGesture() {}
+  virtual void EndEditGesture(const std::string& /*text*/) {}
+  virtual void CancelEditGesture() {}
+
   // The gesture state of the window's three views; one per window, as the host is.
   TViewMouseState& MouseState() { return Mouse; }
   const TViewMouseState& MouseState() const { return Mouse; }
