@@ -211,7 +211,8 @@ class ShellDialogsTest : public QObject {
     const TLink& link = *network.Links.back();
     QCOMPARE(link.NodeA, &node);
     QCOMPARE(link.NodeB->Id, 6);
-    QCOMPARE(link.Type, -1);
+    // No type was chosen: the link keeps the type it was made with, so it can be saved.
+    QVERIFY(link.Type == TLink::LAN || link.Type == TLink::WAN);
     QCOMPARE(link.Delay, 25);
     QCOMPARE(link.Capacity, 50);
     // The model refresh ran: node 1 reaches node 6 over the new link.
