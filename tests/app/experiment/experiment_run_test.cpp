@@ -12,6 +12,7 @@
 #include "app/experiment/experiment_collect.h"
 #include "app/experiment/experiment_file.h"
 #include "app/experiment/experiment_plan.h"
+#include "app/experiment/experiment_runner.h"
 #include "app/experiment/experiment_test_support.h"
 #include "app/experiment/run_pool.h"
 #include "app/experiment/run_record.h"
@@ -282,6 +283,23 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--collect", "--task", "1/2"},
                        "--task, --collect and --slurm/--submit exclude each other"},
         TBadExperiment{"", {"--fast"}, "unknown option '--fast' (see --help)"}));
+
+TEST_F(ExperimentRunTest, OnATerminalAProgressBarCountsTheRuns) {
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(
+      RunQuorlaneExperiment({File, "--output", Folder / "out", "--jobs", "4"}, out, err, true), 0);
+  const std::string bar = err.str();
+  EXPECT_NE(bar.find("\r12/12 runs [##############################] "), std::string::npos) << bar;
+  EXPECT_NE(bar.find(" runs/s, "), std::string::npos);
+  EXPECT_EQ(bar.back(), '\n');
+  EXPECT_EQ(out.str(), "");
+
+  // Resumed with every run done, the bar starts full.
+  std::ostringstream again;
+  ASSERT_EQ(RunQuorlaneExperiment({File, "--output", Folder / "out"}, out, again, true), 0);
+  EXPECT_EQ(again.str().rfind("\r12/12 runs [", 0), 0u) << again.str();
+}
 
 TEST(ExperimentProgramTest, MissingFileAndHelp) {
   TExperimentRun run = RunExperiment({"/nonexistent/sweep.toml"});
