@@ -60,7 +60,9 @@ BENCHMARK(BM_ExperimentRunsPerSecond)
     ->ArgName("jobs")
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
