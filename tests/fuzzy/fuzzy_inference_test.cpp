@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -375,6 +376,63 @@ TEST_F(ControllerTest, CompositionStopsAtTheFirstRuleWithoutResult) {
   ASSERT_NE(composed, nullptr);
   EXPECT_EQ(composed->Samples[80], 0.0);  // the third rule is not composed
   EXPECT_NE(Rules[2]->Result, nullptr);   // though it fired
+}
+
+// Every field of two sets, the numbers bit for bit.
+bool SameBits(const TFuzzySet& a, const TFuzzySet& b) {
+  const auto* aFrom = reinterpret_cast<const char*>(&a.Kind);
+  const auto* aTo = reinterpret_cast<const char*>(&a.Alpha + 1);
+  return a.Variable == b.Variable && a.Name == b.Name &&
+         std::memcmp(aFrom, &b.Kind, static_cast<std::size_t>(aTo - aFrom)) == 0;
+}
+
+// The fast route composes exactly the full route's set, for the codes it takes and for those
+// and the rules it leaves to the full route: a weight, a negative alpha, a rule without
+// premises (degree NoValue), one without an output term (composition stops there), terms above
+// 1, with small samples (below 2^-10), negative samples or a negative zero.
+TEST_F(ControllerTest, FastRouteComposesAsTheFullRoute) {
+  Output.AddSet(std::make_unique<TFuzzySet>(
+      WithSamples({{30, 1.25}, {31, 0.0009}, {32, 0.6}, {33, 0.0001}, {70, 0.5}})));
+  Output.AddSet(std::make_unique<TFuzzySet>(WithSamples({{50, -0.0}, {51, 0.4}})));
+  Output.AddSet(std::make_unique<TFuzzySet>(
+      WithSamples({{10, -0.02}, {11, 0.0004}, {12, 0.9}, {69, 0.0005}, {70, 0.7}})));
+  struct TRuleCase {
+    int Input;
+    int Output;
+    double Alpha;
+    double Weight;
+  };
+  const std::vector<std::vector<TRuleCase>> cases = {
+      {{0, 0, 0, 1}, {1, 1, 0, 1}},   {{0, 2, 0, 1}, {1, 4, 0.05, 1}, {0, 1, 0, 1}, {1, 2, 0, 1}},
+      {{1, 0, 0, 0.5}, {0, 1, 0, 1}}, {{0, 0, -0.1, 1}, {1, 1, 0, 1}},
+      {{-1, 1, 0, 1}, {0, 0, 0, 1}},  {{0, 0, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}},
+      {{0, 3, 0, 1}, {1, 2, 0, 1}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    Controller.ClearRules();
+    Rules.clear();
+    for (const TRuleCase& rule : cases[c])
+      AddRule(rule.Input, rule.Output, rule.Alpha, rule.Weight);
+    for (double input : {0.0, 3.0, 25.0, 50.0, 97.0, 100.0}) {
+      SetInput(input);
+      for (int aggregation : {Aggregation::Zadeh, Aggregation::Product, Aggregation::MeanRoot})
+        for (int correlation : {Correlation::Truncate, Correlation::Scale})
+          for (int cut : {AlphaCut::Strong, AlphaCut::Weak, 3})
+            for (int composition :
+                 {Composition::Zadeh, Composition::BoundedSum, Composition::Mean}) {
+              TFuzzySet fast;
+              TFuzzySet full;
+              const bool fastInferred =
+                  Controller.InferFastInto(fast, aggregation, correlation, cut, composition);
+              const bool fullInferred =
+                  Controller.InferInto(full, aggregation, correlation, cut, composition);
+              ASSERT_EQ(fastInferred, fullInferred) << "case " << c;
+              EXPECT_TRUE(SameBits(fast, full))
+                  << "case " << c << " input " << input << " codes " << aggregation << " "
+                  << correlation << " " << cut << " " << composition;
+            }
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QtTest>
 
 #include "decisions/migration_fc.h"
+#include "fuzzy/fuzzy_codes.h"
+#include "fuzzy/fuzzy_set.h"
+#include "fuzzy/fuzzy_variable.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/rule_panel.h"
@@ -106,6 +109,13 @@ TFragment& DemandedFragment(TEditorsWorld& world) {
   TEditorsWorld::SetDemand(fragment, 0, 20);
   TEditorsWorld::SetDemand(fragment, 3, 80);
   return fragment;
+}
+
+// Stage 1 of a model for one input pair, with the decision's codes.
+double AttractionOf(TMigrationFC& model) {
+  return model.EvaluateAttraction(0, 80, 20, Aggregation::Zadeh, Correlation::Truncate,
+                                  AlphaCut::Strong, Composition::BoundedSum,
+                                  Defuzzification::NearEdge);
 }
 
 }  // namespace
@@ -236,6 +246,36 @@ class EditorsMigrationFormTest : public QObject {
     QCOMPARE(model.RemoteDemandCentre, 10);
     Press(form, "Input11Label", Qt::MiddleButton);
     QCOMPARE(model.RemoteDemandCentre, 10);
+  }
+
+  // Fragments of equal centres share their terms; a centre moved in the editor is one
+  // fragment's own, and the other fragment's model and plot stay as they were.
+  void EditingOneFragmentLeavesTheOthersModel() {
+    TEditorsWorld world;
+    TMigrationForm form;
+    TMigrationFC& edited = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& other = *world.FragmentAt(0, 1).MigrationFC;
+    const TVariable* otherRemoteDemand = other.AttractionController->Inputs[0];
+    QCOMPARE(edited.AttractionController->Inputs[0], otherRemoteDemand);
+    const auto otherLow = otherRemoteDemand->Sets[0]->Samples;
+    const double before = AttractionOf(other);
+
+    form.Bind(&edited, world.Network.get());
+    form.RefreshFromModel();
+    Press(form, "Input11Label", Qt::RightButton);
+    Press(form, "Output1ValueLabel", Qt::LeftButton);
+    QCOMPARE(edited.RemoteDemandCentre, 55);
+    QCOMPARE(edited.RemoteAttractionCentre, 45);
+    QCOMPARE(FirstZeroX(LinesInColour(PlotLines(form, 1), clGreen)), 110);
+
+    QCOMPARE(other.RemoteDemandCentre, 50);
+    QCOMPARE(other.RemoteAttractionCentre, 50);
+    QCOMPARE(other.AttractionController->Inputs[0], otherRemoteDemand);
+    QVERIFY(otherRemoteDemand->Sets[0]->Samples == otherLow);
+    QCOMPARE(AttractionOf(other), before);
+    form.Bind(&other, world.Network.get());
+    form.RefreshFromModel();
+    QCOMPARE(FirstZeroX(LinesInColour(PlotLines(form, 1), clGreen)), 100);
   }
 
   void LabelsShiftTheirOwnCentres() {
