@@ -235,6 +235,8 @@ std::string RenderChartSvg(const TChartSpec& spec) {
   generator.setOutputDevice(&buffer);
   generator.setSize(QSize(Width, Height));
   generator.setViewBox(QRect(0, 0, Width, Height));
+  // At the resolution browsers assume, the picture opens at its size in pixels.
+  generator.setResolution(96);
   generator.setTitle(QString::fromStdString(spec.Title));
   {
     QPainter painter(&generator);

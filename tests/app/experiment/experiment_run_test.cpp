@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QSvgRenderer>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/experiment/chart_render.h"
 #include "app/experiment/experiment_collect.h"
 #include "app/experiment/experiment_file.h"
 #include "app/experiment/experiment_plan.h"
@@ -211,6 +215,18 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
     EXPECT_EQ(png.substr(1, 3), "PNG") << stem;
   }
   EXPECT_EQ(outputs.size(), 3 + 2 * stems.size()) << "no other plots";
+  // Both open as pictures of the chart's size.
+  TOffscreenCharts qt;
+  for (const char* stem : {"response", "operations-by-thresholds"}) {
+    const std::string& svg = outputs.at(std::string("plots/") + stem + ".svg");
+    const std::string& png = outputs.at(std::string("plots/") + stem + ".png");
+    QSvgRenderer picture(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    EXPECT_TRUE(picture.isValid()) << stem;
+    EXPECT_EQ(picture.viewBox(), QRect(0, 0, 1200, 680)) << stem;
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                                          static_cast<int>(png.size()), "PNG");
+    EXPECT_EQ(image.size(), QSize(1200, 680)) << stem;
+  }
   // The bands are translucent fills; the error bars stand at the setting's values.
   EXPECT_NE(outputs.at("plots/response.svg").find("fill-opacity=\"0.21"), std::string::npos);
   EXPECT_NE(outputs.at("plots/response.svg").find("replication-level=80"), std::string::npos);
@@ -299,6 +315,25 @@ TEST_F(ExperimentRunTest, OnATerminalAProgressBarCountsTheRuns) {
   std::ostringstream again;
   ASSERT_EQ(RunQuorlaneExperiment({File, "--output", Folder / "out"}, out, again, true), 0);
   EXPECT_EQ(again.str().rfind("\r12/12 runs [", 0), 0u) << again.str();
+}
+
+TEST_F(ExperimentRunTest, SlurmScriptIsWrittenAndAMissingSbatchIsReported) {
+  const std::string out = Folder / "out";
+  TExperimentRun run = RunExperiment({File, "--output", out, "--slurm"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, out + "/slurm/experiment.sbatch\n");
+  EXPECT_NE(ReadText(out + "/slurm/experiment.sbatch").find("#SBATCH --array=1-12\n"),
+            std::string::npos);
+
+  const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", Folder.Path().c_str(), 1);
+  run = RunExperiment({File, "--output", out, "--submit"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "quorlane-experiment: cannot submit " + out +
+                         "/slurm/experiment.sbatch: sbatch could not be started (is Slurm "
+                         "installed and on the PATH?)\n");
+  EXPECT_TRUE(Outputs(out).empty());
 }
 
 TEST(ExperimentProgramTest, MissingFileAndHelp) {
