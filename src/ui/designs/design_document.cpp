@@ -6,6 +6,7 @@
 #include "design/error.h"
 #include "design/writer.h"
 #include "simulation/simulation.h"
+#include "ui/undo/window_snapshot.h"
 
 void TDesignDocument::MarkUnchanged(const TSimulation& simulation, const QString& fileName) {
   if (!fileName.isEmpty()) Name = fileName;
@@ -30,6 +31,8 @@ std::optional<std::size_t> TDesignDocument::Fingerprint(const TSimulation& simul
     nlohmann::ordered_json document = TDesignWriter::ToDocument(simulation);
     document["program"].erase("random_state");
     document["program"].erase("partition_turn");
+    // What is selected is no change of the design.
+    DropSelectionMembers(document);
     return std::hash<std::string>{}(document.dump());
   } catch (const TDesignError&) {
     // A design that cannot be written has no fingerprint; it never matches a saved one.

@@ -10,8 +10,8 @@ class TSimulation;
 // window is untitled) and whether the design has changed since it was made, opened or last
 // saved. A change is noticed by comparing a fingerprint of the design as it would be saved with
 // the one taken at the last mark; the program-wide random state and partition turn, which other
-// windows' runs move on, are left out of it. Once changed, a design counts as changed until the
-// next mark.
+// windows' runs move on, and the selection, which is no edit, are left out of it. Once changed, a
+// design counts as changed until the next mark or a Recheck.
 class TDesignDocument {
  public:
   const QString& FileName() const { return Name; }
@@ -25,6 +25,9 @@ class TDesignDocument {
   // The design holds work that is in no file (recovered after a crash): changed until the
   // next mark.
   void MarkChanged() { Changed = true; }
+  // The window's edit history came back to where the design was marked: whether it differs
+  // from the mark is worked out afresh.
+  void Recheck() { Changed = false; }
   bool IsModified(const TSimulation& simulation);
 
  private:

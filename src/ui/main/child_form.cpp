@@ -77,7 +77,10 @@ TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRand
   Undo = std::make_unique<TWindowUndo>(*Sim, [this] { RefreshAfterUndo(); });
   // Undo and Redo, their hints and Save follow every change of the history.
   connect(&Undo->Stack(), &QUndoStack::indexChanged, this, [this] { Main.UpdateMenuItems(); });
-  connect(&Undo->Stack(), &QUndoStack::cleanChanged, this, [this] { Main.UpdateMenuItems(); });
+  connect(&Undo->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+    if (clean) Document.Recheck();
+    Main.UpdateMenuItems();
+  });
   setFocusPolicy(Qt::StrongFocus);
   // No minimum size: a maximized window in a smaller frame shows its panels (which end at 461)
   // without scroll bars.
@@ -321,7 +324,7 @@ void TChildForm::RefreshAfterEdit() {
 }
 
 void TChildForm::RefreshAfterUndo() {
-  Main.UpdateMenuItems();
+  // The menus follow once the history has moved (its index signal).
   RepaintViews();
 }
 

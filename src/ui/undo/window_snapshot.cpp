@@ -16,25 +16,23 @@ namespace {
 
 using TJson = nlohmann::ordered_json;
 
-// Drops every member that only records the selection, so that two designs that differ only
-// in what is selected compare equal.
-void DropSelection(TJson& json) {
+}  // namespace
+
+void DropSelectionMembers(TJson& json) {
   if (json.is_object()) {
     for (auto member = json.begin(); member != json.end();) {
       const std::string& key = member.key();
       if (key.rfind("selected", 0) == 0 || key == "selection_colour") {
         member = json.erase(member);
       } else {
-        DropSelection(member.value());
+        DropSelectionMembers(member.value());
         ++member;
       }
     }
   } else if (json.is_array()) {
-    for (TJson& item : json) DropSelection(item);
+    for (TJson& item : json) DropSelectionMembers(item);
   }
 }
-
-}  // namespace
 
 TWindowSnapshot TakeWindowSnapshot(const TSimulation& simulation) {
   TWindowSnapshot snapshot;
@@ -43,7 +41,7 @@ TWindowSnapshot TakeWindowSnapshot(const TSimulation& simulation) {
     document.erase("program");
     const std::string text = document.dump();
     snapshot.Design = qCompress(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-    DropSelection(document);
+    DropSelectionMembers(document);
     snapshot.ModelKey = std::hash<std::string>{}(document.dump());
     snapshot.RandomState = simulation.RandomSource.GetState();
   } catch (const TDesignError&) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 class TSimulation;
 
@@ -26,3 +27,7 @@ TWindowSnapshot TakeWindowSnapshot(const TSimulation& simulation);
 // histories stay; the routing-table display mode, which only the view changes, stays too).
 // Returns false, changing nothing, when the snapshot cannot be read back.
 bool RestoreWindowSnapshot(TSimulation& simulation, const TWindowSnapshot& snapshot);
+
+// Drops every member of a design that only records the selection ("selected...",
+// "selection_colour"), so that two designs that differ only in what is selected compare equal.
+void DropSelectionMembers(nlohmann::ordered_json& design);

@@ -1,0 +1,182 @@
+// Edit > Undo and Redo of a network window: the items and speed buttons and their hints, the
+// history per window, Start ending the history, the settings dialogs and the model editors on
+// the history, and unsaved changes following the history's saved place.
+#include <QAction>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "decisions/migration_fc.h"
+#include "model/network.h"
+#include "model/settings.h"
+#include "simulation/simulation.h"
+#include "ui/dialogs/thresholds_dialog.h"
+#include "ui/editors/fuzzy_model_form.h"
+#include "ui/support/modal_answerer.h"
+#include "ui/toolkit/scroll_bar.h"
+#include "ui/toolkit/speed_button.h"
+#include "ui/views_window_fixture.h"
+
+class ShellUndoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ItemsAndHintsNameTheEdit() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    QVERIFY(!main.EditUndoItem->isEnabled() && !main.EditRedoItem->isEnabled());
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo the last action"));
+    QCOMPARE(main.EditUndoSpeedButton->Hint(), QString("Undo|"));
+    QCOMPARE(main.EditUndoItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(main.EditRedoItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+
+    main.NetworkAddNodeItemClick();
+    QCOMPARE(fixture.Network().NodeCount(), 7);
+    QVERIFY(main.EditUndoItem->isEnabled() && main.EditUndoSpeedButton->isEnabled());
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Add Node"));
+    QCOMPARE(main.EditUndoSpeedButton->Hint(), QString("Undo|Undo Add Node"));
+
+    // The speed button undoes as the item does.
+    QTest::mouseClick(main.EditUndoSpeedButton, Qt::LeftButton);
+    QCOMPARE(fixture.Network().NodeCount(), 6);
+    QVERIFY(!main.EditUndoItem->isEnabled());
+    QVERIFY(main.EditRedoItem->isEnabled() && main.EditRedoSpeedButton->isEnabled());
+    QCOMPARE(main.EditRedoItem->statusTip(), QString("Redo Add Node"));
+    QCOMPARE(main.EditRedoSpeedButton->Hint(), QString("Redo|Redo Add Node"));
+    main.EditRedoItem->trigger();
+    QCOMPARE(fixture.Network().NodeCount(), 7);
+    QCOMPARE(fixture.Network().Nodes.back()->Id, 7);
+  }
+
+  void EachWindowHasItsOwnHistory() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& first = *fixture.Window;
+    main.EditClearItemClick();
+    QVERIFY(first.Simulation().Network->IsEmpty());
+    main.FileNewItemClick();
+    TChildForm& second = *main.ActiveNetworkWindow();
+    QVERIFY(&second != &first);
+    QVERIFY(!main.EditUndoItem->isEnabled());
+    main.ActivateNetworkWindow(first);
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Clear"));
+    main.EditUndoItemClick();
+    QCOMPARE(first.Simulation().Network->NodeCount(), 6);
+    QCOMPARE(static_cast<int>(first.Simulation().Network->Links.size()), 6);
+  }
+
+  void StartEndsTheHistoryAndNothingIsUndoneWhileRunning() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& window = *fixture.Window;
+    window.MainTimer->stop();
+    main.NetworkAddNodeItemClick();
+    QVERIFY(main.EditUndoItem->isEnabled());
+    main.RunStartItemClick();
+    QVERIFY(window.Simulation().IsRunning());
+    QVERIFY(!main.EditUndoItem->isEnabled() && !main.EditRedoItem->isEnabled());
+    QCOMPARE(window.Undo->Stack().count(), 0);
+    // An edit while running is not recorded: the run moves the model on by itself.
+    main.NetworkAddNodeItemClick();
+    window.MainTimerTimer();
+    QCOMPARE(window.Undo->Stack().count(), 0);
+    main.EditUndoItemClick();
+    QCOMPARE(window.Simulation().Network->NodeCount(), 8);
+    main.RunStartItemClick();
+    QVERIFY(!window.Simulation().IsRunning());
+    QVERIFY(!main.EditUndoItem->isEnabled());
+    main.NetworkAddNodeItemClick();
+    QVERIFY(main.EditUndoItem->isEnabled());
+  }
+
+  void UnsavedChangesFollowTheHistory() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& window = *fixture.Window;
+    QTemporaryDir folder;
+    QVERIFY(window.SaveNetworkAs(folder.filePath("a.net")));
+    QVERIFY(!window.HasUnsavedChanges());
+    main.NetworkAddNodeItemClick();
+    QVERIFY(window.HasUnsavedChanges());
+    QVERIFY(main.FileSaveItem->isEnabled());
+    main.EditUndoItemClick();
+    QVERIFY(!window.HasUnsavedChanges());
+    QVERIFY(!main.FileSaveItem->isEnabled());
+    main.EditRedoItemClick();
+    QVERIFY(window.HasUnsavedChanges());
+    QVERIFY(window.SaveNetwork());
+    QVERIFY(!window.HasUnsavedChanges());
+    main.EditUndoItemClick();
+    QVERIFY(window.HasUnsavedChanges());
+    main.EditRedoItemClick();
+    QVERIFY(!window.HasUnsavedChanges());
+    // A change outside the history still counts: a mode toggle.
+    main.DemandsSpeedButtonClick();
+    QVERIFY(window.HasUnsavedChanges());
+  }
+
+  void ThresholdsComeBackWithTheLevelBar() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TModalAnswerer::AnswerNextModal([&main](QWidget& dialog) {
+      if (&dialog != main.ThresholdsDialog) return;
+      main.ThresholdsDialog->MigrationThresholdScrollBar->SetPosition(80);
+      main.ThresholdsDialog->ReplicationThresholdScrollBar->SetPosition(30);
+      main.ThresholdsDialog->accept();
+    });
+    main.OptionsThresholdsItemClick();
+    QCOMPARE(fixture.Settings.MigrationThreshold, 80.0);
+    QCOMPARE(main.ReplicationLevelTrackBar->Position(), 70);
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Thresholds"));
+    main.EditUndoItemClick();
+    QCOMPARE(fixture.Settings.MigrationThreshold, 50.0);
+    QCOMPARE(fixture.Settings.ReplicationLevel, 50);
+    QCOMPARE(fixture.Settings.ReplicationThreshold, 50.0);
+    QCOMPARE(main.ReplicationLevelTrackBar->Position(), 50);
+    QCOMPARE(main.ReplicationLevelValueLabel->text(), QString("50"));
+    main.EditRedoItemClick();
+    QCOMPARE(fixture.Settings.ReplicationThreshold, 30.0);
+    QCOMPARE(main.ReplicationLevelTrackBar->Position(), 70);
+  }
+
+  void ModelEditorChangesAreOnTheWindowsHistory() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& window = *fixture.Window;
+    QTemporaryDir folder;
+    QVERIFY(window.SaveNetworkAs(folder.filePath("a.net")));
+    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments[0]->MigrationFC;
+    QCOMPARE(model.RemoteDemandCentre, 50);
+    TFuzzyModelForm* editor = nullptr;
+    TModalAnswerer::AnswerNextModal([&editor](QWidget& widget) {
+      editor = qobject_cast<TFuzzyModelForm*>(&widget);
+      if (editor == nullptr) return;
+      editor->Input11LabelMouseDown(Qt::RightButton, {});
+      editor->AggregationZadehClick();
+      editor->reject();
+    });
+    main.OptionsMigrationRulesItemClick();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(model.RemoteDemandCentre, 55);
+    QCOMPARE(editor->Choices().Aggregation, 0);
+    QCOMPARE(window.Undo->Stack().count(), 2);
+    // The operator changes only the display: the design counts as changed by the centre only.
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Choose Aggregation"));
+    main.EditUndoItemClick();
+    QCOMPARE(editor->Choices().Aggregation, 4);
+    QVERIFY(window.HasUnsavedChanges());
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Shift Centre"));
+    main.EditUndoItemClick();
+    QCOMPARE(model.RemoteDemandCentre, 50);
+    QVERIFY(!window.HasUnsavedChanges());
+    main.EditRedoItemClick();
+    main.EditRedoItemClick();
+    QCOMPARE(model.RemoteDemandCentre, 55);
+    QCOMPARE(editor->Choices().Aggregation, 0);
+    // Undoing only the operator choice leaves the design as changed as before it.
+    main.EditUndoItemClick();
+    QVERIFY(window.HasUnsavedChanges());
+  }
+};
+
+QTEST_MAIN(ShellUndoTest)
+#include "shell_undo_test.moc"
