@@ -2,7 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+
+#include "design/loaded.h"
+#include "design/reader.h"
 
 #include "model/cluster.h"
 #include "model/fragment.h"
@@ -102,6 +108,45 @@ void BM_ModelRefreshDefaultNetwork(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModelRefreshDefaultNetwork)->Unit(benchmark::kMicrosecond);
+
+// The nine-node design scripts/bench-compare runs as its third scenario, with self-organization
+// and all five operations on, as quorlane-sim runs it with --network and the options of the
+// second scenario. Each iteration is one tick once the fragments have multiplied (the first 300
+// ticks run before measuring); max_tick_ms is the slowest of them.
+void BM_TickNineNodeDesignSelfOrganizing(benchmark::State& state) {
+  TSimulationSettings settings;
+  TRandom random;
+  TLoadedDesign design =
+      TDesignReader::Load(QUORLANE_BENCH_DATA "/nine_nodes.net", settings, random);
+  design.ApplyProgramState(settings, random);
+  TSimulation& simulation = *design.Simulation;
+  simulation.AutoDemands = true;
+  simulation.SingleFragment = false;
+  simulation.SameClusterDemands = false;
+  settings.SelfOrganizationEnabled = true;
+  simulation.EnableSelfOrganization();
+  simulation.PartitioningEnabled = simulation.MigrationEnabled = true;
+  simulation.CombiningEnabled = simulation.ReplicationEnabled = true;
+  simulation.DestructionEnabled = true;
+  auto tick = [&simulation] {
+    if (!simulation.IsRunning()) simulation.StartRun();
+    simulation.Tick();
+  };
+  for (int i = 0; i < 300; ++i) tick();
+  double slowest = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    tick();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    slowest = std::max(slowest, took.count());
+    benchmark::ClobberMemory();
+  }
+  state.counters["max_tick_ms"] = slowest;
+  state.counters["fragments"] = 0;
+  for (const auto& node : simulation.Network->Nodes)
+    state.counters["fragments"] += static_cast<double>(node->Fragments.size());
+}
+BENCHMARK(BM_TickNineNodeDesignSelfOrganizing)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 }  // namespace
 

@@ -24,6 +24,11 @@ unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
   for (std::size_t k = 0; k < ClusterEntries.size(); ++k) {
     const TCluster& cluster = *fragment.Clusters[k];
     std::array<int, 2 * MaxNodes>& entries = ClusterEntries[k];
+    // Mostly nothing changed: whole arrays compare fastest.
+    if (std::memcmp(entries.data(), cluster.Demand.data(), sizeof(cluster.Demand)) == 0 &&
+        std::memcmp(entries.data() + MaxNodes, cluster.UpdateLevel.data(),
+                    sizeof(cluster.UpdateLevel)) == 0)
+      continue;
     unsigned differs = 0;
     for (int i = 0; i < n; ++i)
       differs |= static_cast<unsigned>(((entries[i] ^ cluster.Demand[i]) |
