@@ -4,6 +4,7 @@
 
 #include "model/colour_ramps.h"
 #include "model/fragment.h"
+#include "model/truncated_sums.h"
 #include "model/wrapping_id.h"
 
 TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
@@ -68,9 +69,10 @@ void TCluster::ComputeDemandFigures(int n) {
   for (int i = 0; i < n; ++i) sum += Demand[i];
   AverageDemand = sum / 6;
 
+  const bool quick = Fragment != nullptr && Fragment->Incremental();
   int acc = 0;
   for (int i = 0; i < n; ++i)
-    acc = static_cast<int>(acc + static_cast<long double>(Demand[i] * UpdateLevel[i]) * 0.01);
+    acc = TruncatedSums::AddHundredths(acc, Demand[i] * UpdateLevel[i], quick);
   const int updates = acc / 6;
   UpdatePercent = 0;
   if (AverageDemand > 0)

@@ -10,6 +10,7 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "model/settings.h"
+#include "model/truncated_sums.h"
 #include "model/wrapping_id.h"
 
 TFragment::TFragment(TNode* node) : Node(node) {
@@ -269,9 +270,10 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
             : 0.0f;
   }
 
+  const bool quick = Incremental();
   int acc = 0;
   for (int i = 0; i < n; ++i)
-    if (NodeDemand[i] != 0) acc = static_cast<int>(acc + static_cast<long double>(NodeDemand[i]));
+    if (NodeDemand[i] != 0) acc = TruncatedSums::Add(acc, NodeDemand[i], quick);
   AverageDemand = static_cast<float>(acc / 6);
 
   for (int i = 0; i < n; ++i) {
@@ -293,7 +295,7 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
 
   acc = 0;
   for (int i = 0; i < n; ++i)
-    if (NodeUpdate[i] != 0) acc = static_cast<int>(acc + static_cast<long double>(NodeUpdate[i]));
+    if (NodeUpdate[i] != 0) acc = TruncatedSums::Add(acc, NodeUpdate[i], quick);
   AverageUpdate = static_cast<float>(acc / 6);
 
   UpdateRatio = 0;
@@ -373,10 +375,10 @@ void TFragment::ComputeResponseTimes(const TNetwork* network, int h, int n) {
     }
   }
 
+  const bool quick = Incremental();
   int acc = 0;
   for (int i = 0; i < n; ++i)
-    if (NodeResponseTime[i] > 0)
-      acc = static_cast<int>(acc + static_cast<long double>(NodeResponseTime[i]));
+    if (NodeResponseTime[i] > 0) acc = TruncatedSums::Add(acc, NodeResponseTime[i], quick);
   AverageResponseTime = static_cast<float>(n > 0 ? acc / n : 0);
 
   Colour = ResponseTimeColour(AverageResponseTime);
