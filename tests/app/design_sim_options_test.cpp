@@ -7,32 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/sim/sim_runner.h"
+#include "sim_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TDesignRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-TDesignRun RunSim(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  TDesignRun result;
-  result.Status = RunQuorlaneSim(arguments, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The last n lines of a text.
 std::string LastLines(const std::string& text, int n) {
@@ -57,7 +36,7 @@ class DesignSimOptions : public ::testing::Test {
   // A self-organizing multi-fragment run of 35 ticks, saved as A.
   std::string SavedRun() {
     const std::string a = PathOf("a.net");
-    const TDesignRun run =
+    const TSimRun run =
         RunSim({"--ticks", "35", "--demands", "auto", "--fragments", "multi", "--self-organization",
                 "on", "--operations", "pmcrd", "--replication-level", "60", "--save", a});
     EXPECT_EQ(run.Status, 0) << run.Err;
@@ -70,7 +49,7 @@ class DesignSimOptions : public ::testing::Test {
 TEST_F(DesignSimOptions, ZeroTicksSaveTheDesignAsItWasRead) {
   const std::string a = SavedRun();
   const std::string b = PathOf("b.net");
-  const TDesignRun run = RunSim({"--network", a, "--ticks", "0", "--save", b});
+  const TSimRun run = RunSim({"--network", a, "--ticks", "0", "--save", b});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(Contents(b), Contents(a));
 }
@@ -130,7 +109,7 @@ TEST_F(DesignSimOptions, SeedReplacesTheSavedGeneratorState) {
     std::vector<std::string> arguments = {"--network", design};
     arguments.insert(arguments.end(), run.begin(), run.end());
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    const TDesignRun result = RunSim(arguments);
+    const TSimRun result = RunSim(arguments);
     EXPECT_EQ(result.Status, 0) << result.Err;
     return result.Out;
   };
@@ -141,7 +120,7 @@ TEST_F(DesignSimOptions, SeedReplacesTheSavedGeneratorState) {
 
 TEST_F(DesignSimOptions, BadDesignsAndUnwritableSavesAreReported) {
   const std::string missing = PathOf("missing.net");
-  TDesignRun run = RunSim({"--network", missing, "--trace", PathOf("t.csv")});
+  TSimRun run = RunSim({"--network", missing, "--trace", PathOf("t.csv")});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Err, "quorlane-sim: " + missing + ": cannot be read (No such file or directory)\n");
   EXPECT_FALSE(fs::exists(PathOf("t.csv")));

@@ -12,35 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/sim/sim_runner.h"
 #include "design/writer.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/random.h"
 #include "model/settings.h"
+#include "sim_run.h"
 #include "simulation/simulation.h"
 #include "simulation/tick_trace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TAuditRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-TAuditRun RunSim(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  TAuditRun result;
-  result.Status = RunQuorlaneSim(arguments, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
   std::vector<std::string> keys;
@@ -61,7 +45,7 @@ class RunnerAuditTest : public ::testing::Test {
 
 TEST_F(RunnerAuditTest, StateKeysComeInTheDocumentedOrder) {
   // Replicated fragments, so that every kind of object is present.
-  const TAuditRun run =
+  const TSimRun run =
       RunSim({"--ticks", "2", "--fragments", "multi", "--demands", "auto", "--self-organization",
               "on", "--operations", "r", "--frequencies", "100,100,100,100,100,100",
               "--replication-level", "100", "--state", "-"});
@@ -120,14 +104,14 @@ TEST_F(RunnerAuditTest, TicksThatWouldCarryASavedClockPastItsLimitAreRefused) {
   TDesignWriter::Save(simulation, design);
   const std::string state = (Folder / "state.json").string();
 
-  const TAuditRun refused = RunSim({"--network", design, "--ticks", "6", "--state", state});
+  const TSimRun refused = RunSim({"--network", design, "--ticks", "6", "--state", state});
   EXPECT_EQ(refused.Status, 2);
   EXPECT_EQ(refused.Err.rfind("quorlane-sim: --ticks", 0), 0u) << refused.Err;
   EXPECT_EQ(std::count(refused.Err.begin(), refused.Err.end(), '\n'), 1);
   EXPECT_EQ(refused.Out, "");
   EXPECT_FALSE(fs::exists(state));
 
-  const TAuditRun last = RunSim({"--network", design, "--ticks", "5", "--state", "-"});
+  const TSimRun last = RunSim({"--network", design, "--ticks", "5", "--state", "-"});
   ASSERT_EQ(last.Status, 0) << last.Err;
   EXPECT_EQ(nlohmann::json::parse(last.Out)["tick_count"], INT_MAX);
 }

@@ -13,32 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/sim/sim_runner.h"
+#include "sim_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TOutputRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-TOutputRun RunSim(const std::vector<std::string>& arguments) {
-  std::ostringstream out;
-  std::ostringstream err;
-  TOutputRun result;
-  result.Status = RunQuorlaneSim(arguments, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -94,7 +73,7 @@ TEST_F(RunnerOutputs, NoOutputNamesTheInputOrAnotherOutput) {
        "--save and --trace name the same file '" + PathOf("out") + "'"},
   };
   for (const auto& item : cases) {
-    const TOutputRun run = RunSim(item.Arguments);
+    const TSimRun run = RunSim(item.Arguments);
     EXPECT_EQ(run.Status, 2) << item.Message;
     EXPECT_EQ(run.Err, "quorlane-sim: " + item.Message + "\n");
     EXPECT_EQ(Contents(Input), InputText) << item.Message;
@@ -115,7 +94,7 @@ TEST_F(RunnerOutputs, OnlyRegularFilesAndNewNamesAreWritten) {
   if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) specials.push_back(device);
   for (const std::string& special : specials) {
     for (const char* option : {"--save", "--trace", "--state"}) {
-      const TOutputRun run = RunSim({"--ticks", "2", option, special});
+      const TSimRun run = RunSim({"--ticks", "2", option, special});
       EXPECT_EQ(run.Status, 1) << option << ' ' << special;
       EXPECT_EQ(run.Err,
                 "quorlane-sim: " + special + ": cannot be saved (it is not a regular file)\n");
@@ -141,7 +120,7 @@ TEST_F(RunnerOutputs, AFailedWriteKeepsThePreviousOutputsAndSaysWhy) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const TOutputRun run = RunSim({"--ticks", "200", "--trace", trace, "--state", state});
+  const TSimRun run = RunSim({"--ticks", "200", "--trace", trace, "--state", state});
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
@@ -157,7 +136,7 @@ TEST_F(RunnerOutputs, AFailedWriteKeepsThePreviousOutputsAndSaysWhy) {
 TEST_F(RunnerOutputs, ASuccessfulRunReplacesTheOutputs) {
   const std::string trace = PathOf("trace.csv");
   WriteFile(trace, "an earlier trace that is longer than the new one, line after line\n");
-  const TOutputRun run = RunSim({"--ticks", "1", "--trace", trace});
+  const TSimRun run = RunSim({"--ticks", "1", "--trace", trace});
   ASSERT_EQ(run.Status, 0) << run.Err;
   const std::string text = Contents(trace);
   EXPECT_EQ(text.rfind("tick,response,resource,", 0), 0u) << text;
@@ -170,7 +149,7 @@ TEST_F(RunnerOutputs, ASuccessfulRunReplacesTheOutputs) {
 TEST_F(RunnerOutputs, ARunThatCouldNotBeSavedIsRefusedBeforeTheFirstTick) {
   const std::string saved = PathOf("after.net");
   const std::string trace = PathOf("trace.csv");
-  const TOutputRun run =
+  const TSimRun run =
       RunSim({"--network", Input, "--ticks", "9999998", "--save", saved, "--trace", trace});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Err,
