@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "design/error.h"
 #include "design/format.h"
 #include "design/parser.h"
@@ -111,6 +113,41 @@ void BM_DesignNumbers(benchmark::State& state) {
   Parse(state, text, false);
 }
 BENCHMARK(BM_DesignNumbers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One copy group as large as the object limit allows (1900 copies spread over the six nodes,
+// each listing all others): the check that copies list each other compared every member's
+// group with every other's, cubic in the size of the group.
+void BM_DesignLargeCopyGroup(benchmark::State& state) {
+  static const std::string text = [] {
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(NewDesignText());
+    auto& nodes = document["network"]["nodes"];
+    const nlohmann::ordered_json primary = nodes[0]["fragments"][0];
+    nlohmann::ordered_json replica = primary;
+    replica["replica"] = true;
+    replica.erase("migration_model");
+    replica.erase("replication_model");
+    const int perNode = 1900 / static_cast<int>(nodes.size());
+    nlohmann::ordered_json places = nlohmann::ordered_json::array();
+    for (const auto& node : nodes)
+      for (int p = 0; p < perNode; ++p) places.push_back({node["id"], p});
+    for (auto& node : nodes) {
+      nlohmann::ordered_json fragments = nlohmann::ordered_json::array();
+      for (int p = 0; p < perNode; ++p) {
+        nlohmann::ordered_json fragment =
+            fragments.empty() && &node == &nodes[0] ? primary : replica;
+        nlohmann::ordered_json copies = nlohmann::ordered_json::array();
+        for (const auto& place : places)
+          if (place[0] != node["id"] || place[1] != p) copies.push_back(place);
+        fragment["copies"] = std::move(copies);
+        fragments.push_back(std::move(fragment));
+      }
+      node["fragments"] = std::move(fragments);
+    }
+    return document.dump();
+  }();
+  Parse(state, text, true);
+}
+BENCHMARK(BM_DesignLargeCopyGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A valid design with two histories of six million samples (about 50 MB), read completely.
 void BM_DesignLongHistories(benchmark::State& state) {
