@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "design/error.h"
-#include "design/format.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ std::string LineAndColumn(const std::string& text, std::size_t offset) {
 // value to its parent directly, so the work per value does not depend on the size of the parent.
 class TDocumentBuilder {
  public:
-  TDocumentBuilder(const std::string& text, TJson& root) : Text(text), Root(root) {}
+  TDocumentBuilder(const std::string& text, const TDesignJsonLimits& limits, TJson& root)
+      : Text(text), Limits(limits), Root(root) {}
 
   bool null() { return Add(nullptr); }
   bool boolean(bool value) { return Add(value); }
@@ -91,12 +91,11 @@ class TDocumentBuilder {
   };
 
   void Open() {
-    if (Containers.size() >= static_cast<std::size_t>(DesignFormat::MaximumNesting)) {
+    if (Containers.size() >= static_cast<std::size_t>(Limits.Nesting)) {
       NotADesign("nested too deeply");
     }
-    if (++ContainerCount > DesignFormat::MaximumContainers) {
-      NotADesign("more than " + std::to_string(DesignFormat::MaximumContainers) +
-                 " objects and lists");
+    if (++ContainerCount > Limits.Containers) {
+      NotADesign("more than " + std::to_string(Limits.Containers) + " objects and lists");
     }
   }
 
@@ -109,9 +108,11 @@ class TDocumentBuilder {
     }
     TFrame& frame = Containers.back();
     if (frame.Value->is_array()) {
-      if (frame.Value->size() >= DesignFormat::MaximumListLength) {
-        throw TDesignError(Place() + ": has more than " +
-                           std::to_string(DesignFormat::MaximumListLength) + " entries");
+      if (frame.Value->size() >= Limits.ListLength) {
+        const std::string place = Place();
+        const std::string what = "more than " + std::to_string(Limits.ListLength) + " entries";
+        if (place.empty()) NotADesign("a list of " + what);
+        throw TDesignError(place + ": has " + what);
       }
       frame.Value->get_ref<TJson::array_t&>().emplace_back(std::forward<T>(value));
       return &frame.Value->get_ref<TJson::array_t&>().back();
@@ -141,6 +142,7 @@ class TDocumentBuilder {
   }
 
   const std::string& Text;
+  const TDesignJsonLimits& Limits;
   TJson& Root;
   std::vector<TFrame> Containers;
   long long ContainerCount = 0;
@@ -148,9 +150,9 @@ class TDocumentBuilder {
 
 }  // namespace
 
-nlohmann::json TDesignJsonReader::Read(const std::string& text) {
+nlohmann::json TDesignJsonReader::Read(const std::string& text, const TDesignJsonLimits& limits) {
   TJson document;
-  TDocumentBuilder builder(text, document);
+  TDocumentBuilder builder(text, limits, document);
   TJson::sax_parse(text, &builder);
   return document;
 }
