@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <streambuf>
 #include <system_error>
 #include <vector>
@@ -20,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* TemporaryMark = ".saving-";
-constexpr std::size_t TemporarySuffixLength = 6;  // mkstemp's XXXXXX
+constexpr std::size_t TemporarySuffixLength = 6;
 
 std::string Reason(int error) {
   return std::generic_category().message(error);
@@ -104,10 +106,25 @@ void KeepOwner(const std::string& path, int handle, const TTarget& target) {
   }
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+// Creates a new temporary file for target and returns its descriptor and name. It is made
+// with mode 0666 for the system to apply the user's umask (and a folder's default ACL), as for
+// any new file; reading the umask would mean changing it, which other threads would see.
+int CreateTemporary(const std::string& path, const TTarget& target, std::string& name) {
+  static constexpr char Letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 chance(std::random_device{}() ^
+                                      static_cast<std::uint64_t>(::getpid()));
+  const std::string prefix = (target.Folder / TemporaryPrefix(target)).string();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = prefix;
+    for (std::size_t k = 0; k < TemporarySuffixLength; ++k) {
+      name += Letters[chance() % (sizeof(Letters) - 1)];
+    }
+    const int handle = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle >= 0) return handle;
+    if (errno != EEXIST) FailWrite(path, Reason(errno));
+  }
+  FailWrite(path, "no free name for a temporary file");
 }
 
 // Writes to a descriptor through a buffer and remembers the first error.
@@ -165,22 +182,18 @@ TAtomicFile::TAtomicFile(const std::string& path)
     : PathName(path), State(std::make_unique<TState>()) {
   State->Target = Resolve(path);
   RemoveAbandonedTemporaries(State->Target);
-  const std::string pattern =
-      (State->Target.Folder / (TemporaryPrefix(State->Target) + "XXXXXX")).string();
   // The lock tells a later save that this file is in use. Another save that cleans up between
-  // mkstemp and flock may remove the name, so the name is checked and the file made anew then.
+  // creation and flock may remove the name, so the name is checked and the file made anew then.
   for (int attempt = 0; attempt < 10; ++attempt) {
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int handle = ::mkstemp(buffer.data());
-    if (handle < 0) FailWrite(path, Reason(errno));
+    std::string name;
+    const int handle = CreateTemporary(path, State->Target, name);
     ::flock(handle, LOCK_EX);
     struct stat opened {};
     struct stat named {};
-    if (::fstat(handle, &opened) == 0 && ::lstat(buffer.data(), &named) == 0 &&
+    if (::fstat(handle, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
       State->Handle = handle;
-      State->TemporaryName = buffer.data();
+      State->TemporaryName = name;
       break;
     }
     ::close(handle);
@@ -205,15 +218,13 @@ void TAtomicFile::Commit() {
   if (!*State->Out) FailWrite(PathName, "the text could not be written");
   const int handle = State->Handle;
   const TTarget& target = State->Target;
-  mode_t mode = NewFileMode();
   if (target.Exists) {
     // The new file takes the old one's place for everyone who used it: same owner and group,
     // same permissions. Where the owner cannot be kept (another user's file), the file is
     // left to its owner rather than silently taken over.
-    mode = target.Status.st_mode & 07777;
     KeepOwner(PathName, handle, target);
+    if (::fchmod(handle, target.Status.st_mode & 07777) != 0) FailWrite(PathName, Reason(errno));
   }
-  if (::fchmod(handle, mode) != 0) FailWrite(PathName, Reason(errno));
   if (::fsync(handle) != 0) FailWrite(PathName, Reason(errno));
   // Renamed while still open, so the lock keeps a concurrent clean-up away until the end.
   if (::rename(State->TemporaryName.c_str(), target.File.c_str()) != 0) {
@@ -232,18 +243,15 @@ void TAtomicFile::Commit() {
 
 void TAtomicFile::Check(const std::string& path) {
   const TTarget target = Resolve(path);
-  const std::string pattern = (target.Folder / (TemporaryPrefix(target) + "XXXXXX")).string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int handle = ::mkstemp(buffer.data());
-  if (handle < 0) FailWrite(path, Reason(errno));
+  std::string name;
+  const int handle = CreateTemporary(path, target, name);
   try {
     if (target.Exists) KeepOwner(path, handle, target);
   } catch (...) {
     ::close(handle);
-    ::unlink(buffer.data());
+    ::unlink(name.c_str());
     throw;
   }
   ::close(handle);
-  ::unlink(buffer.data());
+  ::unlink(name.c_str());
 }

@@ -144,6 +144,19 @@ TEST_F(DesignSave, ADesignThatWouldNotOpenIsNotWritten) {
   EXPECT_EQ(FirstDifference(before, Contents(path)), "");
 }
 
+// A new file gets the permissions any new file of the user gets (0666 less the umask), and
+// saving leaves the umask alone (other threads of the program create files meanwhile).
+TEST_F(DesignSave, ANewFileFollowsTheUmask) {
+  const mode_t previous = ::umask(027);
+  const std::string path = PathOf("new.net");
+  const std::string error = SaveError(path);
+  const mode_t during = ::umask(previous);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(during, 027);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 // Something that is not a regular file is refused and stays what it is.
 TEST_F(DesignSave, DevicesAndPipesAreRefusedAndKept) {
   const std::string pipe = PathOf("pipe.net");
