@@ -364,14 +364,18 @@ double TFuzzySet::CrispValue(int defuzzification) const {
     position = sum == 0.0 ? P3 : static_cast<double>(static_cast<Real>(weighted) / sum);
   } else if (defuzzification >= Defuzzification::MaximumHeight &&
              defuzzification <= Defuzzification::FarEdge) {
-    // The high level the maximum-based modes work from, as UpdateLevels sets it.
+    // The high level the maximum-based modes work from, as UpdateLevels sets it (the largest
+    // sample, at least 0), with the first and last sample that reach it, in one pass.
     double high = 0.0;
-    for (double sample : Samples)
-      if (sample > high) high = sample;
     int first = -1;
     int last = -1;
     for (int i = 0; i <= LastIndex; ++i) {
-      if (Samples[i] == high) {
+      const double sample = Samples[i];
+      if (sample > high) {
+        high = sample;
+        first = i;
+        last = i;
+      } else if (sample == high) {
         if (first < 0) first = i;
         last = i;
       }

@@ -29,9 +29,7 @@ inline double Fired(double sample, double degree, double alpha) {
 // exact sum of two of them is a multiple of 2^-62 below 4, which extended precision holds
 // exactly, so the double sum is that sum rounded once, as the extended route rounds it, and the
 // bound test gives the same result on either.
-inline bool SumsExactly(double sample) {
-  return (sample == 0) | (sample >= 0x1p-10);
-}
+constexpr double ExactFrom = 0x1p-10;
 
 inline double BoundedSumInDouble(double a, double b) {
   const double sum = a + b;
@@ -66,9 +64,12 @@ void ComposeBoundedSum(TSamples& composed, const TFiringView& firing) {
   for (int i = firing.First; i <= firing.Last; ++i) {
     const double fired = Fired<Strong>(term[i], firing.Degree, firing.Alpha);
     if (fired == 0) continue;
-    composed[i] = SumsExactly(composed[i]) && SumsExactly(fired)
-                      ? BoundedSumInDouble(composed[i], fired)
-                      : composition::BoundedSum(composed[i], fired);
+    // Both operands sum exactly when the composed sample is 0 (the sum is the fired sample) or
+    // when neither is below 2^-10.
+    const double sample = composed[i];
+    composed[i] = sample == 0 || (sample < fired ? sample : fired) >= ExactFrom
+                      ? BoundedSumInDouble(sample, fired)
+                      : composition::BoundedSum(sample, fired);
   }
 }
 
