@@ -196,6 +196,17 @@ void AddErrorBars(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
   }
 }
 
+void AddMarker(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
+  if (!spec.MarkerX) return;
+  auto* marker = new QLineSeries;
+  marker->setName(QString::fromStdString(spec.MarkerName));
+  QPen pen(QColor(0x60, 0x60, 0x60), 1.2, Qt::DashLine);
+  marker->setPen(pen);
+  marker->append(*spec.MarkerX, axes.Y->min());
+  marker->append(*spec.MarkerX, axes.Y->max());
+  Attach(chart, marker, axes);
+}
+
 // The chart on a scene of its own, laid out at the picture's size.
 class TChartScene {
  public:
@@ -213,6 +224,7 @@ class TChartScene {
     } else {
       AddErrorBars(*Chart, spec, axes);
     }
+    AddMarker(*Chart, spec, axes);
     Scene.addItem(Chart);
     Chart->resize(Width, Height);
     Scene.setSceneRect(0, 0, Width, Height);

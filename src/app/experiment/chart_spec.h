@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct TChartSpec {
   // numeric x axis.
   std::vector<std::string> XLabels;
   std::vector<TChartSeries> Series;
+  // A dashed vertical line at this x across the plot, with its name in the legend.
+  std::optional<double> MarkerX;
+  std::string MarkerName;
 };
 
 // A chart and the file name (without extension) it is saved under.

@@ -63,6 +63,12 @@ TNamedChart OverTicks(const TExperiment& experiment, const TExperimentPlan& plan
     }
     chart.Series.push_back(std::move(series));
   }
+  // Where the per-run figures start counting.
+  if (experiment.WarmUp > 0 && !groups.empty() && !groups.front().empty() &&
+      static_cast<std::size_t>(experiment.WarmUp) < groups.front().front()->Rows.size()) {
+    chart.MarkerX = groups.front().front()->Rows[static_cast<std::size_t>(experiment.WarmUp)].Tick;
+    chart.MarkerName = "end of the warm-up";
+  }
   return named;
 }
 

@@ -230,6 +230,7 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
   // The bands are translucent fills; the error bars stand at the setting's values.
   EXPECT_NE(outputs.at("plots/response.svg").find("fill-opacity=\"0.21"), std::string::npos);
   EXPECT_NE(outputs.at("plots/response.svg").find("replication-level=80"), std::string::npos);
+  EXPECT_NE(outputs.at("plots/resource.svg").find("end of the warm-up"), std::string::npos);
   EXPECT_NE(outputs.at("plots/response_mean-by-thresholds.svg").find("60,35,35,50,10"),
             std::string::npos);
 }
