@@ -176,6 +176,47 @@ class ShellUndoTest : public QObject {
     main.EditUndoItemClick();
     QVERIFY(window.HasUnsavedChanges());
   }
+
+  void TheEditorUndoesItsOwnChangesOnly() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    main.NetworkAddNodeItemClick();
+    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments[0]->MigrationFC;
+    bool beforeAnyChange = true;
+    bool afterChange = false;
+    QString hint;
+    int undone = -1;
+    int redone = -1;
+    TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
+      auto* editor = qobject_cast<TFuzzyModelForm*>(&widget);
+      if (editor == nullptr) return;
+      // The Add Node before the showing is not the editor's to undo.
+      beforeAnyChange = editor->EditUndoItem->isEnabled();
+      editor->Input11LabelMouseDown(Qt::RightButton, {});
+      afterChange = editor->EditUndoItem->isEnabled();
+      hint = editor->EditUndoItem->statusTip();
+      QCOMPARE(editor->EditUndoItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+      editor->EditUndoItem->trigger();
+      undone = model.RemoteDemandCentre;
+      QVERIFY(!editor->EditUndoItem->isEnabled());
+      QVERIFY(editor->EditRedoItem->isEnabled());
+      QCOMPARE(editor->EditRedoItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+      editor->EditRedoItem->trigger();
+      redone = model.RemoteDemandCentre;
+      editor->reject();
+    });
+    main.OptionsMigrationRulesItemClick();
+    QVERIFY(!beforeAnyChange);
+    QVERIFY(afterChange);
+    QCOMPARE(hint, QString("Undo Shift Centre"));
+    QCOMPARE(undone, 50);
+    QCOMPARE(redone, 55);
+    // Back in the main window both edits are on the history.
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Shift Centre"));
+    main.EditUndoItemClick();
+    QCOMPARE(model.RemoteDemandCentre, 50);
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Add Node"));
+  }
 };
 
 QTEST_MAIN(ShellUndoTest)

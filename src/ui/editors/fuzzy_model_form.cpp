@@ -28,6 +28,7 @@
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/track_bar.h"
 #include "ui/toolkit/widget_style.h"
+#include "ui/undo/window_undo.h"
 
 namespace {
 
@@ -254,7 +255,65 @@ void TFuzzyModelForm::BuildMenus() {
     Menus[m] = menu;
     MenuGroups[m] = group;
   }
+  BuildEditMenu(bar);
   BuildViewMenu(bar);
+}
+
+void TFuzzyModelForm::BuildEditMenu(QMenuBar* bar) {
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("Edit"));
+  EditUndoItem = edit->addAction(QStringLiteral("&Undo"));
+  EditUndoItem->setObjectName(QStringLiteral("EditUndo"));
+  EditUndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EditRedoItem = edit->addAction(QStringLiteral("&Redo"));
+  EditRedoItem->setObjectName(QStringLiteral("EditRedo"));
+  EditRedoItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+  connect(EditUndoItem, &QAction::triggered, this, [this] { EditUndoClick(); });
+  connect(EditRedoItem, &QAction::triggered, this, [this] { EditRedoClick(); });
+  UpdateUndoItems();
+}
+
+void TFuzzyModelForm::BeginUndoSession(TWindowUndo* undo) {
+  if (SessionUndo != nullptr) disconnect(&SessionUndo->Stack(), nullptr, this, nullptr);
+  SessionUndo = undo;
+  if (SessionUndo != nullptr) {
+    SessionStart = SessionTop = SessionUndo->Stack().index();
+    connect(&SessionUndo->Stack(), &QUndoStack::indexChanged, this, [this](int index) {
+      // A change made in this showing drops the redo steps above it, those from before too.
+      SessionTop = std::min(std::max(SessionTop, index), SessionUndo->Stack().count());
+      UpdateUndoItems();
+    });
+  }
+  UpdateUndoItems();
+}
+
+void TFuzzyModelForm::UpdateUndoItems() {
+  if (EditUndoItem == nullptr) return;
+  const QUndoStack* stack = SessionUndo != nullptr ? &SessionUndo->Stack() : nullptr;
+  const bool canUndo = stack != nullptr && SessionUndo->IsRecording() &&
+                       stack->index() > SessionStart && stack->canUndo();
+  const bool canRedo = stack != nullptr && SessionUndo->IsRecording() &&
+                       stack->index() < SessionTop && stack->canRedo();
+  EditUndoItem->setEnabled(canUndo);
+  EditRedoItem->setEnabled(canRedo);
+  SetHint(EditUndoItem, canUndo ? QStringLiteral("Undo ") + stack->undoText() : QString());
+  SetHint(EditRedoItem, canRedo ? QStringLiteral("Redo ") + stack->redoText() : QString());
+}
+
+void TFuzzyModelForm::EditUndoClick() {
+  UpdateUndoItems();
+  if (!EditUndoItem->isEnabled()) return;
+  SessionUndo->Undo();
+  RefreshFromModel();
+  UpdateUndoItems();
+}
+
+void TFuzzyModelForm::EditRedoClick() {
+  UpdateUndoItems();
+  if (!EditRedoItem->isEnabled()) return;
+  SessionUndo->Redo();
+  RefreshFromModel();
+  UpdateUndoItems();
 }
 
 void TFuzzyModelForm::BuildViewMenu(QMenuBar* bar) {

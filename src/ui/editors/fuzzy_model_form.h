@@ -23,6 +23,7 @@ class TControlSurfaceForm;
 class TFuzzyController;
 class TFuzzySet;
 class TRulePanel;
+class TWindowUndo;
 
 // Which group of terms a centre click shifts: the two first-stage inputs, the two
 // second-stage inputs, and the three stage outputs (each shared with the input that
@@ -73,6 +74,16 @@ class TFuzzyModelForm : public QDialog {
   TDisplayEditRecorder DisplayEditRecorder;
   // Sets an operator as its menu item does, without handing the change to a recorder.
   void SetOperator(int menu, int code);
+
+  // The window's undo history while the editor shows one of its fragments: its Edit menu
+  // (Ctrl+Z, Shift+Ctrl+Z) undoes and redoes the changes made in this showing, and only those
+  // (the others would change the network under the editor). Null: no undo in the editor.
+  void BeginUndoSession(TWindowUndo* undo);
+  void EndUndoSession() { BeginUndoSession(nullptr); }
+  void EditUndoClick();
+  void EditRedoClick();
+  QAction* EditUndoItem = nullptr;
+  QAction* EditRedoItem = nullptr;
 
   // The controls, named as in the window.
   TStagePanel* StagePanel(int stage) const { return Stages[stage - 1]; }
@@ -201,6 +212,8 @@ class TFuzzyModelForm : public QDialog {
  private:
   void BuildMenus();
   void BuildViewMenu(QMenuBar* bar);
+  void BuildEditMenu(QMenuBar* bar);
+  void UpdateUndoItems();
   void PlotContextMenu(int stage, QPoint at);
   void PlaceA4Value(const TModelFormLayout& layout);
   void BuildStrip(int width);
@@ -222,6 +235,9 @@ class TFuzzyModelForm : public QDialog {
   QTimer* ModelWatch = nullptr;
   std::array<bool, 3> SwallowNextClick{};
   int CurrentStage = 1;
+  TWindowUndo* SessionUndo = nullptr;
+  int SessionStart = 0;  // the history's index when the showing began
+  int SessionTop = 0;    // the highest index this showing's own changes reached
   TControlSurfaceForm* Surface = nullptr;
 
   // The display's last evaluation, copied from slot 0 right after it, so that a simulation

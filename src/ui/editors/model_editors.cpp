@@ -44,8 +44,16 @@ class TEditRecording {
         target->Undo->PushValueEdit(text, std::move(undo), std::move(redo), true);
       }
     };
+    if (target != nullptr) {
+      Form.BeginUndoSession(target->Undo.get());
+      // The window may close under the editor; its history goes with it.
+      Closing = QObject::connect(target, &QObject::destroyed, &Form,
+                                 [form = &Form] { form->EndUndoSession(); });
+    }
   }
   ~TEditRecording() {
+    QObject::disconnect(Closing);
+    Form.EndUndoSession();
     Form.ModelEditRecorder = nullptr;
     Form.DisplayEditRecorder = nullptr;
   }
@@ -54,6 +62,7 @@ class TEditRecording {
 
  private:
   TFuzzyModelForm& Form;
+  QMetaObject::Connection Closing;
 };
 
 }  // namespace
