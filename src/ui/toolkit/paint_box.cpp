@@ -1,7 +1,9 @@
 #include "ui/toolkit/paint_box.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 
 #include "ui/toolkit/colour_conversion.h"
 #include "ui/toolkit/painter_canvas.h"
@@ -109,8 +111,26 @@ void TPaintBox::SetCursorShape(TCursorShape shape) {
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
-  if (PictureStale) {
-    QPicture picture;
+  QPainter painter(this);
+  // Drawn somewhere else than the screen at its own scale (an export to a vector file or a
+  // larger image), the picture is drawn afresh in the target's own terms.
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+      painter.deviceTransform().type() > QTransform::TxTranslate) {
+    {
+      TPainterCanvas canvas(painter);
+      PaintOn(canvas);
+    }
+    for (const QPicture& picture : Transients) painter.drawPicture(0, 0, picture);
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  if (PictureStale || Picture.size() != size() * ratio) {
+    // The full picture is drawn once into an image of the box, on the box's colour, and shown
+    // from there until the next full redraw.
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(ToQColor(BoxColour));
     {
       QPainter recorder(&picture);
       TPainterCanvas canvas(recorder);
@@ -119,8 +139,7 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     Picture = std::move(picture);
     PictureStale = false;
   }
-  QPainter painter(this);
-  painter.drawPicture(0, 0, Picture);
+  painter.drawPixmap(0, 0, Picture);
   for (const QPicture& picture : Transients) painter.drawPicture(0, 0, picture);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPicture>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -70,7 +71,7 @@ class TPaintBox : public QWidget {
  private:
   TColour BoxColour = 0xFFFFFF;
   TFontSpec BoxFont;
-  QPicture Picture;  // what the paint handler drew last
+  QPixmap Picture;  // what the paint handler drew last
   bool PictureStale = true;
   std::vector<QPicture> Transients;
   bool LeftPressed = false;
