@@ -31,6 +31,7 @@ void TFuzzyController::ClearInputs() {
 
 void TFuzzyController::ClearRules() {
   Rules.fill(nullptr);
+  Sparse.Forget();
 }
 
 void TFuzzyController::SetOutput(const TVariable* variable) {

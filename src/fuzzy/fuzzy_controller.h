@@ -28,7 +28,8 @@ class TFuzzyController {
   // First empty slot; ignored when all are taken.
   void AddInput(const TVariable* variable);
   void AddRule(TFuzzyRule* rule);
-  // Empty the slots; nothing is destroyed.
+  // Empty the slots; nothing is destroyed (ClearRules lets the fast route forget the rules'
+  // terms).
   void ClearInputs();
   void ClearRules();
   void SetOutput(const TVariable* variable);

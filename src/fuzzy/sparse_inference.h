@@ -27,6 +27,9 @@ class TSparseInference {
   bool InferInto(const TFuzzyController& controller, TFuzzySet& composed, int aggregation,
                  int correlation, int alphaCut, int composition);
 
+  // Lets go of the terms worked out so far.
+  void Forget() { Profiles.clear(); }
+
  private:
   // What the route needs to know of a rule's output term, worked out once per term.
   struct TTermProfile {
