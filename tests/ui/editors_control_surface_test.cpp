@@ -62,6 +62,23 @@ void AnswerExport(const QString& fileName, int width) {
   });
 }
 
+// Answers the next export dialog with a file name, and the message box that follows it,
+// keeping its text.
+void AnswerExportWithMessage(const QString& fileName, QString& message) {
+  TModalAnswerer::AnswerNextModal([fileName, &message](QWidget& widget) {
+    auto* dialog = qobject_cast<TExportImageDialog*>(&widget);
+    if (dialog == nullptr) return;
+    dialog->SetFileName(fileName);
+    TModalAnswerer::AnswerNextModal([&message](QWidget& box) {
+      if (auto* warning = qobject_cast<QMessageBox*>(&box)) {
+        message = warning->text();
+        warning->accept();
+      }
+    });
+    dialog->accept();
+  });
+}
+
 }  // namespace
 
 class EditorsControlSurfaceTest : public QObject {
@@ -258,36 +275,14 @@ class EditorsControlSurfaceTest : public QObject {
     QTemporaryDir folder;
     const QString missing = folder.filePath("no-such-folder/plot.svg");
     QString message;
-    TModalAnswerer::AnswerNextModal([missing, &message](QWidget& widget) {
-      auto* dialog = qobject_cast<TExportImageDialog*>(&widget);
-      if (dialog == nullptr) return;
-      dialog->SetFileName(missing);
-      TModalAnswerer::AnswerNextModal([&message](QWidget& box) {
-        if (auto* warning = qobject_cast<QMessageBox*>(&box)) {
-          message = warning->text();
-          warning->accept();
-        }
-      });
-      dialog->accept();
-    });
+    AnswerExportWithMessage(missing, message);
     form.ExportPlot(2);
     QVERIFY2(message.startsWith("Cannot export to \"" + missing + "\": "), qPrintable(message));
     QVERIFY(!QFile::exists(missing));
 
     // A name that is neither .svg nor .png is refused the same way.
     const QString other = folder.filePath("plot.bmp");
-    TModalAnswerer::AnswerNextModal([other, &message](QWidget& widget) {
-      auto* dialog = qobject_cast<TExportImageDialog*>(&widget);
-      if (dialog == nullptr) return;
-      dialog->SetFileName(other);
-      TModalAnswerer::AnswerNextModal([&message](QWidget& box) {
-        if (auto* warning = qobject_cast<QMessageBox*>(&box)) {
-          message = warning->text();
-          warning->accept();
-        }
-      });
-      dialog->accept();
-    });
+    AnswerExportWithMessage(other, message);
     form.ExportPlot(1);
     QCOMPARE(message, "Cannot export to \"" + other + "\": the name must end in .svg or .png.");
     QVERIFY(!QFile::exists(other));

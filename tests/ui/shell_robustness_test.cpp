@@ -28,6 +28,7 @@
 #include "ui/support/modal_answerer.h"
 #include "ui/support/model_invariants_check.h"
 #include "ui/support/program_fixture.h"
+#include "ui/support/random_selection.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
@@ -91,31 +92,7 @@ class TRandomSession {
 
   // Sets a random selection on the active window as the views would.
   void SelectRandomly(TChildForm& window) {
-    TSimulation& simulation = window.Simulation();
-    if (!simulation.Network) return;
-    TNetwork& network = *simulation.Network;
-    network.DeselectAll();
-    simulation.SelectedNodeIndex = simulation.SelectedLinkIndex = -1;
-    simulation.SelectedFragmentIndex = simulation.SelectedClusterIndex = -1;
-    const int kind = Below(5);
-    if (kind == 0 && !network.Links.empty()) {
-      simulation.SelectedLinkIndex = Below(static_cast<int>(network.Links.size()));
-      network.Links[simulation.SelectedLinkIndex]->Select(simulation.SelectionColour);
-    } else if (kind >= 1 && network.NodeCount() > 0) {
-      const int nodeIndex = Below(network.NodeCount());
-      TNode& node = *network.Nodes[nodeIndex];
-      simulation.SelectedNodeIndex = nodeIndex;
-      node.Select(simulation.SelectionColour);
-      if (kind >= 2 && !node.Fragments.empty()) {
-        simulation.SelectedFragmentIndex = Below(static_cast<int>(node.Fragments.size()));
-        TFragment& fragment = *node.Fragments[simulation.SelectedFragmentIndex];
-        fragment.Select(simulation.SelectionColour);
-        if (kind >= 3 && !fragment.Clusters.empty()) {
-          simulation.SelectedClusterIndex = Below(static_cast<int>(fragment.Clusters.size()));
-          fragment.Clusters[simulation.SelectedClusterIndex]->Select(simulation.SelectionColour);
-        }
-      }
-    }
+    ::SelectRandomly(window.Simulation(), [this](int n) { return Below(n); });
   }
 
   void Step() {

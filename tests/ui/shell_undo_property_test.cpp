@@ -21,6 +21,7 @@
 #include "ui/editors/rule_panel.h"
 #include "ui/main/panel_view.h"
 #include "ui/support/modal_answerer.h"
+#include "ui/support/random_selection.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/up_down.h"
 #include "ui/undo/undo_commands.h"
@@ -54,22 +55,8 @@ class TUndoSession {
   // selection is no edit; the network's edits restore it too, with everything else).
   std::string Unselected(const std::string& design) {
     nlohmann::ordered_json document = nlohmann::ordered_json::parse(design);
-    DropSelection(document);
+    DropSelectionMembers(document);
     return document.dump(1);
-  }
-  static void DropSelection(nlohmann::ordered_json& json) {
-    if (json.is_object()) {
-      for (auto member = json.begin(); member != json.end();) {
-        if (member.key().rfind("selected", 0) == 0 || member.key() == "selection_colour") {
-          member = json.erase(member);
-        } else {
-          DropSelection(member.value());
-          ++member;
-        }
-      }
-    } else if (json.is_array()) {
-      for (auto& item : json) DropSelection(item);
-    }
   }
   // Compares the design now with the one expected after undoing or redoing command k.
   QByteArray Mismatch(int k, const std::string& expected) {
@@ -152,30 +139,7 @@ class TUndoSession {
   }
 
   void SelectRandomly() {
-    TSimulation& simulation = Simulation();
-    TNetwork& network = *simulation.Network;
-    network.DeselectAll();
-    simulation.SelectedNodeIndex = simulation.SelectedLinkIndex = -1;
-    simulation.SelectedFragmentIndex = simulation.SelectedClusterIndex = -1;
-    const int kind = Below(5);
-    if (kind == 0 && !network.Links.empty()) {
-      simulation.SelectedLinkIndex = Below(static_cast<int>(network.Links.size()));
-      network.Links[simulation.SelectedLinkIndex]->Select(simulation.SelectionColour);
-    } else if (kind >= 1 && network.NodeCount() > 0) {
-      const int nodeIndex = Below(network.NodeCount());
-      TNode& node = *network.Nodes[nodeIndex];
-      simulation.SelectedNodeIndex = nodeIndex;
-      node.Select(simulation.SelectionColour);
-      if (kind >= 2 && !node.Fragments.empty()) {
-        simulation.SelectedFragmentIndex = Below(static_cast<int>(node.Fragments.size()));
-        TFragment& fragment = *node.Fragments[simulation.SelectedFragmentIndex];
-        fragment.Select(simulation.SelectionColour);
-        if (kind >= 3 && !fragment.Clusters.empty()) {
-          simulation.SelectedClusterIndex = Below(static_cast<int>(fragment.Clusters.size()));
-          fragment.Clusters[simulation.SelectedClusterIndex]->Select(simulation.SelectionColour);
-        }
-      }
-    }
+    ::SelectRandomly(Simulation(), [this](int n) { return Below(n); });
   }
 
   TPanelView& View(TPanel panel) { return *Window.View(panel); }
