@@ -1,8 +1,10 @@
 // Runs per second of an experiment worked with 1, 2, ... up to every core as --jobs: the
-// self-organizing sweep of the examples (60 runs), shortened to 100 ticks a run.
+// self-organizing sweep of the examples (60 runs), shortened to 100 ticks a run. The CPU time
+// per run shows whether parallel runs slow each other down.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -16,6 +18,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// CPU seconds this process has used on all its threads.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 constexpr const char* Sweep = R"(ticks = 100
 replications = 10
@@ -45,12 +55,18 @@ void BM_ExperimentRunsPerSecond(benchmark::State& state) {
   }
   const fs::path folder = name.data();
   fs::create_directories(folder / "runs");
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) WorkRuns(runs, jobs, folder.string(), nullptr);
+  const double cpu = ProcessCpuSeconds() - cpuBefore;
   fs::remove_all(folder);
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(runs.size()));
   state.counters["runs_per_s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * static_cast<long long>(runs.size())),
       benchmark::Counter::kIsRate);
+  // Stays level as the jobs rise while runs do not slow each other down; runs per second then
+  // grow with the cores that are free.
+  state.counters["cpu_ms_per_run"] =
+      1000.0 * cpu / static_cast<double>(state.iterations() * static_cast<long long>(runs.size()));
 }
 
 BENCHMARK(BM_ExperimentRunsPerSecond)
