@@ -132,6 +132,38 @@ bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
   return true;
 }
 
+// Every link at once, in one walk over the terms: each link still takes its terms in their order.
+// The load of a (fragment, requester) pair is rounded once for the whole route, and a term once
+// for each run of links of the same capacity, as each link would round it.
+void TLinkLoadMemo::SumAll(const TNetwork& network) {
+  const int n = IndexedNodes;
+  LinkSums.assign(network.Links.size(), 0.0f);
+  for (int h = 0; h < n; ++h) {
+    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(h)]->Fragments) {
+      const long double size = fragment->Size;
+      for (int r = 0; r < n; ++r) {
+        const std::vector<int>& route = RouteLinks[r][h];
+        if (route.empty() || fragment->NodeDemand[r] == 0) continue;
+        const float load = static_cast<float>(size * fragment->NodeDemand[r] * 0.01);
+        int capacity = 0;
+        float add = 0;
+        bool first = true;
+        for (const int index : route) {
+          if (first || Capacities[static_cast<std::size_t>(index)] != capacity) {
+            capacity = Capacities[static_cast<std::size_t>(index)];
+            add = capacity >= 1
+                      ? static_cast<float>(static_cast<long double>(load) * 100 / capacity)
+                      : 0.0f;
+            first = false;
+          }
+          float& sum = LinkSums[static_cast<std::size_t>(index)];
+          sum = static_cast<float>(static_cast<long double>(sum) + add);
+        }
+      }
+    }
+  }
+}
+
 const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,
                                               std::uint64_t routeGeneration) {
   BuildKey(network);
@@ -154,9 +186,15 @@ const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,
           for (const int index : RouteLinks[r][h]) LinkChanged[static_cast<std::size_t>(index)] = 1;
     }
   }
-  LinkSums.resize(links, 0.0f);
-  for (std::size_t k = 0; k < links; ++k)
-    if (LinkChanged[k]) LinkSums[k] = SumLink(network, k);
+  const auto changed =
+      static_cast<std::size_t>(std::count(LinkChanged.begin(), LinkChanged.end(), 1));
+  if (2 * changed > links) {
+    SumAll(network);
+  } else {
+    LinkSums.resize(links, 0.0f);
+    for (std::size_t k = 0; k < links; ++k)
+      if (LinkChanged[k]) LinkSums[k] = SumLink(network, k);
+  }
   Valid = true;
   ClearChanges();
   return &LinkSums;

@@ -42,6 +42,7 @@ class TLinkLoadMemo {
   void BuildKey(const TNetwork& network);
   bool IndexRoutes(const TNetwork& network);
   float SumLink(const TNetwork& network, std::size_t link) const;
+  void SumAll(const TNetwork& network);
   void ClearChanges();
 
   bool Valid = false;
