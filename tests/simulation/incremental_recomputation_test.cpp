@@ -301,6 +301,13 @@ class TRandomSession {
   TProgram Incremental{TRecomputation::Incremental};
 };
 
+// Steps per session; the sanitizers make the full recomputation about fifty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SessionSteps = 60;
+#else
+constexpr int SessionSteps = 250;
+#endif
+
 struct TSessionCase {
   unsigned Seed;
   bool AutoDemands;
@@ -315,7 +322,8 @@ TEST_P(IncrementalRecomputationTest, AgreesWithFullRecomputationAfterEveryStep) 
   TRandomSession run(session.Seed, session.AutoDemands, session.SameClusterDemands,
                      session.SingleFragment);
   run.ExpectSameModels("start", 0);
-  for (int step = 1; step <= 250 && !run.Failed; ++step) run.ExpectSameModels(run.Step(), step);
+  for (int step = 1; step <= SessionSteps && !run.Failed; ++step)
+    run.ExpectSameModels(run.Step(), step);
 }
 
 // The four demand modes, each in multi- and single-fragment mode.
