@@ -100,6 +100,8 @@ int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan,
   const TSlurmJob job = MakeSlurmJob(experiment, ThisProgram(), options.OutputFolder.has_value());
   const std::string script = SlurmScriptPath(job.OutputFolder);
   try {
+    // The tasks start side by side; their folders are there before the first one.
+    MakeOutputFolder(experiment.OutputFolder);
     fs::create_directories(fs::path(script).parent_path());
     TDesignFile::WriteAtomically(script, SlurmBatchScript(job));
   } catch (const std::exception& error) {
