@@ -9,6 +9,7 @@
 
 #include "design/loaded.h"
 #include "design/reader.h"
+#include "nine_node_network.h"
 
 #include "model/cluster.h"
 #include "model/fragment.h"
@@ -44,24 +45,7 @@ struct TRunningSimulation {
 // Nine nodes, each joined to the next and to the first, with every cluster demanded by every
 // node: the largest network a window can hold, fully loaded.
 void MakeWorstCase(TRunningSimulation& run) {
-  TNetwork& network = *run.Simulation.Network;
-  const int positions[3][2] = {{35, 205}, {110, 205}, {185, 205}};
-  for (const auto& position : positions) {
-    TNode* node = network.AddNode(position[0], position[1]);
-    network.AddLink(network.Nodes[network.Nodes.size() - 2].get(), node);
-    network.AddLink(network.Nodes[0].get(), node);
-  }
-  for (const auto& node : network.Nodes) {
-    for (const auto& fragment : node->Fragments) {
-      for (const auto& cluster : fragment->Clusters) {
-        for (int i = 0; i < network.NodeCount(); ++i) {
-          cluster->Demand[i] = 60;
-          cluster->UpdateLevel[i] = 50;
-        }
-        cluster->UpdateDemand();
-      }
-    }
-  }
+  MakeNineNodeNetwork(*run.Simulation.Network);
   // Past the first tick: demands only step from here on, none is seeded again.
   run.Simulation.TickCount = 1;
   run.Simulation.RefreshModel();
