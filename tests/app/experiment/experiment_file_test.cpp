@@ -161,3 +161,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "2:12: slurm.options[0]: must be one sbatch option on one line, such as "
                  "\"--account=lab\""},
         TBadFile{"[slurm]\nqueue = \"x\"", "2:1: slurm.queue: unknown key 'queue'"}));
+
+// The shipped examples read, plan the runs their comments promise and name designs that open.
+TEST(ExperimentFileTest, ShippedExamplesAreValid) {
+  const std::string examples = QUORLANE_EXAMPLES;
+  const TExperiment sweep = ReadExperimentFile(examples + "/replication-and-thresholds.toml");
+  EXPECT_EQ(sweep.RunCount(), 3 * 2 * 10);
+  EXPECT_EQ(sweep.Ticks, 1000);
+  ASSERT_EQ(sweep.Varied.size(), 2u);
+  EXPECT_EQ(sweep.Varied[0].Name, "thresholds");
+  EXPECT_EQ(sweep.Varied[1].Name, "replication-level");
+  EXPECT_EQ(
+      sweep.OutputFolder,
+      (fs::path(examples) / "replication-and-thresholds-results").lexically_normal().string());
+
+  const TExperiment design = ReadExperimentFile(examples + "/replica-sync-from-design.toml");
+  EXPECT_EQ(design.RunCount(), 5 * 5);
+  EXPECT_EQ(design.Seeds, (std::vector<std::uint64_t>{11, 23, 42, 77, 1009}));
+}
