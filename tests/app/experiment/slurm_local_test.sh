@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Works a small experiment as a Slurm array job on a one-node cluster started on this machine
 # (scripts/slurm-local) and compares every output with the same experiment worked locally, byte
-# for byte. Skips (status 77) only when the Slurm or munge programs are not installed.
+# for byte. Skips (status 77) when the Slurm or munge programs are not installed, or when it
+# does not run as root (slurmd and munged of a local cluster need root to start).
 #
 #   slurm_local_test.sh QUORLANE-EXPERIMENT SOURCE-ROOT
 set -euo pipefail
@@ -14,6 +15,11 @@ for binary in munged mungekey slurmctld slurmd sbatch sinfo; do
     exit 77
   fi
 done
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIPPED: a local Slurm cluster needs root to start its daemons (run the tests as root, or point --submit at a real cluster)"
+  exit 77
+fi
 
 work=$(mktemp -d /tmp/quorlane-slurm-test.XXXXXX)
 cluster="$work/cluster"
