@@ -16,6 +16,7 @@
 #include "model/cluster.h"
 #include "model/link.h"
 #include "model/node.h"
+#include "ui/dialogs/link_dialog.h"
 #include "ui/dialogs/node_dialog.h"
 #include "ui/editors/fuzzy_model_form.h"
 #include "ui/editors/rule_panel.h"
@@ -97,7 +98,16 @@ class TUndoSession {
       }
       auto* modal = qobject_cast<QDialog*>(&dialog);
       if (modal == nullptr) return;
-      if (local.bounded(4) != 0) modal->accept();
+      if (local.bounded(4) != 0) {
+        // The node and link dialogs apply their changes on their OK button.
+        if (&dialog == Main.NodeDialog) {
+          QTest::mouseClick(Main.NodeDialog->OkBitBtn, Qt::LeftButton);
+        } else if (&dialog == Main.LinkDialog) {
+          QTest::mouseClick(Main.LinkDialog->OkBitBtn, Qt::LeftButton);
+        } else {
+          modal->accept();
+        }
+      }
       if (modal->isVisible()) modal->reject();
     });
   }
@@ -305,8 +315,8 @@ class TUndoSession {
     int redos = 0;
     for (int step = 0; step < steps; ++step) {
       const QByteArray where = "step " + QByteArray::number(step);
-      const int choice = Below(10);
-      if (choice < 6) {
+      const int choice = Below(20);
+      if (choice < 14) {
         // Edits without a dialog come more often: they are quicker to answer.
         static constexpr int Kinds[] = {0, 0, 1, 1,  2,  3,  4,  5,  6,  7, 8,
                                         8, 9, 9, 10, 10, 11, 11, 12, 13, 13};
@@ -319,7 +329,9 @@ class TUndoSession {
         const bool mayMerge = Edit(kind);
         const std::string after = Design();
         QVERIFY2(!TModalAnswerer::WasForced(), where);
+        ++Tried[kind];
         if (Stack().index() == index + 1) {
+          ++Pushed[kind];
           history.resize(index);
           history.push_back({before, after});
           ++edits;
@@ -337,7 +349,7 @@ class TUndoSession {
         }
         // The history keeps at most its limit: the oldest edits leave it.
         while (static_cast<int>(history.size()) > Stack().count()) history.erase(history.begin());
-      } else if (choice < 8) {
+      } else if (choice < 18) {
         for (int k = 1 + Below(3); k > 0 && Stack().canUndo(); --k) {
           const QString text = Stack().undoText();
           Main.EditUndoItemClick();
@@ -359,8 +371,9 @@ class TUndoSession {
       QCOMPARE(Main.EditRedoItem->isEnabled(), Stack().canRedo());
     }
     qInfo("%d edits, %d undone, %d redone", edits, undos, redos);
+    for (int k = 0; k < 14; ++k) qInfo("kind %d: %d recorded of %d", k, Pushed[k], Tried[k]);
     // The session did exercise all three.
-    QVERIFY(edits > steps / 5);
+    QVERIFY(edits > steps / 4);
     QVERIFY(undos > steps / 10);
     // Short runs (under the sanitizers) need not reach every branch.
     QVERIFY(redos > steps / 25 || steps < 200);
@@ -371,6 +384,8 @@ class TUndoSession {
   TMainForm& Main;
   TChildForm& Window;
   QRandomGenerator Chance;
+  int Tried[14] = {};
+  int Pushed[14] = {};
 };
 
 }  // namespace
@@ -380,7 +395,7 @@ class TUndoSession {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int StepsPerSeed = 40;
 #else
-constexpr int StepsPerSeed = 700;
+constexpr int StepsPerSeed = 1200;
 #endif
 
 class ShellUndoPropertyTest : public QObject {
@@ -389,7 +404,11 @@ class ShellUndoPropertyTest : public QObject {
  private slots:
   void RandomEditsUndoAndRedoExactly_data() {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 2u, 3u}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    // CTest runs the seeds side by side, one per entry (QUORLANE_UNDO_SEEDS); by hand, 1 to 3.
+    const QString seeds = qEnvironmentVariable("QUORLANE_UNDO_SEEDS", QStringLiteral("1,2,3"));
+    for (const QString& seed : seeds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      QTest::newRow(qPrintable(seed)) << seed.toUInt();
+    }
   }
 
   void RandomEditsUndoAndRedoExactly() {
