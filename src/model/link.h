@@ -34,6 +34,8 @@ class TLink {
   TNetwork* Network = nullptr;
   TNode* NodeA = nullptr;
   TNode* NodeB = nullptr;
+  // Where the network last found this link in its list; TNetwork::LinkIndex looks there first.
+  mutable int IndexHint = -1;
 
   // A link is LAN or WAN: any other code (a type list with nothing chosen) keeps the type the
   // link has, so every link can be saved and read back.

@@ -173,8 +173,14 @@ int TNetwork::NodeIndex(const TNode* node) const {
 
 int TNetwork::LinkIndex(const TLink* link) const {
   if (link == nullptr) return -1;
-  for (std::size_t i = 0; i < Links.size(); ++i)
-    if (Links[i].get() == link) return static_cast<int>(i);
+  const int hint = link->IndexHint;
+  if (hint >= 0 && hint < static_cast<int>(Links.size()) && Links[hint].get() == link) return hint;
+  for (std::size_t i = 0; i < Links.size(); ++i) {
+    if (Links[i].get() == link) {
+      link->IndexHint = static_cast<int>(i);
+      return static_cast<int>(i);
+    }
+  }
   return -1;
 }
 
