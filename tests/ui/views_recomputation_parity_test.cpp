@@ -1,14 +1,18 @@
 // The incremental recomputation against the full one through the real window: two programs, one
 // whose networks recompute in full, take the same random stream of mouse drags and drops, clicks,
-// double clicks into the node, link and model-editor dialogs (answered with OK), track-bar moves,
-// Delete, Add Node, the settings dialogs and ticks; after every tick and at the end their models
-// must agree in every field.
+// double clicks into the node, link and model-editor dialogs (their scroll bars and sliders moved,
+// then OK), track-bar moves, Delete, Add Node, the settings dialogs and ticks; after every tick and
+// at the end their models must agree in every field.
 
+#include <QAbstractSlider>
 #include <QDialog>
 #include <QtTest>
+#include <map>
 #include <random>
 #include <string>
 
+#include "model/link.h"
+#include "model/node.h"
 #include "simulation/model_dump.h"
 #include "ui/toolkit/paint_box.h"
 #include "ui/toolkit/track_bar.h"
@@ -16,23 +20,39 @@
 
 namespace {
 
-// Accepts every modal dialog as soon as it shows, as a click on OK would.
+// Answers every modal dialog as soon as it shows: its scroll bars and sliders move to new
+// positions, then OK. The positions follow from how often that very dialog has opened, so the
+// n-th opening of a program's link dialog gets the same values in both programs.
 class TEveryModalAccepter {
  public:
   TEveryModalAccepter() {
     Timer.setInterval(2);
-    QObject::connect(&Timer, &QTimer::timeout, [] {
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->accept();
-      else if (modal != nullptr)
-        modal->close();
+      auto* dialog = qobject_cast<QDialog*>(modal);
+      if (dialog == nullptr) {
+        if (modal != nullptr) modal->close();
+        return;
+      }
+      const unsigned opening = Openings[dialog]++;
+      unsigned k = 0;
+      for (QAbstractSlider* slider : dialog->findChildren<QAbstractSlider*>()) {
+        const unsigned span = static_cast<unsigned>(slider->maximum() - slider->minimum()) + 1;
+        slider->setValue(slider->minimum() +
+                         static_cast<int>((opening * 2654435761u + 97u * ++k) % span));
+      }
+      Moved += k;
+      dialog->accept();
     });
     Timer.start();
   }
 
+  // Sliders moved so far.
+  unsigned Moved = 0;
+
  private:
   QTimer Timer;
+  std::map<const QDialog*, unsigned> Openings;
 };
 
 // One user action, drawn once and given to both programs alike.
@@ -101,6 +121,7 @@ class ViewsRecomputationParityTest : public QObject {
     }
     QCOMPARE(DumpModel(incremental.Simulation()), DumpModel(full.Simulation()));
     QVERIFY(ticks >= Actions / 30);
+    QVERIFY(accepter.Moved > 0);  // dialogs opened and were edited
   }
 
  private:
@@ -128,8 +149,32 @@ class ViewsRecomputationParityTest : public QObject {
         f.Main->OptionsFrequenciesItemClick();
       else
         f.Main->OptionsThresholdsItemClick();
+    } else if (!pressed && action.Kind >= 15 && action.Kind <= 17) {
+      DoubleClickOn(f, action);
     } else {
       QTest::mouseMove(box, action.At);
+    }
+  }
+
+  // A double click on a node, the middle of a link or a fragment: the node and link dialogs and
+  // the two model editors.
+  static void DoubleClickOn(TWindowFixture& f, const TAction& action) {
+    TNetwork& network = f.Network();
+    if (network.Nodes.empty()) return;
+    if (action.Kind == 15) {
+      const TNode& node = *network.Nodes[action.Slot % network.Nodes.size()];
+      DoubleClick(f.Window->NetworkPaintBox, QPoint(node.X, node.Y));
+    } else if (action.Kind == 16 && !network.Links.empty()) {
+      const TLink& link = *network.Links[action.Slot % network.Links.size()];
+      if (link.NodeA == nullptr || link.NodeB == nullptr) return;
+      DoubleClick(f.Window->NetworkPaintBox,
+                  QPoint((link.NodeA->X + link.NodeB->X) / 2, (link.NodeA->Y + link.NodeB->Y) / 2));
+    } else if (action.Kind == 17) {
+      const int node = action.Slot % static_cast<int>(network.Nodes.size());
+      const auto fragments = static_cast<int>(network.Nodes[node]->Fragments.size());
+      if (fragments == 0) return;
+      const TPoint at = f.FragmentCentreOf(node, action.Position % fragments);
+      DoubleClick(f.Window->FragmentsPaintBox, QPoint(at.X, at.Y));
     }
   }
 
