@@ -36,9 +36,9 @@ void HideFromLegend(QChart& chart, QAbstractSeries* series) {
 }
 
 // The smallest distance between two different x values of the chart; 0 for a single one.
-double SmallestSpacing(const TChartSpec& spec) {
+double SmallestSpacing(const TChartContent& content) {
   std::vector<double> xs;
-  for (const TChartSeries& series : spec.Series)
+  for (const TChartSeries& series : content.Series)
     xs.insert(xs.end(), series.X.begin(), series.X.end());
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
@@ -54,13 +54,13 @@ struct TAxes {
   QValueAxis* Y = nullptr;
 };
 
-TAxes MakeAxes(QChart& chart, const TChartSpec& spec) {
+TAxes MakeAxes(QChart& chart, const TChartContent& content) {
   double xMin = 0;
   double xMax = 1;
   double yMin = 0;
   double yMax = 1;
   bool any = false;
-  for (const TChartSeries& series : spec.Series) {
+  for (const TChartSeries& series : content.Series) {
     for (std::size_t k = 0; k < series.X.size(); ++k) {
       const double low = series.Low.empty() ? series.Y[k] : series.Low[k];
       const double high = series.High.empty() ? series.Y[k] : series.High[k];
@@ -85,25 +85,25 @@ TAxes MakeAxes(QChart& chart, const TChartSpec& spec) {
   y->setRange(yMin, yMax);
   y->applyNiceNumbers();
   y->setLabelFormat("%g");
-  y->setTitleText(QString::fromStdString(spec.YTitle));
+  y->setTitleText(QString::fromStdString(content.YTitle));
   axes.Y = y;
-  if (!spec.XLabels.empty()) {
+  if (!content.XLabels.empty()) {
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (std::size_t k = 0; k < spec.XLabels.size(); ++k) {
-      x->append(QString::fromStdString(spec.XLabels[k]), static_cast<double>(k));
+    for (std::size_t k = 0; k < content.XLabels.size(); ++k) {
+      x->append(QString::fromStdString(content.XLabels[k]), static_cast<double>(k));
     }
-    x->setRange(-0.5, static_cast<double>(spec.XLabels.size()) - 0.5);
+    x->setRange(-0.5, static_cast<double>(content.XLabels.size()) - 0.5);
     axes.X = x;
   } else {
     auto* x = new QValueAxis;
     x->setLabelFormat("%g");
-    if (spec.Style == TChartSpec::TStyle::Bands) {
+    if (content.Style == TChartContent::TStyle::Bands) {
       x->setRange(xMin, std::max(xMax, xMin + 1));
       x->applyNiceNumbers();
     } else {
       // Grid lines through the setting's values when they are evenly spaced.
-      const double spacing = SmallestSpacing(spec);
+      const double spacing = SmallestSpacing(content);
       const double margin = spacing > 0 ? spacing * 0.4 : 0.5;
       x->setRange(xMin - margin, xMax + margin);
       if (spacing > 0) {
@@ -114,7 +114,7 @@ TAxes MakeAxes(QChart& chart, const TChartSpec& spec) {
     }
     axes.X = x;
   }
-  axes.X->setTitleText(QString::fromStdString(spec.XTitle));
+  axes.X->setTitleText(QString::fromStdString(content.XTitle));
   chart.addAxis(axes.X, Qt::AlignBottom);
   chart.addAxis(axes.Y, Qt::AlignLeft);
   return axes;
@@ -126,10 +126,10 @@ void Attach(QChart& chart, QAbstractSeries* series, const TAxes& axes) {
   series->attachAxis(axes.Y);
 }
 
-void AddBands(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
+void AddBands(QChart& chart, const TChartContent& content, const TAxes& axes) {
   // The bands first, so that every line lies above every band.
-  for (std::size_t s = 0; s < spec.Series.size(); ++s) {
-    const TChartSeries& series = spec.Series[s];
+  for (std::size_t s = 0; s < content.Series.size(); ++s) {
+    const TChartSeries& series = content.Series[s];
     if (series.Low.empty()) continue;
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
@@ -145,8 +145,8 @@ void AddBands(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
     Attach(chart, band, axes);
     HideFromLegend(chart, band);
   }
-  for (std::size_t s = 0; s < spec.Series.size(); ++s) {
-    const TChartSeries& series = spec.Series[s];
+  for (std::size_t s = 0; s < content.Series.size(); ++s) {
+    const TChartSeries& series = content.Series[s];
     auto* line = new QLineSeries;
     line->setName(QString::fromStdString(series.Name));
     line->setPen(QPen(LineColour(s), 1.6));
@@ -155,15 +155,15 @@ void AddBands(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
   }
 }
 
-void AddErrorBars(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
+void AddErrorBars(QChart& chart, const TChartContent& content, const TAxes& axes) {
   // Lines of the same x stand side by side, a little apart.
-  double spacing = spec.XLabels.empty() ? SmallestSpacing(spec) : 1.0;
+  double spacing = content.XLabels.empty() ? SmallestSpacing(content) : 1.0;
   if (spacing <= 0) spacing = 1.0;
-  const double count = static_cast<double>(spec.Series.size());
+  const double count = static_cast<double>(content.Series.size());
   const double step = spacing * std::min(0.12, 0.5 / std::max(count, 1.0));
   const double cap = spacing * 0.03;
-  for (std::size_t s = 0; s < spec.Series.size(); ++s) {
-    const TChartSeries& series = spec.Series[s];
+  for (std::size_t s = 0; s < content.Series.size(); ++s) {
+    const TChartSeries& series = content.Series[s];
     const double shift = (static_cast<double>(s) - (count - 1) / 2) * step;
     const QColor colour = LineColour(s);
     auto* line = new QLineSeries;
@@ -196,35 +196,35 @@ void AddErrorBars(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
   }
 }
 
-void AddMarker(QChart& chart, const TChartSpec& spec, const TAxes& axes) {
-  if (!spec.MarkerX) return;
+void AddMarker(QChart& chart, const TChartContent& content, const TAxes& axes) {
+  if (!content.MarkerX) return;
   auto* marker = new QLineSeries;
-  marker->setName(QString::fromStdString(spec.MarkerName));
+  marker->setName(QString::fromStdString(content.MarkerName));
   QPen pen(QColor(0x60, 0x60, 0x60), 1.2, Qt::DashLine);
   marker->setPen(pen);
-  marker->append(*spec.MarkerX, axes.Y->min());
-  marker->append(*spec.MarkerX, axes.Y->max());
+  marker->append(*content.MarkerX, axes.Y->min());
+  marker->append(*content.MarkerX, axes.Y->max());
   Attach(chart, marker, axes);
 }
 
 // The chart on a scene of its own, laid out at the picture's size.
 class TChartScene {
  public:
-  explicit TChartScene(const TChartSpec& spec) {
+  explicit TChartScene(const TChartContent& content) {
     Chart = new QChart;
     Chart->setAnimationOptions(QChart::NoAnimation);
-    Chart->setTitle(QString::fromStdString(spec.Title));
+    Chart->setTitle(QString::fromStdString(content.Title));
     // Lines over the ticks carry long names: they stand in a column beside the plot.
-    Chart->legend()->setAlignment(spec.Style == TChartSpec::TStyle::Bands ? Qt::AlignRight
-                                                                          : Qt::AlignBottom);
+    Chart->legend()->setAlignment(content.Style == TChartContent::TStyle::Bands ? Qt::AlignRight
+                                                                                : Qt::AlignBottom);
     Chart->setBackgroundRoundness(0);
-    const TAxes axes = MakeAxes(*Chart, spec);
-    if (spec.Style == TChartSpec::TStyle::Bands) {
-      AddBands(*Chart, spec, axes);
+    const TAxes axes = MakeAxes(*Chart, content);
+    if (content.Style == TChartContent::TStyle::Bands) {
+      AddBands(*Chart, content, axes);
     } else {
-      AddErrorBars(*Chart, spec, axes);
+      AddErrorBars(*Chart, content, axes);
     }
-    AddMarker(*Chart, spec, axes);
+    AddMarker(*Chart, content, axes);
     Scene.addItem(Chart);
     Chart->resize(Width, Height);
     Scene.setSceneRect(0, 0, Width, Height);
@@ -239,8 +239,8 @@ class TChartScene {
 
 }  // namespace
 
-std::string RenderChartSvg(const TChartSpec& spec) {
-  TChartScene scene(spec);
+std::string RenderChartSvg(const TChartContent& content) {
+  TChartScene scene(content);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
@@ -249,7 +249,7 @@ std::string RenderChartSvg(const TChartSpec& spec) {
   generator.setViewBox(QRect(0, 0, Width, Height));
   // At the resolution browsers assume, the picture opens at its size in pixels.
   generator.setResolution(96);
-  generator.setTitle(QString::fromStdString(spec.Title));
+  generator.setTitle(QString::fromStdString(content.Title));
   {
     QPainter painter(&generator);
     scene.Render(painter);
@@ -257,8 +257,8 @@ std::string RenderChartSvg(const TChartSpec& spec) {
   return buffer.data().toStdString();
 }
 
-std::string RenderChartPng(const TChartSpec& spec) {
-  TChartScene scene(spec);
+std::string RenderChartPng(const TChartContent& content) {
+  TChartScene scene(content);
   QImage image(Width, Height, QImage::Format_RGB32);
   image.fill(Qt::white);
   {

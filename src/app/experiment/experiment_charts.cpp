@@ -38,8 +38,8 @@ TNamedChart OverTicks(const TExperiment& experiment, const TExperimentPlan& plan
                       const std::vector<std::vector<const TCollectedRun*>>& groups, bool response) {
   TNamedChart named;
   named.FileStem = response ? "response" : "resource";
-  TChartSpec& chart = named.Chart;
-  chart.Style = TChartSpec::TStyle::Bands;
+  TChartContent& chart = named.Chart;
+  chart.Style = TChartContent::TStyle::Bands;
   chart.Title = std::string(response ? "Response time" : "Resource usage") +
                 " over the ticks: mean and 95 % confidence band over " +
                 std::to_string(experiment.Seeds.size()) + " replication" +
@@ -84,8 +84,8 @@ TNamedChart AgainstSetting(const TExperiment& experiment, const TExperimentPlan&
   const TVariedSetting& varied = experiment.Varied[setting];
   TNamedChart named;
   named.FileStem = std::string(FigureInfo(figure).Column) + "-by-" + varied.Name;
-  TChartSpec& chart = named.Chart;
-  chart.Style = TChartSpec::TStyle::ErrorBars;
+  TChartContent& chart = named.Chart;
+  chart.Style = TChartContent::TStyle::ErrorBars;
   chart.Title = std::string(FigureInfo(figure).Title) + " by " + varied.Name +
                 ": mean and 95 % confidence interval";
   chart.XTitle = varied.Name;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/experiment/chart_spec.h"
+#include "app/experiment/chart_content.h"
 #include "app/experiment/collected_run.h"
 
 struct TExperiment;

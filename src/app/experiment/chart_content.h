@@ -15,7 +15,7 @@ struct TChartSeries {
 };
 
 // What a plot shows, independent of how it is drawn.
-struct TChartSpec {
+struct TChartContent {
   enum class TStyle {
     Bands,      // lines over ticks, each with a shaded confidence band
     ErrorBars,  // points joined by lines, each with an error bar
@@ -36,5 +36,5 @@ struct TChartSpec {
 // A chart and the file name (without extension) it is saved under.
 struct TNamedChart {
   std::string FileStem;
-  TChartSpec Chart;
+  TChartContent Chart;
 };
