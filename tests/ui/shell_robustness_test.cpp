@@ -1,7 +1,6 @@
 // Commands, keys and dialogs in random order, with the simulations running: nothing crashes
 // and the windows, menus and models stay consistent.
 #include <QAction>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,14 +24,13 @@
 #include "ui/dialogs/thresholds_dialog.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/support/dialog_moves.h"
 #include "ui/support/modal_answerer.h"
 #include "ui/support/model_invariants_check.h"
 #include "ui/support/program_fixture.h"
 #include "ui/support/random_selection.h"
-#include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
-#include "ui/toolkit/up_down.h"
 
 namespace {
 
@@ -57,26 +55,7 @@ class TRandomSession {
         return;
       }
       QRandomGenerator local(seed);
-      const QList<TScrollBar*> bars = dialog.findChildren<TScrollBar*>();
-      for (int i = 0; i < moves && !bars.isEmpty(); ++i) {
-        bars[local.bounded(static_cast<int>(bars.size()))]->SetPosition(local.bounded(101));
-      }
-      for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
-        if (list->isEnabled() && list->count() > 0 && local.bounded(2) == 0) {
-          const int index = local.bounded(list->count());
-          list->setCurrentIndex(index);
-          emit list->activated(index);
-        }
-      }
-      if (&dialog == Main.NodeDialog) {
-        for (int i = local.bounded(3); i > 0; --i) {
-          if (local.bounded(2) == 0) {
-            Main.NodeDialog->NumberOfProcessorsUpDown->StepUp();
-          } else {
-            QTest::mouseClick(Main.NodeDialog->AddNewFragmentBitBtn, Qt::LeftButton);
-          }
-        }
-      }
+      MoveDialogControls(dialog, Main, local, moves, [&local] { return local.bounded(2) == 0; });
       auto* modal = qobject_cast<QDialog*>(&dialog);
       if (choice == 0 && modal != nullptr) {
         // The link dialog's OK may keep it open; Cancel then closes it.

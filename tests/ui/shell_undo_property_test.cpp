@@ -21,10 +21,9 @@
 #include "ui/editors/fuzzy_model_form.h"
 #include "ui/editors/rule_panel.h"
 #include "ui/main/panel_view.h"
+#include "ui/support/dialog_moves.h"
 #include "ui/support/modal_answerer.h"
 #include "ui/support/random_selection.h"
-#include "ui/toolkit/scroll_bar.h"
-#include "ui/toolkit/up_down.h"
 #include "ui/undo/undo_commands.h"
 #include "ui/undo/window_snapshot.h"
 #include "ui/views_window_fixture.h"
@@ -76,26 +75,9 @@ class TUndoSession {
     const quint32 seed = Chance.generate();
     TModalAnswerer::AnswerNextModal([this, seed](QWidget& dialog) {
       QRandomGenerator local(seed);
-      const QList<TScrollBar*> bars = dialog.findChildren<TScrollBar*>();
-      for (int i = local.bounded(4); i > 0 && !bars.isEmpty(); --i) {
-        bars[local.bounded(static_cast<int>(bars.size()))]->SetPosition(local.bounded(101));
-      }
-      for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
-        if (list->isEnabled() && list->count() > 0 && local.bounded(3) != 0) {
-          const int index = local.bounded(list->count());
-          list->setCurrentIndex(index);
-          emit list->activated(index);
-        }
-      }
-      if (&dialog == Main.NodeDialog) {
-        for (int i = local.bounded(3); i > 0; --i) {
-          if (local.bounded(2) == 0) {
-            Main.NodeDialog->NumberOfProcessorsUpDown->StepUp();
-          } else {
-            QTest::mouseClick(Main.NodeDialog->AddNewFragmentBitBtn, Qt::LeftButton);
-          }
-        }
-      }
+      const int scrollMoves = local.bounded(4);
+      MoveDialogControls(dialog, Main, local, scrollMoves,
+                         [&local] { return local.bounded(3) != 0; });
       auto* modal = qobject_cast<QDialog*>(&dialog);
       if (modal == nullptr) return;
       if (local.bounded(4) != 0) {
