@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "design/error.h"
+#include "design/quoted_text.h"
 
 namespace {
 
@@ -110,14 +111,13 @@ std::string TDesignJsonField::String() const {
 
 std::uint64_t TDesignJsonField::UnsignedDecimalString() const {
   const std::string text = String();
-  if (text.empty() || text.size() > 20) Fail("\"" + text + "\" is not a 64-bit unsigned number");
+  const auto refuse = [&] { Fail(QuotedText::Quoted(text) + " is not a 64-bit unsigned number"); };
+  if (text.empty() || text.size() > 20) refuse();
   std::uint64_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') Fail("\"" + text + "\" is not a 64-bit unsigned number");
+    if (c < '0' || c > '9') refuse();
     const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-      Fail("\"" + text + "\" is not a 64-bit unsigned number");
-    }
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) refuse();
     value = value * 10 + digit;
   }
   return value;

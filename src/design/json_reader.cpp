@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/error.h"
+#include "design/quoted_text.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ class TDocumentBuilder {
     return &member;
   }
 
-  // Where the open container sits ("network.nodes[2]"), with a member name appended.
+  // Where the open container sits ("network.nodes[2]"), with a member name appended; names come
+  // from the file, so they are shown escaped and cut short.
   std::string Place(const std::string& member = {}) const {
     std::string place;
     for (std::size_t level = 0; level + 1 < Containers.size(); ++level) {
@@ -131,12 +133,12 @@ class TDocumentBuilder {
         place += "[" + std::to_string(frame.Value->size() - 1) + "]";
       } else {
         if (!place.empty()) place += '.';
-        place += frame.Key;
+        place += QuotedText::Escaped(frame.Key);
       }
     }
     if (!member.empty()) {
       if (!place.empty()) place += '.';
-      place += member;
+      place += QuotedText::Escaped(member);
     }
     return place;
   }
@@ -154,5 +156,9 @@ nlohmann::json TDesignJsonReader::Read(const std::string& text, const TDesignJso
   TJson document;
   TDocumentBuilder builder(text, limits, document);
   TJson::sax_parse(text, &builder);
+  // The library takes a NUL byte for the end of the text, so a document that it accepts may still
+  // be followed by one and by anything at all.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) NotADesign("not valid JSON at " + LineAndColumn(text, nul));
   return document;
 }

@@ -96,6 +96,19 @@ const TBrokenDesign BrokenDesigns[] = {
      "network.nodes[0].fragments[0].clusters[0].size: 10000 is out of range 0..100"},
     {"huge-utilization-total.net",
      "network.nodes: the utilizations of the nodes add up to more than 1000000000"},
+    // Text from the file is quoted escaped and cut short: no forged second line, no terminal
+    // escape, no message as long as the file.
+    {"escaped-random-state.net",
+     "program.random_state: \"1\\nprogram.update_ratio: \\x1b[31mfine\" is not a 64-bit "
+     "unsigned number"},
+    {"long-random-state.net",
+     "program.random_state: \"999999999999999999999999999999999999999999999999999999999999\"... "
+     "is not a 64-bit unsigned number"},
+    {"escaped-duplicate-key.net",
+     "program.x\\x1b]0;pwn\\x07: is given twice (a name appears once in an object)"},
+    // The document ends where the text ends: a NUL byte does not end it early.
+    {"nul-after-design.net", "is not a network design (not valid JSON at line 34, column 1)"},
+    {"nul-in-design.net", "is not a network design (not valid JSON at line 32, column 18)"},
 };
 
 // A program whose state differs from the defaults, to show that a refused design changes none
