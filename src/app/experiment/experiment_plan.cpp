@@ -1,7 +1,5 @@
 #include "app/experiment/experiment_plan.h"
 
-#include <algorithm>
-
 TExperimentPlan PlanExperiment(const TExperiment& experiment) {
   TExperimentPlan plan;
   const long long count = experiment.CombinationCount();
@@ -38,29 +36,4 @@ TExperimentPlan PlanExperiment(const TExperiment& experiment) {
     }
   }
   return plan;
-}
-
-std::string ShellWords(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& word : words) {
-    if (!line.empty()) line += ' ';
-    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) ||
-             std::string("-_./,=:+@%").find(c) != std::string::npos;
-    });
-    if (plain) {
-      line += word;
-      continue;
-    }
-    line += '\'';
-    for (const char c : word) {
-      if (c == '\'') {
-        line += "'\\''";
-      } else {
-        line += c;
-      }
-    }
-    line += '\'';
-  }
-  return line;
 }

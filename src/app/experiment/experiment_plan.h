@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/experiment/experiment.h"
+#include "app/experiment/shell_quoting.h"
 
 // One run of an experiment: a combination of the varied settings and one seed.
 struct TPlannedRun {
@@ -24,7 +25,3 @@ struct TExperimentPlan {
 
 // Every combination times every seed. The last varied setting changes fastest.
 TExperimentPlan PlanExperiment(const TExperiment& experiment);
-
-// The arguments as one line, each separated by a space and quoted for a POSIX shell where
-// needed: the command that repeats the run with quorlane-sim.
-std::string ShellWords(const std::vector<std::string>& words);

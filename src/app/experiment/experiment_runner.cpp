@@ -95,9 +95,8 @@ int Collect(const TExperiment& experiment, const TExperimentPlan& plan, std::ost
   return ExitDone;
 }
 
-int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan,
+int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan, const TSlurmJob& job,
              const TExperimentOptions& options, std::ostream& out, std::ostream& err) {
-  const TSlurmJob job = MakeSlurmJob(experiment, ThisProgram(), options.OutputFolder.has_value());
   const std::string script = SlurmScriptPath(job.OutputFolder);
   try {
     // The tasks start side by side; their folders are there before the first one.
@@ -133,6 +132,7 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
   TExperimentOptions options;
   TExperiment experiment;
   TExperimentPlan plan;
+  TSlurmJob job;
   try {
     options = ParseExperimentOptions(arguments);
     if (options.Help) {
@@ -144,12 +144,16 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
     plan = PlanExperiment(experiment);
     if (!options.Collect) CheckCombinations(experiment, plan);
     CheckOutputFolder(experiment.OutputFolder);
+    if (options.Slurm || options.Submit) {
+      job = MakeSlurmJob(experiment, ThisProgram(), options.OutputFolder.has_value());
+      CheckSlurmJob(job);
+    }
   } catch (const TExperimentError& error) {
     err << Prefix << error.what() << '\n';
     return ExitBadInput;
   }
 
-  if (options.Slurm || options.Submit) return SlurmJob(experiment, plan, options, out, err);
+  if (options.Slurm || options.Submit) return SlurmJob(experiment, plan, job, options, out, err);
   if (options.Collect) return Collect(experiment, plan, err);
   try {
     MakeOutputFolder(experiment.OutputFolder);

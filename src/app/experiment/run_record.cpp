@@ -1,6 +1,10 @@
 #include "app/experiment/run_record.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,22 +24,58 @@ bool ReadLine(std::istringstream& in, const std::string& key, std::string& value
   return true;
 }
 
-// A trace of exactly ticks rows of ten fields below the header.
+// The SHA-256 of a record's text, in hexadecimal: any change to a stored record shows.
+std::string Checksum(const std::string& text) {
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), QCryptographicHash::Sha256);
+  return digest.toHex().toStdString();
+}
+
+// An int as the trace writes one: no sign but '-', no leading zero, no other character.
+bool IsTraceNumber(std::string_view field, int& value) {
+  if (field.empty() || (field.size() > 1 && field[0] == '0') || field.rfind("-0", 0) == 0) {
+    return false;
+  }
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  return error == std::errc() && end == field.data() + field.size();
+}
+
+// A trace of exactly ticks rows below the header, each of ten fields as the trace writes them:
+// the tick, counting up by one from the first, and whole numbers, where only the samples and
+// the extremes may be empty (a tick without a network).
 bool IsCompleteTrace(const std::string& trace, int ticks) {
   const std::string header = std::string(TSimTrace::Header) + "\n";
   if (trace.rfind(header, 0) != 0 || trace.back() != '\n') return false;
+  constexpr bool MayBeEmpty[10] = {false, true, true, false, false, false, true, true, true, true};
   long long rows = 0;
+  int firstTick = 0;
   std::size_t start = header.size();
   while (start < trace.size()) {
     const std::size_t end = trace.find('\n', start);
-    if (std::count(trace.begin() + static_cast<long>(start), trace.begin() + static_cast<long>(end),
-                   ',') != 9) {
-      return false;
+    const std::string_view row(trace.data() + start, end - start);
+    std::size_t at = 0;
+    for (int field = 0; field < 10; ++field) {
+      const std::size_t comma = field < 9 ? row.find(',', at) : row.size();
+      if (comma == std::string_view::npos) return false;
+      const std::string_view text = row.substr(at, comma - at);
+      int value = 0;
+      if (!(text.empty() && MayBeEmpty[field]) && !IsTraceNumber(text, value)) return false;
+      if (field == 0) {
+        if (rows == 0) firstTick = value;
+        if (static_cast<long long>(value) != firstTick + rows) return false;
+      }
+      at = comma + 1;
     }
+    if (at != row.size() + 1) return false;
     ++rows;
     start = end + 1;
   }
   return rows == ticks;
+}
+
+std::string RecordBody(const TRunRecord& record) {
+  return "run " + std::to_string(record.Id) + "\ncommand " + record.Command + "\noperations " +
+         std::to_string(record.Operations) + "\n";
 }
 
 }  // namespace
@@ -47,13 +87,9 @@ std::string RunRecordPath(const std::string& outputFolder, int id) {
 }
 
 std::string FormatRunRecord(const TRunRecord& record) {
-  std::ostringstream out;
-  out << Magic << '\n'
-      << "run " << record.Id << '\n'
-      << "command " << record.Command << '\n'
-      << "operations " << record.Operations << '\n'
-      << record.Trace;
-  return out.str();
+  const std::string body = RecordBody(record);
+  return std::string(Magic) + "\n" + body + "checksum " + Checksum(body + record.Trace) + "\n" +
+         record.Trace;
 }
 
 std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlannedRun& run,
@@ -64,8 +100,9 @@ std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlanned
   TRunRecord record;
   std::string id;
   std::string operations;
+  std::string checksum;
   if (!ReadLine(in, "run", id) || !ReadLine(in, "command", record.Command) ||
-      !ReadLine(in, "operations", operations)) {
+      !ReadLine(in, "operations", operations) || !ReadLine(in, "checksum", checksum)) {
     return std::nullopt;
   }
   if (id != std::to_string(run.Id) || record.Command != ShellWords(run.Arguments)) {
@@ -82,7 +119,10 @@ std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlanned
   const std::streamoff at = in.tellg();
   if (at < 0) return std::nullopt;
   record.Trace = text.substr(static_cast<std::size_t>(at));
-  if (!IsCompleteTrace(record.Trace, ticks)) return std::nullopt;
+  if (checksum != Checksum(RecordBody(record) + record.Trace) ||
+      !IsCompleteTrace(record.Trace, ticks)) {
+    return std::nullopt;
+  }
   return record;
 }
 

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/experiment/experiment_plan.h"
+#include "app/experiment/experiment_error.h"
+#include "app/experiment/shell_quoting.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,32 @@ std::string Absolute(const std::string& path) {
   return (error ? fs::path(path) : absolute).lexically_normal().string();
 }
 
+// The log file names of the array tasks, as sbatch's --output takes them: '%' stands for a
+// pattern there, so the folder's own ones are doubled.
+std::string LogPattern(const std::string& outputFolder) {
+  std::string folder;
+  for (const char c : outputFolder) folder += c == '%' ? std::string("%%") : std::string(1, c);
+  return (fs::path(folder) / "slurm" / "task-%a.log").string();
+}
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& why) {
+  throw TExperimentError(ShellWords({path}) + ": cannot be named in a Slurm batch script (" + why +
+                         ")");
+}
+
 }  // namespace
+
+void CheckSlurmJob(const TSlurmJob& job) {
+  for (const std::string* path : {&job.Program, &job.ExperimentFile, &job.OutputFolder}) {
+    if (HoldsControlCharacter(*path)) {
+      Refuse(*path, "the name holds a control character, such as a line break");
+    }
+  }
+  // Slurm drops every backslash from a log file name and then expands no pattern in it.
+  if (job.OutputFolder.find('\\') != std::string::npos) {
+    Refuse(job.OutputFolder, "Slurm's task log names cannot hold a backslash");
+  }
+}
 
 TSlurmJob MakeSlurmJob(const TExperiment& experiment, const std::string& program,
                        bool outputGiven) {
@@ -55,7 +81,6 @@ std::string SlurmScriptPath(const std::string& outputFolder) {
 }
 
 std::string SlurmBatchScript(const TSlurmJob& job) {
-  const std::string logs = (fs::path(job.OutputFolder) / "slurm" / "task-%a.log").string();
   std::ostringstream script;
   script << "#!/bin/bash\n"
          << "# Written by quorlane-experiment: " << job.Runs << " runs of "
@@ -67,7 +92,7 @@ std::string SlurmBatchScript(const TSlurmJob& job) {
          << "#SBATCH --array=1-" << job.Tasks << "\n"
          << "#SBATCH --ntasks=1\n"
          << "#SBATCH --cpus-per-task=" << job.Settings.CpusPerTask << "\n"
-         << "#SBATCH --output=" << logs << "\n";
+         << "#SBATCH --output=" << SbatchWord(LogPattern(job.OutputFolder)) << "\n";
   if (!job.Settings.Partition.empty())
     script << "#SBATCH --partition=" << job.Settings.Partition << "\n";
   if (!job.Settings.Time.empty()) script << "#SBATCH --time=" << job.Settings.Time << "\n";

@@ -21,8 +21,13 @@ struct TSlurmJob {
 // The job for an experiment: paths made absolute, the task count and job name filled in.
 TSlurmJob MakeSlurmJob(const TExperiment& experiment, const std::string& program, bool outputGiven);
 
-// The batch script: #SBATCH lines for the array, then the command of one task. Every path and
-// value is quoted for the shell.
+// Refuses (TExperimentError, bad input) a job whose paths a batch script cannot name safely:
+// one that holds a control character, or an output folder with a backslash.
+void CheckSlurmJob(const TSlurmJob& job);
+
+// The batch script of a checked job: #SBATCH lines for the array, then the command of one
+// task. Every path is quoted for the reader of its line: sbatch for the #SBATCH lines, bash
+// for the others.
 std::string SlurmBatchScript(const TSlurmJob& job);
 
 // DIR/slurm/experiment.sbatch of the output folder.

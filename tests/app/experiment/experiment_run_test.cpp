@@ -165,9 +165,22 @@ TEST_F(ExperimentRunTest, ResumeSkipsCompleteRunsAndRedoesMissingDamagedAndStale
   stale.replace(stale.find("--seed 1"), 8, "--seed 9");
   WriteText(record(7), stale);
   WriteText(fs::path(out) / "ticks.csv", "damaged");
+  // A row that no trace holds, and a figure changed into another plausible one.
+  const std::string nine = ReadText(record(9));
+  std::string damaged = nine;
+  std::size_t row = damaged.find("\n2,") + 1;
+  damaged.replace(row, damaged.find(',', damaged.find(',', row) + 1) - row, "99,x9");
+  WriteText(record(9), damaged);
+  const std::string ten = ReadText(record(10));
+  damaged = ten;
+  row = damaged.find("\n3,") + 3;
+  damaged[row] = damaged[row] == '9' ? '8' : static_cast<char>(damaged[row] + 1);
+  WriteText(record(10), damaged);
 
   EXPECT_EQ(Local("out", "4"), first);
   EXPECT_EQ(ReadText(record(5)), whole);
+  EXPECT_EQ(ReadText(record(9)), nine);
+  EXPECT_EQ(ReadText(record(10)), ten);
   EXPECT_EQ(ReadText(record(2)).rfind("quorlane-experiment run\nrun 2\n", 0), 0u);
   EXPECT_EQ(ReadText(record(7)).find("--seed 9"), std::string::npos);
   EXPECT_EQ(fs::last_write_time(record(1)), untouched) << "a complete run is not worked again";
@@ -299,7 +312,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadExperiment{"",
                        {"--collect", "--task", "1/2"},
                        "--task, --collect and --slurm/--submit exclude each other"},
-        TBadExperiment{"", {"--fast"}, "unknown option '--fast' (see --help)"}));
+        TBadExperiment{"", {"--fast"}, "unknown option '--fast' (see --help)"},
+        TBadExperiment{"",
+                       {"--output", "DIR/out\ndir", "--submit"},
+                       "$'DIR/out\\ndir': cannot be named in a Slurm batch script (the name holds "
+                       "a control character, such as a line break)"},
+        TBadExperiment{"",
+                       {"--output", "DIR/out\\dir", "--slurm"},
+                       "'DIR/out\\dir': cannot be named in a Slurm batch script (Slurm's task log "
+                       "names cannot hold a backslash)"}));
 
 TEST_F(ExperimentRunTest, OnATerminalAProgressBarCountsTheRuns) {
   std::ostringstream out;
@@ -335,6 +356,18 @@ TEST_F(ExperimentRunTest, SlurmScriptIsWrittenAndAMissingSbatchIsReported) {
                          "/slurm/experiment.sbatch: sbatch could not be started (is Slurm "
                          "installed and on the PATH?)\n");
   EXPECT_TRUE(Outputs(out).empty());
+}
+
+// A name that would end a comment line of the script and run the next as a command.
+TEST_F(ExperimentRunTest, SlurmRefusesAnExperimentFileNamedWithALineBreak) {
+  const std::string file = Folder / "x\ntouch PWNED\n#.toml";
+  WriteText(file, SmallSweep);
+  const TExperimentRun run = RunExperiment({file, "--output", Folder / "out", "--slurm"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "quorlane-experiment: $'" + Folder.Path().string() +
+                         "/x\\ntouch PWNED\\n#.toml': cannot be named in a Slurm batch script "
+                         "(the name holds a control character, such as a line break)\n");
+  EXPECT_FALSE(fs::exists(Folder / "out"));
 }
 
 TEST(ExperimentProgramTest, MissingFileAndHelp) {
