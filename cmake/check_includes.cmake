@@ -1,7 +1,8 @@
 # Fails when a module under SOURCE_DIR includes a header of a module it may not use.
 # Dependencies point downward: fuzzy < model = decisions < simulation < design < ui < app.
 # model and decisions may include each other (a fragment owns its decision models, and the
-# models read the network). The core modules include no Qt header.
+# models read the network). version, the build identifier, includes nothing of the others;
+# ui and app read it. The core modules include no Qt header.
 cmake_minimum_required(VERSION 3.24)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<src> -P check_includes.cmake")
@@ -14,10 +15,11 @@ set(allowed_model fuzzy model decisions)
 set(allowed_decisions fuzzy model decisions)
 set(allowed_simulation fuzzy model decisions simulation)
 set(allowed_design fuzzy model decisions simulation design)
-set(allowed_ui fuzzy model decisions simulation design ui)
-set(allowed_app fuzzy model decisions simulation design ui app)
-set(core_modules fuzzy model decisions simulation design)
-set(all_modules fuzzy model decisions simulation design ui app)
+set(allowed_version version)
+set(allowed_ui fuzzy model decisions simulation design version ui)
+set(allowed_app fuzzy model decisions simulation design version ui app)
+set(core_modules fuzzy model decisions simulation design version)
+set(all_modules fuzzy model decisions simulation design version ui app)
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)

@@ -4,8 +4,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <optional>
 
+#include "app/desktop_usage.h"
 #include "model/random.h"
 #include "model/settings.h"
 #include "ui/designs/autosave.h"
@@ -17,6 +20,8 @@
 #include "ui/views/network_window_views.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer before the toolkit looks for a screen.
+  if (const std::optional<int> status = AnswerWithoutWindow(argc, argv, std::cout)) return *status;
   TApplication application(argc, argv);
   try {
     // The program-wide settings and the one random sequence, shared by every network window.

@@ -73,6 +73,13 @@ TEST(SimOptionsTest, ValuesMayFollowAnEqualsSignAndTheLastOccurrenceCounts) {
 
 TEST(SimOptionsTest, HelpWinsOverEverythingElse) {
   EXPECT_TRUE(ParseSimOptions({"--bogus", "--help"}).Help);
+  EXPECT_TRUE(ParseSimOptions({"--version", "--help"}).Help);
+}
+
+TEST(SimOptionsTest, VersionWinsOverEverythingButHelp) {
+  const TSimOptions options = ParseSimOptions({"--ticks", "x", "--version"});
+  EXPECT_TRUE(options.Version);
+  EXPECT_FALSE(options.Help);
 }
 
 TEST(SimOptionsTest, HelpExplainsEveryOption) {
@@ -82,7 +89,7 @@ TEST(SimOptionsTest, HelpExplainsEveryOption) {
         "--clusters same|different", "--self-organization off|on", "--operations LETTERS",
         "--frequencies S,P,M,C,R,D", "--thresholds P,M,C,R,D", "--replication-level N",
         "--update-ratio N", "--replica-sync N", "--select NODE,FRAGMENT", "--seed N",
-        "--trace FILE", "--state FILE", "--help"}) {
+        "--trace FILE", "--state FILE", "--help", "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }

@@ -41,6 +41,10 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     options.Help = true;
     return options;
   }
+  if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+    options.Version = true;
+    return options;
+  }
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     if (argument.rfind("--", 0) != 0) {
@@ -110,6 +114,7 @@ std::string ExperimentUsageText() {
          "  --task K/N     work only the runs of array task K of N, and merge nothing\n"
          "  --collect      merge the results of all runs into the outputs\n"
          "  --help         print this help and exit\n"
+         "  --version      print the version and the commit of the build and exit\n"
          "\n"
          "Exit status: 0 done, 1 a run, a file or the submission failed, 2 bad input.\n";
 }

@@ -16,6 +16,7 @@ struct TExperimentOptions {
   bool Slurm = false;    // write the Slurm batch script of the experiment
   bool Submit = false;   // write it, submit it with sbatch --wait, then merge
   bool Help = false;
+  bool Version = false;
 };
 
 // Reads the arguments after the program name. Throws TExperimentError with a message that names

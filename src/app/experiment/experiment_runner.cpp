@@ -20,6 +20,7 @@
 #include "app/sim/sim_session.h"
 #include "design/error.h"
 #include "design/file.h"
+#include "version/version.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +138,10 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
     options = ParseExperimentOptions(arguments);
     if (options.Help) {
       out << ExperimentUsageText();
+      return ExitDone;
+    }
+    if (options.Version) {
+      out << QuorlaneVersionText("quorlane-experiment");
       return ExitDone;
     }
     experiment = ReadExperimentFile(options.FilePath);

@@ -199,6 +199,8 @@ const TOptionEntry OptionTable[] = {
      }},
     {"--help", nullptr, "Print this help and exit.",
      [](TSimOptions& o, const std::string&, const std::string&) { o.Help = true; }},
+    {"--version", nullptr, "Print the version and the commit the program was built from, and exit.",
+     [](TSimOptions& o, const std::string&, const std::string&) { o.Version = true; }},
 };
 
 const TOptionEntry* FindOption(const std::string& name) {
@@ -238,6 +240,10 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   TSimOptions options;
   if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
     options.Help = true;
+    return options;
+  }
+  if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+    options.Version = true;
     return options;
   }
   for (std::size_t k = 0; k < arguments.size(); ++k) {

@@ -38,6 +38,7 @@ struct TSimOptions {
   std::optional<std::string> TracePath;
   std::optional<std::string> StatePath;
   bool Help = false;
+  bool Version = false;
 };
 
 // Bad command-line input. The message names the option and what is wrong; it carries no
@@ -48,8 +49,8 @@ class TSimUsageError : public std::runtime_error {
 };
 
 // Reads the arguments that follow the program name. Throws TSimUsageError on an unknown option,
-// a missing or malformed value or a number out of range. With --help anywhere, the other
-// arguments are not examined and Help is set.
+// a missing or malformed value or a number out of range. With --help (or else --version)
+// anywhere, the other arguments are not examined and Help (Version) is set.
 TSimOptions ParseSimOptions(const std::vector<std::string>& arguments);
 
 // The text that --help prints.

@@ -15,6 +15,7 @@
 #include "design/writer.h"
 #include "simulation/simulation.h"
 #include "simulation/tick_trace.h"
+#include "version/version.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   }
   if (options.Help) {
     out << SimUsageText();
+    return ExitDone;
+  }
+  if (options.Version) {
+    out << QuorlaneVersionText("quorlane-sim");
     return ExitDone;
   }
   try {

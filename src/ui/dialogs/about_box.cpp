@@ -9,6 +9,7 @@
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/widget_style.h"
+#include "version/version.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About");
@@ -36,8 +37,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   nameFont.setPixelSize(21);  // a character height of 21 pixels
   ProductName->setFont(nameFont);
 
-  Version =
-      MakeLabel(panel, "Version 1.19", 56, 36, 150, 13, TFontSpec{"MS Sans Serif", 8, clSilver});
+  Version = MakeLabel(panel, QString("Version ") + QuorlaneVersion(), 56, 36, 150, 13,
+                      TFontSpec{"MS Sans Serif", 8, clSilver});
 
   Comments = new TSpacedLinesLabel(
       "             a simulation environment for                           "
