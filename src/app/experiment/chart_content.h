@@ -14,21 +14,30 @@ struct TChartSeries {
   std::vector<double> High;
 };
 
+// One panel of a chart. A chart with many lines is drawn as small multiples: one panel per value
+// of one setting, every panel on the same axes.
+struct TChartPanel {
+  std::string Title;  // empty for a chart of one panel
+  std::vector<TChartSeries> Series;
+};
+
 // What a plot shows, independent of how it is drawn.
 struct TChartContent {
   enum class TStyle {
     Bands,      // lines over ticks, each with a shaded confidence band
-    ErrorBars,  // points joined by lines, each with an error bar
+    ErrorBars,  // points with error bars, joined by lines when the x axis is numeric
   };
   TStyle Style = TStyle::Bands;
   std::string Title;
-  std::string XTitle;
+  std::string XTitle;  // in words, with the unit
   std::string YTitle;
-  // Labels of the x positions 0, 1, ... for settings that are not plain numbers; empty for a
-  // numeric x axis.
+  // Labels of the x positions 0, 1, ... for settings that are not plain numbers (drawn as points
+  // that no line joins); empty for a numeric x axis.
   std::vector<std::string> XLabels;
-  std::vector<TChartSeries> Series;
-  // A dashed vertical line at this x across the plot, with its name in the legend.
+  // The value axis never goes below 0, however far a symmetric interval reaches.
+  bool NeverNegative = true;
+  std::vector<TChartPanel> Panels;
+  // A dashed vertical line at this x across every panel, with its name in the legend.
   std::optional<double> MarkerX;
   std::string MarkerName;
 };

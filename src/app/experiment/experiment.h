@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/experiment/plot_options.h"
+
 // One value of a varied setting: as the experiment file wrote it (for the tables and plots)
 // and as the quorlane-sim option takes it.
 struct TSettingValue {
@@ -47,6 +49,7 @@ struct TExperiment {
   // In the order of the file; the last one changes fastest from one combination to the next.
   std::vector<TVariedSetting> Varied;
   TSlurmSettings Slurm;
+  TPlotOptions Plots;
 
   // Combinations times seeds.
   long long RunCount() const;

@@ -1,8 +1,11 @@
 #include "app/experiment/experiment_charts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "app/experiment/experiment.h"
 #include "app/experiment/experiment_plan.h"
@@ -11,12 +14,38 @@
 
 namespace {
 
-// "replication-level=20, thresholds=75,50,50,50,5" for the given settings of a combination.
+// Past this many lines a plot is split into panels, one per value of a setting.
+constexpr std::size_t MostLinesInOnePanel = 8;
+
+// A setting's axis title: what it is, in words, with its unit.
+std::string SettingTitle(const std::string& name) {
+  static const std::pair<const char*, const char*> titles[] = {
+      {"replication-level", "Replication level (%)"},
+      {"update-ratio", "Update ratio level (%)"},
+      {"replica-sync", "Replica synchronization level (%)"},
+      {"thresholds", "Thresholds P,M,C,R,D (%)"},
+      {"frequencies", "Frequencies S,P,M,C,R,D"},
+      {"select", "Selected fragment (node id, fragment id)"},
+      {"network", "Network design"},
+      {"operations", "Operations switched on"},
+      {"demands", "Demand mode"},
+      {"fragments", "Fragment mode"},
+      {"clusters", "Cluster demand mode"},
+      {"self-organization", "Self-organization"},
+  };
+  for (const auto& [setting, title] : titles) {
+    if (name == setting) return title;
+  }
+  return name;
+}
+
+// "replication-level=20, thresholds=75,50,50,50,5" for the settings of a combination other than
+// those left out.
 std::string Label(const TExperiment& experiment, const std::vector<std::string>& values,
-                  std::size_t leaveOut) {
+                  std::size_t leaveOut, std::size_t leaveOutToo = SIZE_MAX) {
   std::string label;
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (k == leaveOut) continue;
+    if (k == leaveOut || k == leaveOutToo) continue;
     if (!label.empty()) label += ", ";
     label += experiment.Varied[k].Name + "=" + values[k];
   }
@@ -34,6 +63,54 @@ void AddPoint(TChartSeries& series, double x, const TSpread& spread, bool withIn
   }
 }
 
+// How the lines of a plot are split into panels: by the first varied setting with more than one
+// value, other than the plot's own x setting, once there would be too many lines for one panel.
+std::optional<std::size_t> PanelSetting(const TExperiment& experiment, std::size_t lines,
+                                        std::size_t xSetting) {
+  if (lines <= MostLinesInOnePanel) return std::nullopt;
+  for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
+    if (k != xSetting && experiment.Varied[k].Values.size() > 1) return k;
+  }
+  return std::nullopt;
+}
+
+// Collects the lines of a chart into their panels, each panel and each line in the order it
+// first appears.
+class TPanelBuilder {
+ public:
+  TPanelBuilder(const TExperiment& experiment, TChartContent& chart,
+                std::optional<std::size_t> panelSetting, std::size_t xSetting)
+      : Experiment(experiment), Chart(chart), Panel(panelSetting), X(xSetting) {}
+
+  TChartSeries& Line(const std::vector<std::string>& values) {
+    const std::string panelName =
+        Panel ? Experiment.Varied[*Panel].Name + " = " + values[*Panel] : std::string();
+    auto [panel, addedPanel] = PanelOf.emplace(panelName, Chart.Panels.size());
+    if (addedPanel) {
+      Chart.Panels.emplace_back();
+      Chart.Panels.back().Title = panelName;
+      LineOf.emplace_back();
+    }
+    const std::string name = Label(Experiment, values, X, Panel.value_or(SIZE_MAX));
+    auto& lines = LineOf[panel->second];
+    auto& series = Chart.Panels[panel->second].Series;
+    auto [line, addedLine] = lines.emplace(name, series.size());
+    if (addedLine) {
+      series.emplace_back();
+      series.back().Name = name;
+    }
+    return series[line->second];
+  }
+
+ private:
+  const TExperiment& Experiment;
+  TChartContent& Chart;
+  std::optional<std::size_t> Panel;
+  std::size_t X;
+  std::map<std::string, std::size_t> PanelOf;
+  std::vector<std::map<std::string, std::size_t>> LineOf;
+};
+
 TNamedChart OverTicks(const TExperiment& experiment, const TExperimentPlan& plan,
                       const std::vector<std::vector<const TCollectedRun*>>& groups, bool response) {
   TNamedChart named;
@@ -44,29 +121,39 @@ TNamedChart OverTicks(const TExperiment& experiment, const TExperimentPlan& plan
                 " over the ticks: mean and 95 % confidence band over " +
                 std::to_string(experiment.Seeds.size()) + " replication" +
                 (experiment.Seeds.size() == 1 ? "" : "s");
-  chart.XTitle = "tick";
-  chart.YTitle = response ? "response time" : "resource usage";
+  chart.XTitle = "Tick";
+  chart.YTitle = response ? "Response time (time units)" : "Resource usage (%)";
   const bool bands = experiment.Seeds.size() > 1;
+  TPanelBuilder panels(experiment, chart, PanelSetting(experiment, groups.size(), SIZE_MAX),
+                       SIZE_MAX);
+  std::size_t longest = 0;
+  const TCollectedRun* longestRun = nullptr;
   for (std::size_t c = 0; c < groups.size(); ++c) {
     if (groups[c].empty()) continue;
-    TChartSeries series;
-    series.Name = Label(experiment, CombinationValues(experiment, plan, c), SIZE_MAX);
-    const std::size_t ticks = groups[c].front()->Rows.size();
-    for (std::size_t t = 0; t < ticks; ++t) {
+    TChartSeries& series = panels.Line(CombinationValues(experiment, plan, c));
+    // Runs that stopped early count up to their last tick; the line goes on with the others.
+    const TCollectedRun* run = *std::max_element(
+        groups[c].begin(), groups[c].end(), [](const TCollectedRun* a, const TCollectedRun* b) {
+          return a->Rows.size() < b->Rows.size();
+        });
+    if (run->Rows.size() > longest) {
+      longest = run->Rows.size();
+      longestRun = run;
+    }
+    for (std::size_t t = 0; t < run->Rows.size(); ++t) {
       std::vector<double> values;
-      for (const TCollectedRun* run : groups[c]) {
-        if (t >= run->Rows.size()) continue;
-        const auto& sample = response ? run->Rows[t].Response : run->Rows[t].Resource;
+      for (const TCollectedRun* other : groups[c]) {
+        if (t >= other->Rows.size()) continue;
+        const auto& sample = response ? other->Rows[t].Response : other->Rows[t].Resource;
         if (sample) values.push_back(*sample);
       }
-      AddPoint(series, groups[c].front()->Rows[t].Tick, Spread(values), bands);
+      AddPoint(series, run->Rows[t].Tick, Spread(values), bands);
     }
-    chart.Series.push_back(std::move(series));
   }
   // Where the per-run figures start counting.
-  if (experiment.WarmUp > 0 && !groups.empty() && !groups.front().empty() &&
-      static_cast<std::size_t>(experiment.WarmUp) < groups.front().front()->Rows.size()) {
-    chart.MarkerX = groups.front().front()->Rows[static_cast<std::size_t>(experiment.WarmUp)].Tick;
+  if (experiment.WarmUp > 0 && longestRun != nullptr &&
+      static_cast<std::size_t>(experiment.WarmUp) < longest) {
+    chart.MarkerX = longestRun->Rows[static_cast<std::size_t>(experiment.WarmUp)].Tick;
     chart.MarkerName = "end of the warm-up";
   }
   return named;
@@ -88,8 +175,9 @@ TNamedChart AgainstSetting(const TExperiment& experiment, const TExperimentPlan&
   chart.Style = TChartContent::TStyle::ErrorBars;
   chart.Title = std::string(FigureInfo(figure).Title) + " by " + varied.Name +
                 ": mean and 95 % confidence interval";
-  chart.XTitle = varied.Name;
-  chart.YTitle = FigureInfo(figure).Column;
+  chart.XTitle = SettingTitle(varied.Name);
+  chart.YTitle = FigureInfo(figure).Axis;
+  chart.NeverNegative = FigureInfo(figure).NeverNegative;
 
   // Numeric settings on a value axis, the others at positions 0, 1, ... with their texts.
   std::vector<double> positions;
@@ -106,22 +194,17 @@ TNamedChart AgainstSetting(const TExperiment& experiment, const TExperimentPlan&
     }
   }
 
-  // One line per combination of the other settings, in the order they first appear.
-  std::map<std::string, std::size_t> lineOf;
+  // One line per combination of the other settings.
+  const std::size_t lines = groups.size() / std::max<std::size_t>(varied.Values.size(), 1);
+  TPanelBuilder panels(experiment, chart, PanelSetting(experiment, lines, setting), setting);
   for (std::size_t c = 0; c < groups.size(); ++c) {
-    const std::vector<std::string> values = CombinationValues(experiment, plan, c);
-    const std::string name = Label(experiment, values, setting);
-    auto [where, added] = lineOf.emplace(name, chart.Series.size());
-    if (added) {
-      chart.Series.emplace_back();
-      chart.Series.back().Name = name;
-    }
+    TChartSeries& series = panels.Line(CombinationValues(experiment, plan, c));
     std::vector<double> figures;
     for (const TCollectedRun* run : groups[c]) {
       if (run->Figures[figure]) figures.push_back(*run->Figures[figure]);
     }
     const auto index = static_cast<std::size_t>(plan.Combinations[c][setting]);
-    AddPoint(chart.Series[where->second], positions[index], Spread(figures), true);
+    AddPoint(series, positions[index], Spread(figures), true);
   }
   return named;
 }

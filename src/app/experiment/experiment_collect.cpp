@@ -50,20 +50,26 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
 
 }  // namespace
 
-void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& plan) {
+void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& plan,
+                       TCollected what) {
   const std::vector<TCollectedRun> runs = ReadRecords(experiment, plan);
   const fs::path folder(experiment.OutputFolder);
 
   // Everything is made before the first file is replaced.
   std::vector<std::pair<fs::path, std::string>> files;
-  files.emplace_back(folder / "runs.csv", RunsTable(experiment, plan, runs));
-  files.emplace_back(folder / "ticks.csv", TicksTable(runs));
-  files.emplace_back(folder / "summary.csv", SummaryTable(experiment, plan, runs));
+  if (what == TCollected::Everything) {
+    files.emplace_back(folder / "runs.csv", RunsTable(experiment, plan, runs));
+    files.emplace_back(folder / "ticks.csv", TicksTable(experiment, plan, runs));
+    files.emplace_back(folder / "summary.csv", SummaryTable(experiment, plan, runs));
+  }
   {
     TOffscreenCharts qt;
+    const TPlotOptions& plots = experiment.Plots;
     for (const TNamedChart& chart : ExperimentCharts(experiment, plan, runs)) {
-      files.emplace_back(folder / "plots" / (chart.FileStem + ".svg"), RenderChartSvg(chart.Chart));
-      files.emplace_back(folder / "plots" / (chart.FileStem + ".png"), RenderChartPng(chart.Chart));
+      const fs::path stem = folder / "plots" / chart.FileStem;
+      if (plots.Svg) files.emplace_back(stem.string() + ".svg", RenderChartSvg(chart.Chart, plots));
+      if (plots.Png) files.emplace_back(stem.string() + ".png", RenderChartPng(chart.Chart, plots));
+      if (plots.Pdf) files.emplace_back(stem.string() + ".pdf", RenderChartPdf(chart.Chart, plots));
     }
   }
 

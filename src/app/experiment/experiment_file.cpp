@@ -135,6 +135,7 @@ class TFileReader {
   TVariedSetting Sweep(const std::string& name, TValueKind kind, const toml::node& node,
                        const std::string& place) const;
   void ReadSlurm(const toml::table& table, TSlurmSettings& slurm) const;
+  void ReadPlots(const toml::table& table, TPlotOptions& plots) const;
   const TOptionKind& Option(const toml::key& key, const std::string& place) const;
 };
 
@@ -348,6 +349,38 @@ void TFileReader::ReadSlurm(const toml::table& table, TSlurmSettings& slurm) con
   }
 }
 
+void TFileReader::ReadPlots(const toml::table& table, TPlotOptions& plots) const {
+  for (const auto& [key, node] : table) {
+    const std::string name(key.str());
+    const std::string place = "plots." + name;
+    if (name == "width") {
+      plots.Width = static_cast<int>(WholeNumber(node, place, 200, 10000));
+    } else if (name == "height") {
+      plots.Height = static_cast<int>(WholeNumber(node, place, 150, 10000));
+      plots.HeightGiven = true;
+    } else if (name == "formats") {
+      const toml::array* list = node.as_array();
+      if (list == nullptr || list->empty()) {
+        Fail(node.source(), place, "must be a list of formats such as [\"svg\", \"pdf\"]");
+      }
+      plots.Svg = plots.Png = plots.Pdf = false;
+      for (std::size_t k = 0; k < list->size(); ++k) {
+        const std::string itemPlace = place + "[" + std::to_string(k) + "]";
+        const std::string format = Text(*list->get(k), itemPlace);
+        bool& wanted = format == "svg" ? plots.Svg : format == "png" ? plots.Png : plots.Pdf;
+        if (format != "svg" && format != "png" && format != "pdf") {
+          Fail(list->get(k)->source(), itemPlace,
+               "unknown format " + Quoted(format) + " (svg, png or pdf)");
+        }
+        if (wanted) Fail(list->get(k)->source(), itemPlace, "repeats the format " + Quoted(format));
+        wanted = true;
+      }
+    } else {
+      Fail(key.source(), place, "unknown key " + Quoted(name) + " (width, height or formats)");
+    }
+  }
+}
+
 TExperiment TFileReader::Read(const std::string& text) {
   toml::table root;
   try {
@@ -371,12 +404,13 @@ TExperiment TFileReader::Read(const std::string& text) {
       const std::string folder = Text(node, name);
       if (folder.empty()) Fail(node.source(), name, "the folder name is empty");
       experiment.OutputFolder = FromFileFolder(folder).string();
-    } else if (name == "base" || name == "vary" || name == "slurm") {
+    } else if (name == "base" || name == "vary" || name == "slurm" || name == "plots") {
       const toml::table* table = node.as_table();
       if (table == nullptr) Fail(node.source(), name, "must be a table [" + name + "]");
       if (name == "base") ReadBase(*table, experiment);
       if (name == "vary") ReadVaried(*table, experiment);
       if (name == "slurm") ReadSlurm(*table, experiment.Slurm);
+      if (name == "plots") ReadPlots(*table, experiment.Plots);
     } else if (name != "ticks" && name != "warm-up" && name != "replications" && name != "seeds" &&
                name != "max-runs") {
       Fail(key.source(), "", "unknown key " + Quoted(name));

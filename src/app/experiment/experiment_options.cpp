@@ -58,7 +58,8 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const bool takesValue = name == "--jobs" || name == "--output" || name == "--task";
-    const bool isFlag = name == "--collect" || name == "--slurm" || name == "--submit";
+    const bool isFlag =
+        name == "--collect" || name == "--plot" || name == "--slurm" || name == "--submit";
     if (!takesValue && !isFlag)
       throw TExperimentError("unknown option '" + name + "' (see --help)");
     std::string value;
@@ -85,6 +86,8 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
       options.Task = WholeNumber(name, value.substr(0, slash), 1, options.TaskCount);
     } else if (name == "--collect") {
       options.Collect = true;
+    } else if (name == "--plot") {
+      options.Plot = true;
     } else if (name == "--slurm") {
       options.Slurm = true;
     } else {
@@ -92,9 +95,10 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     }
   }
   if (options.FilePath.empty()) throw TExperimentError("no experiment file given (see --help)");
-  const int modes = (options.TaskCount > 0) + options.Collect + (options.Slurm || options.Submit);
+  const int modes =
+      (options.TaskCount > 0) + options.Collect + options.Plot + (options.Slurm || options.Submit);
   if (modes > 1) {
-    throw TExperimentError("--task, --collect and --slurm/--submit exclude each other");
+    throw TExperimentError("--task, --collect, --plot and --slurm/--submit exclude each other");
   }
   return options;
 }
@@ -103,7 +107,7 @@ std::string ExperimentUsageText() {
   return "Usage: quorlane-experiment FILE [OPTION]...\n"
          "Runs every combination of the settings the experiment FILE varies, once per seed, each\n"
          "run in a simulation of its own set up exactly as quorlane-sim sets it up, and writes\n"
-         "runs.csv, ticks.csv, summary.csv and plots (SVG and PNG) to the output folder. Runs\n"
+         "runs.csv, ticks.csv, summary.csv and plots (SVG, PNG, PDF) to the output folder. Runs\n"
          "already complete there are skipped, so an interrupted experiment resumes.\n"
          "\n"
          "Options:\n"
@@ -113,6 +117,7 @@ std::string ExperimentUsageText() {
          "  --submit       write it, submit it with sbatch --wait, then merge the results\n"
          "  --task K/N     work only the runs of array task K of N, and merge nothing\n"
          "  --collect      merge the results of all runs into the outputs\n"
+         "  --plot         draw the plots again from the runs' records, running nothing\n"
          "  --help         print this help and exit\n"
          "  --version      print the version and the commit of the build and exit\n"
          "\n"

@@ -13,6 +13,7 @@ struct TExperimentOptions {
   int Task = 0;
   int TaskCount = 0;
   bool Collect = false;  // only merge the runs' results into the outputs
+  bool Plot = false;     // only draw the plots again from the runs' records
   bool Slurm = false;    // write the Slurm batch script of the experiment
   bool Submit = false;   // write it, submit it with sbatch --wait, then merge
   bool Help = false;

@@ -86,9 +86,10 @@ int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
   return ExitDone;
 }
 
-int Collect(const TExperiment& experiment, const TExperimentPlan& plan, std::ostream& err) {
+int Collect(const TExperiment& experiment, const TExperimentPlan& plan, std::ostream& err,
+            TCollected what = TCollected::Everything) {
   try {
-    CollectExperiment(experiment, plan);
+    CollectExperiment(experiment, plan, what);
   } catch (const TExperimentError& error) {
     err << Prefix << error.what() << '\n';
     return ExitFailed;
@@ -147,7 +148,7 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
     experiment = ReadExperimentFile(options.FilePath);
     if (options.OutputFolder) experiment.OutputFolder = *options.OutputFolder;
     plan = PlanExperiment(experiment);
-    if (!options.Collect) CheckCombinations(experiment, plan);
+    if (!options.Collect && !options.Plot) CheckCombinations(experiment, plan);
     CheckOutputFolder(experiment.OutputFolder);
     if (options.Slurm || options.Submit) {
       job = MakeSlurmJob(experiment, ThisProgram(), options.OutputFolder.has_value());
@@ -160,6 +161,7 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
 
   if (options.Slurm || options.Submit) return SlurmJob(experiment, plan, job, options, out, err);
   if (options.Collect) return Collect(experiment, plan, err);
+  if (options.Plot) return Collect(experiment, plan, err, TCollected::Plots);
   try {
     MakeOutputFolder(experiment.OutputFolder);
   } catch (const TExperimentError& error) {

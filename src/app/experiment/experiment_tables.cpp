@@ -12,7 +12,9 @@ namespace {
 
 std::string SettingColumns(const TExperiment& experiment) {
   std::string columns;
-  for (const TVariedSetting& setting : experiment.Varied) columns += "," + CsvField(setting.Name);
+  for (const TVariedSetting& setting : experiment.Varied) {
+    columns += "," + CsvField(ColumnName(setting.Name));
+  }
   return columns;
 }
 
@@ -23,6 +25,14 @@ std::string ValueColumns(const std::vector<std::string>& values) {
 }
 
 }  // namespace
+
+std::string ColumnName(const std::string& setting) {
+  std::string column = setting;
+  for (char& c : column) {
+    if (c == '-') c = '_';
+  }
+  return column;
+}
 
 std::vector<std::string> CombinationValues(const TExperiment& experiment,
                                            const TExperimentPlan& plan, std::size_t combination) {
@@ -46,24 +56,35 @@ std::vector<std::vector<const TCollectedRun*>> RunsByCombination(
 std::string RunsTable(const TExperiment& experiment, const TExperimentPlan& plan,
                       const std::vector<TCollectedRun>& runs) {
   std::ostringstream out;
-  out << "run,combination" << SettingColumns(experiment) << ",seed";
+  out << RunColumns(experiment);
   for (std::size_t f = 0; f < FigureCount; ++f) out << ',' << FigureInfo(f).Column;
   out << '\n';
   for (const TCollectedRun& run : runs) {
-    const auto combination = static_cast<std::size_t>(run.Run->Combination);
-    out << run.Run->Id << ',' << combination + 1
-        << ValueColumns(CombinationValues(experiment, plan, combination)) << ',' << run.Run->Seed;
+    out << RunFields(experiment, plan, *run.Run);
     for (const auto& figure : run.Figures) out << ',' << CsvNumber(figure);
     out << '\n';
   }
   return out.str();
 }
 
-std::string TicksTable(const std::vector<TCollectedRun>& runs) {
-  std::string out = std::string("run,") + TSimTrace::Header + "\n";
+std::string RunColumns(const TExperiment& experiment) {
+  return "run,combination" + SettingColumns(experiment) + ",seed";
+}
+
+std::string RunFields(const TExperiment& experiment, const TExperimentPlan& plan,
+                      const TPlannedRun& run) {
+  const auto combination = static_cast<std::size_t>(run.Combination);
+  return std::to_string(run.Id) + "," + std::to_string(combination + 1) +
+         ValueColumns(CombinationValues(experiment, plan, combination)) + "," +
+         std::to_string(run.Seed);
+}
+
+std::string TicksTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                       const std::vector<TCollectedRun>& runs) {
+  std::string out = RunColumns(experiment) + "," + TSimTrace::Header + "\n";
   for (const TCollectedRun& run : runs) {
     const std::string& trace = run.Record.Trace;
-    const std::string prefix = std::to_string(run.Run->Id) + ",";
+    const std::string prefix = RunFields(experiment, plan, *run.Run) + ",";
     std::size_t start = trace.find('\n') + 1;
     while (start < trace.size()) {
       const std::size_t end = trace.find('\n', start);

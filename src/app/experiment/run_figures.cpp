@@ -6,16 +6,19 @@
 namespace {
 
 const TFigureInfo Figures[FigureCount] = {
-    {"response_mean", "Mean response time"},
-    {"response_min", "Minimum response time"},
-    {"response_max", "Maximum response time"},
-    {"resource_mean", "Mean resource usage"},
-    {"resource_min", "Minimum resource usage"},
-    {"resource_max", "Maximum resource usage"},
-    {"fragments", "Fragments after the last tick"},
-    {"replicas", "Replicas after the last tick"},
-    {"operations", "Self-organization operations (migrations and replications)"},
-    {"activity_mean", "Mean self-organization activity (%)"},
+    {"response_mean", "Mean response time", "Mean response time (time units)"},
+    {"response_min", "Lowest response time", "Lowest response time (time units)"},
+    {"response_max", "Highest response time", "Highest response time (time units)"},
+    {"resource_mean", "Mean resource usage", "Mean resource usage (%)"},
+    {"resource_min", "Lowest resource usage", "Lowest resource usage (%)"},
+    {"resource_max", "Highest resource usage", "Highest resource usage (%)"},
+    {"fragments", "Fragments after the last tick", "Fragments, copies included (count)"},
+    {"replicas", "Replicas after the last tick", "Replicas (count)"},
+    {"operation_count", "Self-organization operations over the run",
+     "Migrations and replications (count)"},
+    {"activity_mean", "Mean self-organization activity",
+     "Mean activity (operations per 100 fragments)"},
+    {"ticks_worked", "Ticks worked", "Ticks worked (count)"},
 };
 
 std::optional<int> Field(const std::string& text) {
@@ -103,7 +106,8 @@ TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long oper
     figures[static_cast<std::size_t>(TFigure::Fragments)] = rows.back().Fragments;
     figures[static_cast<std::size_t>(TFigure::Replicas)] = rows.back().Replicas;
   }
-  figures[static_cast<std::size_t>(TFigure::Operations)] = static_cast<double>(operations);
+  figures[static_cast<std::size_t>(TFigure::OperationCount)] = static_cast<double>(operations);
   figures[static_cast<std::size_t>(TFigure::ActivityMean)] = activity.Mean();
+  figures[static_cast<std::size_t>(TFigure::TicksWorked)] = static_cast<double>(rows.size());
   return figures;
 }

@@ -28,14 +28,18 @@ enum class TFigure {
   ResourceMaximum,
   Fragments,
   Replicas,
-  Operations,
+  OperationCount,
   ActivityMean,
+  TicksWorked,
 };
-constexpr std::size_t FigureCount = 10;
+constexpr std::size_t FigureCount = 11;
 
 struct TFigureInfo {
   const char* Column;  // in runs.csv and summary.csv, and in plot file names
   const char* Title;   // on plots
+  const char* Axis;    // the value axis of its plots: what it is, in words, with its unit
+  // A figure that is never negative: its axes start at 0 at the lowest, whatever the spread.
+  bool NeverNegative = true;
 };
 const TFigureInfo& FigureInfo(std::size_t figure);
 
@@ -43,5 +47,6 @@ using TRunFigures = std::array<std::optional<double>, FigureCount>;
 
 // Mean, minimum and maximum of response and resource over the ticks after the warm-up; the
 // fragments and replicas after the last tick; the operations of the whole run; the mean activity
-// over the ticks after the warm-up. A figure without samples has no value.
+// over the ticks after the warm-up; the number of ticks the run worked. A figure without samples
+// has no value.
 TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations, int warmUp);

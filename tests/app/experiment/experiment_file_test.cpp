@@ -160,7 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"[slurm]\noptions = [\"--account=lab\\necho\"]",
                  "2:12: slurm.options[0]: must be one sbatch option on one line, such as "
                  "\"--account=lab\""},
-        TBadFile{"[slurm]\nqueue = \"x\"", "2:1: slurm.queue: unknown key 'queue'"}));
+        TBadFile{"[slurm]\nqueue = \"x\"", "2:1: slurm.queue: unknown key 'queue'"},
+        TBadFile{"[plots]\nwidth = 50", "2:9: plots.width: 50 is out of range (200..10000)"},
+        TBadFile{"[plots]\nformats = [\"svg\", \"gif\"]",
+                 "2:19: plots.formats[1]: unknown format 'gif' (svg, png or pdf)"},
+        TBadFile{"[plots]\nformats = [\"svg\", \"svg\"]",
+                 "2:19: plots.formats[1]: repeats the format 'svg'"},
+        TBadFile{"[plots]\nformats = []",
+                 "2:11: plots.formats: must be a list of formats such as [\"svg\", \"pdf\"]"},
+        TBadFile{"[plots]\ncolour = 1",
+                 "2:1: plots.colour: unknown key 'colour' (width, height or formats)"}));
 
 // The shipped examples read, plan the runs their comments promise and name designs that open.
 TEST(ExperimentFileTest, ShippedExamplesAreValid) {

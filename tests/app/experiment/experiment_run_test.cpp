@@ -42,15 +42,24 @@ class ExperimentRunTest : public ::testing::Test {
   std::string File = Folder / "sweep.toml";
 };
 
-// The rows of one run in ticks.csv, without the run id: the run's own trace.
+// The last count fields of a CSV line whose last fields are never quoted.
+std::string LastFields(const std::string& line, int count) {
+  std::size_t at = line.size();
+  for (int k = 0; k < count && at != std::string::npos; ++k) {
+    at = at == 0 ? std::string::npos : line.rfind(',', at - 1);
+  }
+  return at == std::string::npos ? line : line.substr(at + 1);
+}
+
+// The rows of one run in ticks.csv, without the columns that name the run: the run's own trace.
 std::string TraceOfRun(const std::string& ticks, int id) {
   std::istringstream in(ticks);
   std::string line;
   std::getline(in, line);
-  std::string trace = line.substr(line.find(',') + 1) + "\n";
+  std::string trace = LastFields(line, 10) + "\n";
   const std::string prefix = std::to_string(id) + ",";
   while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) == 0) trace += line.substr(prefix.size()) + "\n";
+    if (line.rfind(prefix, 0) == 0) trace += LastFields(line, 10) + "\n";
   }
   return trace;
 }
@@ -126,9 +135,9 @@ TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
   std::string line;
   std::getline(runs, line);
   EXPECT_EQ(line,
-            "run,combination,replication-level,thresholds,seed,response_mean,response_min,"
-            "response_max,resource_mean,resource_min,resource_max,fragments,replicas,operations,"
-            "activity_mean");
+            "run,combination,replication_level,thresholds,seed,response_mean,response_min,"
+            "response_max,resource_mean,resource_min,resource_max,fragments,replicas,"
+            "operation_count,activity_mean,ticks_worked");
   std::getline(runs, line);
   EXPECT_EQ(line.rfind("1,1,20,\"75,50,50,50,5\",1,", 0), 0u) << line;
   int rows = 1;
@@ -137,11 +146,16 @@ TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
 
   const std::string& ticks = outputs.at("ticks.csv");
   EXPECT_EQ(std::count(ticks.begin(), ticks.end(), '\n'), 1 + 12 * 30);
-  EXPECT_EQ(ticks.rfind("run,tick,response,resource,activity,fragments,replicas,", 0), 0u);
+  EXPECT_EQ(ticks.rfind("run,combination,replication_level,thresholds,seed,tick,response,"
+                        "resource,activity,fragments,replicas,",
+                        0),
+            0u);
+  // Every row names its run's settings, so no join is needed.
+  EXPECT_NE(ticks.find("\n12,4,80,\"60,35,35,50,10\",3,29,"), std::string::npos);
 
   std::istringstream summary(outputs.at("summary.csv"));
   std::getline(summary, line);
-  EXPECT_EQ(line.rfind("combination,replication-level,thresholds,runs,response_mean_mean,"
+  EXPECT_EQ(line.rfind("combination,replication_level,thresholds,runs,response_mean_mean,"
                        "response_mean_sd,response_mean_ci_low,response_mean_ci_high,",
                        0),
             0u);
@@ -214,9 +228,9 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
   const auto outputs = Local("out", "4");
   std::vector<std::string> stems = {"response", "resource"};
   for (const char* setting : {"replication-level", "thresholds"}) {
-    for (const char* figure :
-         {"response_mean", "response_min", "response_max", "resource_mean", "resource_min",
-          "resource_max", "fragments", "replicas", "operations", "activity_mean"}) {
+    for (const char* figure : {"response_mean", "response_min", "response_max", "resource_mean",
+                               "resource_min", "resource_max", "fragments", "replicas",
+                               "operation_count", "activity_mean", "ticks_worked"}) {
       stems.push_back(std::string(figure) + "-by-" + setting);
     }
   }
@@ -230,7 +244,7 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
   EXPECT_EQ(outputs.size(), 3 + 2 * stems.size()) << "no other plots";
   // Both open as pictures of the chart's size.
   TOffscreenCharts qt;
-  for (const char* stem : {"response", "operations-by-thresholds"}) {
+  for (const char* stem : {"response", "operation_count-by-thresholds"}) {
     const std::string& svg = outputs.at(std::string("plots/") + stem + ".svg");
     const std::string& png = outputs.at(std::string("plots/") + stem + ".png");
     QSvgRenderer picture(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
@@ -241,7 +255,7 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
     EXPECT_EQ(image.size(), QSize(1200, 680)) << stem;
   }
   // The bands are translucent fills; the error bars stand at the setting's values.
-  EXPECT_NE(outputs.at("plots/response.svg").find("fill-opacity=\"0.21"), std::string::npos);
+  EXPECT_NE(outputs.at("plots/response.svg").find("fill-opacity=\"0.17"), std::string::npos);
   EXPECT_NE(outputs.at("plots/response.svg").find("replication-level=80"), std::string::npos);
   EXPECT_NE(outputs.at("plots/resource.svg").find("end of the warm-up"), std::string::npos);
   EXPECT_NE(outputs.at("plots/response_mean-by-thresholds.svg").find("60,35,35,50,10"),
@@ -311,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadExperiment{"", {"--task", "4/3"}, "--task: 4 is out of range (1..3)"},
         TBadExperiment{"",
                        {"--collect", "--task", "1/2"},
-                       "--task, --collect and --slurm/--submit exclude each other"},
+                       "--task, --collect, --plot and --slurm/--submit exclude each other"},
         TBadExperiment{"", {"--fast"}, "unknown option '--fast' (see --help)"},
         TBadExperiment{"",
                        {"--output", "DIR/out\ndir", "--submit"},
