@@ -41,7 +41,7 @@ replication-level = [20, 50, 80]
 
 void BM_ExperimentRunsPerSecond(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
-  const TExperiment experiment = ParseExperimentText(Sweep, "bench.toml");
+  TExperiment experiment = ParseExperimentText(Sweep, "bench.toml");
   const TExperimentPlan plan = PlanExperiment(experiment);
   std::vector<const TPlannedRun*> runs;
   for (const TPlannedRun& run : plan.Runs) runs.push_back(&run);
@@ -54,9 +54,10 @@ void BM_ExperimentRunsPerSecond(benchmark::State& state) {
     return;
   }
   const fs::path folder = name.data();
+  experiment.OutputFolder = folder.string();
   fs::create_directories(folder / "runs");
   const double cpuBefore = ProcessCpuSeconds();
-  for (auto _ : state) WorkRuns(runs, jobs, folder.string(), nullptr);
+  for (auto _ : state) WorkRuns(experiment, plan, runs, jobs, nullptr);
   const double cpu = ProcessCpuSeconds() - cpuBefore;
   fs::remove_all(folder);
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(runs.size()));

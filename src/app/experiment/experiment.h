@@ -17,6 +17,9 @@ struct TSettingValue {
 struct TVariedSetting {
   std::string Name;  // the option's name without the leading --
   std::vector<TSettingValue> Values;
+  // A value may be refused only by the set-up of a run, with the network it starts from (a
+  // selection); every other value was checked on its own when the file was read.
+  bool NeedsTheNetwork = false;
 };
 
 // How the experiment goes to a Slurm cluster as an array job.
@@ -51,7 +54,10 @@ struct TExperiment {
   TSlurmSettings Slurm;
   TPlotOptions Plots;
 
-  // Combinations times seeds.
+  // Combinations times seeds; beyond LargestMaximumRuns, some count above it.
   long long RunCount() const;
   long long CombinationCount() const;
+  // The exact counts in decimal, however large.
+  std::string RunCountText() const;
+  std::string CombinationCountText() const;
 };

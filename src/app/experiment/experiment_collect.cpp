@@ -25,7 +25,8 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
   int missing = 0;
   int firstMissing = 0;
   for (const TPlannedRun& run : plan.Runs) {
-    auto record = LoadRunRecord(experiment.OutputFolder, run, experiment.Ticks);
+    auto record = LoadRunRecord(experiment.OutputFolder, run.Id,
+                                ShellWords(RunArguments(experiment, plan, run)), experiment.Ticks);
     if (!record) {
       if (missing++ == 0) firstMissing = run.Id;
       continue;

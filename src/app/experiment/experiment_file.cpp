@@ -35,6 +35,9 @@ enum class TValueKind {
 struct TOptionKind {
   const char* Name;
   TValueKind Kind;
+  // Whether a value can be refused only together with the network a run starts from (a
+  // selection names a fragment of it); the others are checked value by value as they are read.
+  bool NeedsTheNetwork = false;
 };
 
 const TOptionKind OptionKinds[] = {
@@ -48,8 +51,8 @@ const TOptionKind OptionKinds[] = {
     {"replication-level", TValueKind::WholeNumber},
     {"update-ratio", TValueKind::WholeNumber},
     {"replica-sync", TValueKind::WholeNumber},
-    {"select", TValueKind::NumberList},
-    {"network", TValueKind::DesignPath},
+    {"select", TValueKind::NumberList, true},
+    {"network", TValueKind::DesignPath, true},
 };
 
 // quorlane-sim options that an experiment sets in its own way.
@@ -299,6 +302,7 @@ void TFileReader::ReadVaried(const toml::table& table, TExperiment& experiment) 
     const std::string place = "vary." + std::string(key->str());
     const TOptionKind& kind = Option(*key, place);
     experiment.Varied.push_back(Sweep(kind.Name, kind.Kind, *node, place));
+    experiment.Varied.back().NeedsTheNetwork = kind.NeedsTheNetwork;
   }
 }
 
@@ -452,13 +456,11 @@ TExperiment TFileReader::Read(const std::string& text) {
 
   if (experiment.RunCount() > experiment.MaximumRuns) {
     const toml::node* where = maximumRuns ? maximumRuns : vary ? vary : replications;
-    const std::string runs = experiment.CombinationCount() > TExperiment::LargestMaximumRuns
-                                 ? "more than " + std::to_string(TExperiment::LargestMaximumRuns)
-                                 : std::to_string(experiment.RunCount());
     Fail(where ? where->source() : toml::source_region{}, maximumRuns ? "max-runs" : "",
-         runs + " runs (" + std::to_string(experiment.CombinationCount()) + " combinations x " +
-             std::to_string(experiment.Seeds.size()) + " seeds) are more than max-runs allows (" +
-             std::to_string(experiment.MaximumRuns) + ")");
+         experiment.RunCountText() + " runs (" + experiment.CombinationCountText() +
+             " combinations x " + std::to_string(experiment.Seeds.size()) +
+             " seeds) are more than max-runs allows (" + std::to_string(experiment.MaximumRuns) +
+             ")");
   }
 
   if (experiment.OutputFolder.empty()) {

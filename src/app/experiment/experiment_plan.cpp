@@ -4,6 +4,7 @@ TExperimentPlan PlanExperiment(const TExperiment& experiment) {
   TExperimentPlan plan;
   const long long count = experiment.CombinationCount();
   std::vector<int> index(experiment.Varied.size(), 0);
+  plan.Combinations.reserve(static_cast<std::size_t>(count));
   for (long long c = 0; c < count; ++c) {
     plan.Combinations.push_back(index);
     // The next combination: count up from the last setting.
@@ -14,26 +15,33 @@ TExperimentPlan PlanExperiment(const TExperiment& experiment) {
   }
 
   int id = 1;
+  plan.Runs.reserve(static_cast<std::size_t>(experiment.RunCount()));
   for (std::size_t c = 0; c < plan.Combinations.size(); ++c) {
-    std::vector<std::string> arguments = experiment.BaseArguments;
-    for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
-      const TVariedSetting& setting = experiment.Varied[k];
-      arguments.push_back("--" + setting.Name);
-      arguments.push_back(
-          setting.Values[static_cast<std::size_t>(plan.Combinations[c][k])].Argument);
-    }
-    arguments.push_back("--ticks");
-    arguments.push_back(std::to_string(experiment.Ticks));
     for (const std::uint64_t seed : experiment.Seeds) {
-      TPlannedRun run;
-      run.Id = id++;
-      run.Combination = static_cast<int>(c);
-      run.Seed = seed;
-      run.Arguments = arguments;
-      run.Arguments.push_back("--seed");
-      run.Arguments.push_back(std::to_string(seed));
-      plan.Runs.push_back(std::move(run));
+      plan.Runs.push_back(TPlannedRun{id++, static_cast<int>(c), seed});
     }
   }
   return plan;
+}
+
+std::vector<std::string> CombinationArguments(const TExperiment& experiment,
+                                              const TExperimentPlan& plan, int combination) {
+  std::vector<std::string> arguments = experiment.BaseArguments;
+  const std::vector<int>& index = plan.Combinations[static_cast<std::size_t>(combination)];
+  for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
+    const TVariedSetting& setting = experiment.Varied[k];
+    arguments.push_back("--" + setting.Name);
+    arguments.push_back(setting.Values[static_cast<std::size_t>(index[k])].Argument);
+  }
+  arguments.push_back("--ticks");
+  arguments.push_back(std::to_string(experiment.Ticks));
+  return arguments;
+}
+
+std::vector<std::string> RunArguments(const TExperiment& experiment, const TExperimentPlan& plan,
+                                      const TPlannedRun& run) {
+  std::vector<std::string> arguments = CombinationArguments(experiment, plan, run.Combination);
+  arguments.push_back("--seed");
+  arguments.push_back(std::to_string(run.Seed));
+  return arguments;
 }

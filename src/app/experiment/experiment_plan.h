@@ -7,14 +7,12 @@
 #include "app/experiment/experiment.h"
 #include "app/experiment/shell_quoting.h"
 
-// One run of an experiment: a combination of the varied settings and one seed.
+// One run of an experiment: a combination of the varied settings and one seed. Its arguments
+// are made when they are needed (RunArguments), so that a plan of a million runs stays small.
 struct TPlannedRun {
   int Id = 0;           // 1, 2, ...: combinations in order, the seeds of each in order
   int Combination = 0;  // 0, 1, ...
   std::uint64_t Seed = 0;
-  // The quorlane-sim arguments of the run without any output: the base options, the varied
-  // settings in the file's order, --ticks and --seed.
-  std::vector<std::string> Arguments;
 };
 
 struct TExperimentPlan {
@@ -25,3 +23,12 @@ struct TExperimentPlan {
 
 // Every combination times every seed. The last varied setting changes fastest.
 TExperimentPlan PlanExperiment(const TExperiment& experiment);
+
+// The quorlane-sim arguments of a combination without --seed and any output: the base options,
+// the varied settings in the file's order and --ticks.
+std::vector<std::string> CombinationArguments(const TExperiment& experiment,
+                                              const TExperimentPlan& plan, int combination);
+
+// The quorlane-sim arguments of a run without any output: its combination's, then --seed.
+std::vector<std::string> RunArguments(const TExperiment& experiment, const TExperimentPlan& plan,
+                                      const TPlannedRun& run);

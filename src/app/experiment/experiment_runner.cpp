@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "app/experiment/experiment.h"
 #include "app/experiment/experiment_collect.h"
@@ -32,13 +34,22 @@ constexpr int ExitBadInput = 2;
 
 constexpr const char* Prefix = "quorlane-experiment: ";
 
-// Every combination is set up once, as its runs will be, so that a selection one of its designs
-// lacks is refused before anything is written.
+// A combination is set up as its runs will be, so that a selection one of its designs lacks is
+// refused before anything is written. Only the settings checked against the network can make
+// a set-up fail, so one combination of each choice of their values is set up: two for a sweep
+// of a million combinations that varies two selections.
 void CheckCombinations(const TExperiment& experiment, const TExperimentPlan& plan) {
+  std::set<std::vector<int>> checked;
   for (std::size_t k = 0; k < plan.Runs.size(); k += experiment.Seeds.size()) {
     const TPlannedRun& run = plan.Runs[k];
+    std::vector<int> choice;
+    const auto& index = plan.Combinations[static_cast<std::size_t>(run.Combination)];
+    for (std::size_t s = 0; s < experiment.Varied.size(); ++s) {
+      if (experiment.Varied[s].NeedsTheNetwork) choice.push_back(index[s]);
+    }
+    if (!checked.insert(choice).second) continue;
     try {
-      TSimSession session(ParseSimOptions(run.Arguments));
+      TSimSession session(ParseSimOptions(RunArguments(experiment, plan, run)));
     } catch (const TSimUsageError& error) {
       std::string settings;
       const auto values =
@@ -59,7 +70,10 @@ std::vector<const TPlannedRun*> PendingRuns(const TExperiment& experiment,
   std::vector<const TPlannedRun*> pending;
   for (const TPlannedRun& run : plan.Runs) {
     if (tasks > 0 && (run.Id - 1) % tasks != task - 1) continue;
-    if (!LoadRunRecord(experiment.OutputFolder, run, experiment.Ticks)) pending.push_back(&run);
+    const std::string command = ShellWords(RunArguments(experiment, plan, run));
+    if (!LoadRunRecord(experiment.OutputFolder, run.Id, command, experiment.Ticks)) {
+      pending.push_back(&run);
+    }
   }
   return pending;
 }
@@ -74,7 +88,7 @@ int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
                                          static_cast<int>(plan.Runs.size() - pending.size()));
   }
   try {
-    WorkRuns(pending, jobs, experiment.OutputFolder, [&](int done) {
+    WorkRuns(experiment, plan, pending, jobs, [&](int done) {
       if (bar) bar->Show(done);
     });
   } catch (const TExperimentError& error) {

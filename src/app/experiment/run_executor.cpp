@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/experiment/experiment_plan.h"
+#include "app/experiment/shell_quoting.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_session.h"
 #include "app/sim/sim_trace.h"
@@ -34,8 +34,8 @@ class TRunObserver : public TSimTickObserver {
 
 }  // namespace
 
-TRunRecord ExecuteRun(const TPlannedRun& run) {
-  const TSimOptions options = ParseSimOptions(run.Arguments);
+TRunRecord ExecuteRun(int id, const std::vector<std::string>& arguments) {
+  const TSimOptions options = ParseSimOptions(arguments);
   TSimSession session(options);
   std::ostringstream trace;
   TRunObserver observer(trace);
@@ -43,8 +43,8 @@ TRunRecord ExecuteRun(const TPlannedRun& run) {
   session.Run(&observer);
 
   TRunRecord record;
-  record.Id = run.Id;
-  record.Command = ShellWords(run.Arguments);
+  record.Id = id;
+  record.Command = ShellWords(arguments);
   record.Operations = observer.Operations;
   record.Trace = trace.str();
   return record;

@@ -85,19 +85,21 @@ class TPoolState {
   std::string Failure;
 };
 
-void Work(const std::vector<const TPlannedRun*>& runs, const std::string& outputFolder,
-          TPoolState& state) {
+void Work(const TExperiment& experiment, const TExperimentPlan& plan,
+          const std::vector<const TPlannedRun*>& runs, TPoolState& state) {
   std::size_t index = 0;
   while (state.Take(index)) {
     const TPlannedRun& run = *runs[index];
+    const std::vector<std::string> arguments = RunArguments(experiment, plan, run);
     try {
-      const TRunRecord record = ExecuteRun(run);
-      TDesignFile::WriteAtomically(RunRecordPath(outputFolder, run.Id), FormatRunRecord(record));
+      const TRunRecord record = ExecuteRun(run.Id, arguments);
+      TDesignFile::WriteAtomically(RunRecordPath(experiment.OutputFolder, run.Id),
+                                   FormatRunRecord(record));
       state.Finished();
     } catch (const TDesignError& error) {
       state.Fail(error.what());
     } catch (const std::exception& error) {
-      state.Fail("run " + std::to_string(run.Id) + " (quorlane-sim " + ShellWords(run.Arguments) +
+      state.Fail("run " + std::to_string(run.Id) + " (quorlane-sim " + ShellWords(arguments) +
                  "): " + error.what());
     }
   }
@@ -106,8 +108,8 @@ void Work(const std::vector<const TPlannedRun*>& runs, const std::string& output
 
 }  // namespace
 
-void WorkRuns(const std::vector<const TPlannedRun*>& runs, int jobs,
-              const std::string& outputFolder, const TRunProgress& progress) {
+void WorkRuns(const TExperiment& experiment, const TExperimentPlan& plan,
+              const std::vector<const TPlannedRun*>& runs, int jobs, const TRunProgress& progress) {
   if (runs.empty()) {
     if (progress) progress(0);
     return;
@@ -118,7 +120,7 @@ void WorkRuns(const std::vector<const TPlannedRun*>& runs, int jobs,
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (std::size_t k = 0; k < workers; ++k) {
-    threads.emplace_back([&] { Work(runs, outputFolder, state); });
+    threads.emplace_back([&] { Work(experiment, plan, runs, state); });
   }
   state.Watch(workers, progress);
   for (std::thread& thread : threads) thread.join();

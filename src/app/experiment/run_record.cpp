@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/experiment/experiment_plan.h"
 #include "app/sim/sim_trace.h"
 
 namespace {
@@ -92,20 +91,20 @@ std::string FormatRunRecord(const TRunRecord& record) {
          record.Trace;
 }
 
-std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlannedRun& run,
-                                         int ticks) {
+std::optional<TRunRecord> ParseRunRecord(const std::string& text, int id,
+                                         const std::string& command, int ticks) {
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != Magic) return std::nullopt;
   TRunRecord record;
-  std::string id;
+  std::string idText;
   std::string operations;
   std::string checksum;
-  if (!ReadLine(in, "run", id) || !ReadLine(in, "command", record.Command) ||
+  if (!ReadLine(in, "run", idText) || !ReadLine(in, "command", record.Command) ||
       !ReadLine(in, "operations", operations) || !ReadLine(in, "checksum", checksum)) {
     return std::nullopt;
   }
-  if (id != std::to_string(run.Id) || record.Command != ShellWords(run.Arguments)) {
+  if (idText != std::to_string(id) || record.Command != command) {
     return std::nullopt;
   }
   try {
@@ -115,7 +114,7 @@ std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlanned
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  record.Id = run.Id;
+  record.Id = id;
   const std::streamoff at = in.tellg();
   if (at < 0) return std::nullopt;
   record.Trace = text.substr(static_cast<std::size_t>(at));
@@ -126,11 +125,11 @@ std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlanned
   return record;
 }
 
-std::optional<TRunRecord> LoadRunRecord(const std::string& outputFolder, const TPlannedRun& run,
-                                        int ticks) {
-  std::ifstream in(RunRecordPath(outputFolder, run.Id), std::ios::binary);
+std::optional<TRunRecord> LoadRunRecord(const std::string& outputFolder, int id,
+                                        const std::string& command, int ticks) {
+  std::ifstream in(RunRecordPath(outputFolder, id), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  return ParseRunRecord(text.str(), run, ticks);
+  return ParseRunRecord(text.str(), id, command, ticks);
 }

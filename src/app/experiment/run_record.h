@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-struct TPlannedRun;
-
 // What one finished run leaves in the experiment's runs/ folder: the command that repeats it,
 // the self-organization operations it counted and its trace exactly as quorlane-sim writes it.
 // A record is written in one piece once its run is done, with the checksum of its text, so a
@@ -24,9 +22,9 @@ std::string FormatRunRecord(const TRunRecord& record);
 // The record of a planned run in text, or nothing when the text is not one (damaged: its
 // checksum or a trace row is wrong; or left by a run with other settings: its command differs
 // from the plan's).
-std::optional<TRunRecord> ParseRunRecord(const std::string& text, const TPlannedRun& run,
-                                         int ticks);
+std::optional<TRunRecord> ParseRunRecord(const std::string& text, int id,
+                                         const std::string& command, int ticks);
 
 // The record at the run's place in the output folder, if a complete one of this run is there.
-std::optional<TRunRecord> LoadRunRecord(const std::string& outputFolder, const TPlannedRun& run,
-                                        int ticks);
+std::optional<TRunRecord> LoadRunRecord(const std::string& outputFolder, int id,
+                                        const std::string& command, int ticks);

@@ -152,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"replications = 100\n[vary]\nupdate-ratio = { first = 0, step = 1, last = 100 }",
                  "2:1: 10100 runs (101 combinations x 100 seeds) are more than max-runs allows "
                  "(10000)"},
+        TBadFile{"max-runs = 1000000\nreplications = 1000000\n[vary]\n"
+                 "update-ratio = { first = 0, step = 1, last = 100 }\n"
+                 "replica-sync = { first = 0, step = 1, last = 100 }\n"
+                 "replication-level = { first = 0, step = 1, last = 100 }\n"
+                 "thresholds = [[1,1,1,1,1], [2,2,2,2,2], [3,3,3,3,3]]\n",
+                 "1:12: max-runs: 3090903000000 runs (3090903 combinations x 1000000 seeds) are "
+                 "more than max-runs allows (1000000)"},
         TBadFile{"max-runs = 5\nreplications = 3\n[vary]\nupdate-ratio = [1, 2]",
                  "1:12: max-runs: 6 runs (2 combinations x 3 seeds) are more than max-runs allows "
                  "(5)"},

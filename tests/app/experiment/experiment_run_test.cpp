@@ -108,7 +108,7 @@ TEST_F(ExperimentRunTest, EveryRunIsTheMatchingQuorlaneSimRunWhateverTheJobsAndO
   std::vector<const TPlannedRun*> reversed;
   for (const TPlannedRun& run : plan.Runs) reversed.insert(reversed.begin(), &run);
   fs::create_directories(Folder / "reversed/runs");
-  WorkRuns(reversed, 3, experiment.OutputFolder, nullptr);
+  WorkRuns(experiment, plan, reversed, 3, nullptr);
   CollectExperiment(experiment, plan);
   EXPECT_EQ(Outputs(Folder / "reversed"), one);
 
@@ -117,16 +117,17 @@ TEST_F(ExperimentRunTest, EveryRunIsTheMatchingQuorlaneSimRunWhateverTheJobsAndO
   // quorlane-sim's own runs, side by side as well.
   std::vector<std::future<std::string>> expected;
   for (const TPlannedRun& run : plan.Runs) {
-    expected.push_back(std::async(std::launch::async, SimTrace, run.Arguments));
+    expected.push_back(
+        std::async(std::launch::async, SimTrace, RunArguments(experiment, plan, run)));
   }
   for (const TPlannedRun& run : plan.Runs) {
     const std::string trace = TraceOfRun(ticks, run.Id);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 31);
     EXPECT_EQ(trace, expected[static_cast<std::size_t>(run.Id - 1)].get()) << "run " << run.Id;
   }
-  EXPECT_EQ(TraceOfRun(ticks, 12), ProgramTrace(plan.Runs[11].Arguments));
-  EXPECT_NE(plan.Runs[11].Arguments.end(),
-            std::find(plan.Runs[11].Arguments.begin(), plan.Runs[11].Arguments.end(), "--seed"));
+  const auto last = RunArguments(experiment, plan, plan.Runs[11]);
+  EXPECT_EQ(TraceOfRun(ticks, 12), ProgramTrace(last));
+  EXPECT_NE(last.end(), std::find(last.begin(), last.end(), "--seed"));
 }
 
 TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
@@ -268,6 +269,13 @@ struct TBadExperiment {
   std::string Message;  // after "quorlane-experiment: "; FILE stands for the experiment file
 };
 
+// 20 names of 200 letters: each fits, the path does not.
+const std::string LongPath = [] {
+  std::string path;
+  for (int k = 0; k < 20; ++k) path += std::string(200, 'n') + "/";
+  return path + "x";
+}();
+
 class ExperimentBadInputTest : public ::testing::TestWithParam<TBadExperiment> {};
 
 TEST_P(ExperimentBadInputTest, OneLineExitTwoAndNothingWritten) {
@@ -275,6 +283,8 @@ TEST_P(ExperimentBadInputTest, OneLineExitTwoAndNothingWritten) {
   const std::string file = folder / "bad.toml";
   WriteText(file, GetParam().Text);
   WriteText(folder / "a-file", "");
+  fs::create_directory(folder / "with-runs");
+  WriteText(folder / "with-runs/runs", "");
   std::vector<std::string> arguments = {file};
   for (std::string argument : GetParam().Arguments) {
     if (argument.rfind("DIR/", 0) == 0) argument = folder / argument.substr(4);
@@ -295,7 +305,8 @@ TEST_P(ExperimentBadInputTest, OneLineExitTwoAndNothingWritten) {
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"a-file", "bad.toml"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"a-file", "bad.toml", "with-runs"}));
+  EXPECT_EQ(fs::directory_iterator(folder / "with-runs")->path().filename(), "runs");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,6 +324,17 @@ INSTANTIATE_TEST_SUITE_P(
         TBadExperiment{"",
                        {"--output", "DIR/a-file"},
                        "DIR/a-file: cannot hold the results (DIR/a-file is not a folder)"},
+        TBadExperiment{
+            "",
+            {"--output", "DIR/" + std::string(300, 'n') + "/x"},
+            "DIR/" + std::string(300, 'n') + "/x: cannot hold the results (File name too long)"},
+        TBadExperiment{"",
+                       {"--output", "DIR/" + LongPath},
+                       "DIR/" + LongPath + ": cannot hold the results (File name too long)"},
+        TBadExperiment{
+            "",
+            {"--output", "DIR/with-runs"},
+            "DIR/with-runs: cannot hold the results (DIR/with-runs/runs is not a folder)"},
         TBadExperiment{"max-runs = 3\nreplications = 4\n",
                        {},
                        "FILE:1:12: max-runs: 4 runs (1 combinations x 4 seeds) are more than "
@@ -321,6 +343,14 @@ INSTANTIATE_TEST_SUITE_P(
             "[vary]\nselect = [[1, 10], [1, 99]]\n",
             {},
             "FILE: combination 2 (select=1,99): --select: node 1 holds no fragment with id 99"},
+        // 999 698 runs: one set-up for each selection, not one for each combination.
+        TBadExperiment{"max-runs = 1000000\n[vary]\nselect = [[1, 10], [1, 99]]\n"
+                       "update-ratio = { first = 0, step = 1, last = 100 }\n"
+                       "replica-sync = { first = 0, step = 1, last = 100 }\n"
+                       "replication-level = { first = 0, step = 1, last = 48 }\n",
+                       {},
+                       "FILE: combination 499850 (select=1,99, update-ratio=0, replica-sync=0, "
+                       "replication-level=0): --select: node 1 holds no fragment with id 99"},
         TBadExperiment{"", {"--jobs", "0"}, "--jobs: 0 is out of range (1..4096)"},
         TBadExperiment{"", {"--task", "4/3"}, "--task: 4 is out of range (1..3)"},
         TBadExperiment{"",
