@@ -1,6 +1,6 @@
 #include "simulation/tick_trace.h"
 
-#include <string>
+#include <vector>
 
 #include "model/fragment.h"
 #include "model/network.h"
@@ -9,46 +9,62 @@
 
 namespace {
 
-// The value a tick appended to a history, or an empty field when it appended none (a tick
-// without a network, or with an empty one, takes no samples).
-std::string Appended(const std::vector<int>* history, std::size_t countBefore) {
-  if (history == nullptr || history->size() <= countBefore) return "";
-  return std::to_string(history->back());
+// The value a tick appended to a history, if it appended one.
+std::optional<int> Appended(const std::vector<int>& history, std::size_t countBefore) {
+  if (history.size() <= countBefore) return std::nullopt;
+  return history.back();
 }
 
 }  // namespace
 
-void TSimTrace::WriteHeader() {
-  Out << Header << '\n';
-}
-
-void TSimTrace::BeforeTick(const TSimulation& simulation) {
+void TTickTraceReader::Before(const TSimulation& simulation) {
   Tick = simulation.TickCount;
   const TNetwork* network = simulation.Network.get();
   ResponseCount = network != nullptr ? network->ResponseHistory.size() : 0;
   ResourceCount = network != nullptr ? network->ResourceHistory.size() : 0;
 }
 
-void TSimTrace::AfterTick(const TSimulation& simulation) {
-  const TNetwork* network = simulation.Network.get();
+TTickTraceRow TTickTraceReader::After(const TSimulation& simulation) const {
+  TTickTraceRow row;
+  row.Tick = Tick;
   const int period = simulation.CyclePeriod();
-  const int activity = period > 0 ? simulation.ActivityEntry(Tick / period) : 0;
-  int fragments = 0;
-  int replicas = 0;
-  if (network != nullptr) {
-    for (const auto& node : network->Nodes) {
-      for (const auto& fragment : node->Fragments) {
-        ++fragments;
-        if (fragment->IsReplica) ++replicas;
-      }
+  row.Activity = period > 0 ? simulation.ActivityEntry(Tick / period) : 0;
+  const TNetwork* network = simulation.Network.get();
+  if (network == nullptr) return row;
+  row.Response = Appended(network->ResponseHistory, ResponseCount);
+  row.Resource = Appended(network->ResourceHistory, ResourceCount);
+  for (const auto& node : network->Nodes) {
+    for (const auto& fragment : node->Fragments) {
+      ++row.Fragments;
+      if (fragment->IsReplica) ++row.Replicas;
     }
   }
-  Out << Tick << ',' << Appended(network ? &network->ResponseHistory : nullptr, ResponseCount)
-      << ',' << Appended(network ? &network->ResourceHistory : nullptr, ResourceCount) << ','
-      << activity << ',' << fragments << ',' << replicas << ',';
-  if (network != nullptr) {
-    Out << network->FastestResponse << ',' << network->SlowestResponse << ','
-        << network->MinimumUsage << ',' << network->MaximumUsage;
+  row.HasExtremes = true;
+  row.Fastest = network->FastestResponse;
+  row.Slowest = network->SlowestResponse;
+  row.MinimumUsage = network->MinimumUsage;
+  row.MaximumUsage = network->MaximumUsage;
+  return row;
+}
+
+void TSimTrace::WriteHeader() {
+  Out << Header << '\n';
+}
+
+void TSimTrace::BeforeTick(const TSimulation& simulation) {
+  Reader.Before(simulation);
+}
+
+void TSimTrace::AfterTick(const TSimulation& simulation) {
+  const TTickTraceRow row = Reader.After(simulation);
+  // A missing sample is an empty field.
+  Out << row.Tick << ',';
+  if (row.Response) Out << *row.Response;
+  Out << ',';
+  if (row.Resource) Out << *row.Resource;
+  Out << ',' << row.Activity << ',' << row.Fragments << ',' << row.Replicas << ',';
+  if (row.HasExtremes) {
+    Out << row.Fastest << ',' << row.Slowest << ',' << row.MinimumUsage << ',' << row.MaximumUsage;
   } else {
     Out << ",,,";
   }

@@ -1,14 +1,43 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 
 #include "simulation/tick_observer.h"
 
-// Writes the per-tick CSV: a header line, then one row per tick with the tick's number, the two
-// samples it appended, its cycle's activity, the fragment counts and the network's extremes.
-// The headless runner writes it while it runs; a network window of the desktop program keeps
-// the rows of the ticks it worked, for File > Export Trace.
+// One row of the per-tick trace: the tick's number, the two samples it appended, its cycle's
+// activity, the fragment counts and the network's extremes. A tick without a network, or with an
+// empty one, appends no samples; without a network there are no extremes either.
+struct TTickTraceRow {
+  int Tick = 0;
+  std::optional<int> Response;
+  std::optional<int> Resource;
+  int Activity = 0;
+  int Fragments = 0;
+  int Replicas = 0;
+  bool HasExtremes = false;
+  int Fastest = 0;
+  int Slowest = 0;
+  int MinimumUsage = 0;
+  int MaximumUsage = 0;
+};
+
+// Reads the trace row of a tick: Before right before the tick, After right after it.
+class TTickTraceReader {
+ public:
+  void Before(const TSimulation& simulation);
+  TTickTraceRow After(const TSimulation& simulation) const;
+
+ private:
+  int Tick = 0;
+  std::size_t ResponseCount = 0;
+  std::size_t ResourceCount = 0;
+};
+
+// Writes the per-tick CSV: a header line, then one row per tick. The headless runner writes it
+// while it runs; a network window of the desktop program keeps the rows of the ticks it worked,
+// for File > Export Trace.
 class TSimTrace : public TSimTickObserver {
  public:
   static constexpr const char* Header =
@@ -24,7 +53,5 @@ class TSimTrace : public TSimTickObserver {
 
  private:
   std::ostream& Out;
-  int Tick = 0;
-  std::size_t ResponseCount = 0;
-  std::size_t ResourceCount = 0;
+  TTickTraceReader Reader;
 };

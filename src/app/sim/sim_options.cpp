@@ -272,6 +272,15 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
+std::vector<TSimOptionInfo> SimOptionList() {
+  std::vector<TSimOptionInfo> list;
+  for (const TOptionEntry& entry : OptionTable) {
+    list.push_back(
+        {entry.Name, entry.ValueName != nullptr ? entry.ValueName : "", entry.Description});
+  }
+  return list;
+}
+
 std::string SimUsageText() {
   std::string text =
       "Usage: quorlane-sim [OPTION]...\n"

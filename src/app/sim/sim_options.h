@@ -55,3 +55,13 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& arguments);
 
 // The text that --help prints.
 std::string SimUsageText();
+
+// One option as --help lists it; ValueName is empty for an option without a value.
+struct TSimOptionInfo {
+  std::string Name;  // with the leading --
+  std::string ValueName;
+  std::string Description;
+};
+
+// Every option, in the order --help lists them: the Python module takes its keywords from here.
+std::vector<TSimOptionInfo> SimOptionList();

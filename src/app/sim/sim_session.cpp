@@ -54,11 +54,17 @@ TSimSession::TSimSession(const TSimOptions& options) : Ticks(options.Ticks) {
 TSimSession::~TSimSession() = default;
 
 void TSimSession::Run(TSimTickObserver* observer) {
+  Work(Ticks, observer);
+}
+
+int TSimSession::Work(int count, TSimTickObserver* observer, const std::function<bool()>& stop) {
   Sim->StartRun();
-  for (int tick = 0; tick < Ticks; ++tick) {
+  for (int tick = 0; tick < count; ++tick) {
+    if (tick > 0 && stop && stop()) return tick;
     if (!Sim->IsRunning()) Sim->StartRun();
     if (observer != nullptr) observer->BeforeTick(*Sim);
     Sim->Tick(Window);
     if (observer != nullptr) observer->AfterTick(*Sim);
   }
+  return count;
 }

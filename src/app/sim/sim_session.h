@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/sim/sim_options.h"
@@ -29,6 +30,14 @@ class TSimSession {
   // Presses Run and works the ticks the options ask for; after an automatic stop the run is
   // started again at once. The observer, when given, sees every tick.
   void Run(TSimTickObserver* observer = nullptr);
+
+  // Works count more ticks as Run does, so that runs one after another work the same ticks as
+  // one run of them all. Asks stop before each tick after the first and ends there when it says
+  // so. Returns the ticks worked. The caller keeps TickCount + count within an int.
+  int Work(int count, TSimTickObserver* observer, const std::function<bool()>& stop = {});
+
+  // The ticks the options ask for.
+  int OptionTicks() const { return Ticks; }
 
  private:
   int Ticks;
