@@ -21,6 +21,7 @@
 #include "ui/editors/control_surface.h"
 #include "ui/editors/control_surface_form.h"
 #include "ui/editors/migration_form.h"
+#include "ui/editors/plot_panel.h"
 #include "ui/editors/replication_form.h"
 #include "ui/editors/rule_panel.h"
 #include "ui/editors/stage_panel.h"
@@ -28,6 +29,7 @@
 #include "ui/editors_world.h"
 #include "ui/export/export_image_dialog.h"
 #include "ui/support/modal_answerer.h"
+#include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/paint_box.h"
 #include "ui/toolkit/recording_canvas.h"
 #include "ui/toolkit/track_bar.h"
@@ -63,15 +65,20 @@ void AnswerExport(const QString& fileName, int width) {
 }
 
 // Answers the next export dialog with a file name, and the message box that follows it,
-// keeping its text.
+// keeping its text; the export dialog then comes back with the name, and is cancelled.
 void AnswerExportWithMessage(const QString& fileName, QString& message) {
   TModalAnswerer::AnswerNextModal([fileName, &message](QWidget& widget) {
     auto* dialog = qobject_cast<TExportImageDialog*>(&widget);
     if (dialog == nullptr) return;
     dialog->SetFileName(fileName);
-    TModalAnswerer::AnswerNextModal([&message](QWidget& box) {
+    TModalAnswerer::AnswerNextModal([fileName, &message](QWidget& box) {
       if (auto* warning = qobject_cast<QMessageBox*>(&box)) {
         message = warning->text();
+        TModalAnswerer::AnswerNextModal([fileName, &message](QWidget& again) {
+          auto* retry = qobject_cast<TExportImageDialog*>(&again);
+          if (retry == nullptr || retry->FileName() != fileName) message = "not asked again";
+          again.close();
+        });
         warning->accept();
       }
     });
@@ -239,7 +246,8 @@ class EditorsControlSurfaceTest : public QObject {
     AnswerExport(plot, 416);
     form.ExportPlot(1);
     QImage image(plot);
-    QCOMPARE(image.size(), QSize(416, form.PlotFigureSize().height() * 416 / 208));
+    QCOMPARE(image.size(),
+             QSize(416, form.PlotFigureSize().height() * 416 / form.PlotFigureSize().width()));
 
     const QString chain = folder.filePath("chain.svg");
     AnswerExport(chain, 1516);
@@ -264,6 +272,73 @@ class EditorsControlSurfaceTest : public QObject {
     // The map's top-right cell, at the output's top colour or below, is not the white ground.
     QVERIFY(picture.pixelColor(TControlSurfaceForm::MapLeft + 2, TControlSurfaceForm::MapTop + 2) !=
             QColor(Qt::white));
+  }
+
+  // The blue output name shows behind each plot; an exported plot, however large, draws its
+  // curves whole, has axes, and shows the output's terms on white.
+  void PlotsShowTheirCaptionAndExportWhole() {
+    TEditorsWorld world;
+    TMigrationForm form;
+    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.RefreshFromModel();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StagePanel(1)->InputTrackBar[0]->setValue(70);
+    const auto count = [](const QImage& image, QRect area, QColor colour) {
+      int found = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) found += image.pixelColor(x, y) == colour;
+      }
+      return found;
+    };
+    // The last plot draws its curve in black: whatever is blue there is the caption.
+    const QImage fourth = form.StagePanel(4)->PlotPanel->grab().toImage();
+    int caption = 0;
+    for (int y = 0; y < fourth.height(); ++y) {
+      for (int x = 0; x < fourth.width(); ++x) {
+        const QColor c = fourth.pixelColor(x, y);
+        caption += c.blue() > 150 && c.red() < 120 && c.green() < 120;
+      }
+    }
+    QVERIFY2(caption > 30, qPrintable(QString::number(caption)));
+
+    QTemporaryDir folder;
+    const QString plot = folder.filePath("large.png");
+    const int width = 1200;
+    AnswerExport(plot, width);
+    form.ExportPlot(1);
+    const QImage image(plot);
+    QCOMPARE(image.width(), width);
+    const double scale = double(width) / form.PlotFigureSize().width();
+    // The plot itself, 201 x 104, where its paint box lies in the figure.
+    const QPoint box = form.StagePanel(1)->PaintBox->pos() + QPoint(30, 8);
+    const QRect area(int((box.x() + 1) * scale), int(box.y() * scale) - 3, int(199 * scale),
+                     int(104 * scale) + 6);
+    // The composed result in blue runs without a gap from its first column to its last.
+    std::vector<bool> blue;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      bool found = false;
+      for (int y = area.top(); y <= area.bottom() && !found; ++y) {
+        const QColor c = image.pixelColor(x, y);
+        // (where the red marker of the crisp result stands on the curve, it covers it)
+        found = (c.blue() - c.red() > 50 && c.blue() - c.green() > 50) ||
+                (c.red() - c.blue() > 100 && c.red() - c.green() > 100);
+      }
+      blue.push_back(found);
+    }
+    const auto first = std::find(blue.begin(), blue.end(), true);
+    const auto last = std::find(blue.rbegin(), blue.rend(), true).base();
+    QVERIFY(last - first > 200);
+    QVERIFY2(std::find(first, last, false) == last,
+             qPrintable(QString::number(std::find(first, last, false) - first)));
+    // The output's terms in grey inside the plot, and the axes in grey below and left of it.
+    QVERIFY(count(image, area, QColor(128, 128, 128)) > 100);
+    const QRect below(area.left(), int((box.y() + 106) * scale), area.width(), int(12 * scale));
+    QVERIFY(count(image, below, QColor(128, 128, 128)) > 100);
+    // The plot on screen still draws the output's terms in the pale colour.
+    TRecordingCanvas screen;
+    form.PaintPlot(1, screen);
+    for (const TCanvasCall& call : screen.Calls()) QVERIFY(call.PenColour != clGray);
   }
 
   void FailedExportSaysWhyInOneMessage() {

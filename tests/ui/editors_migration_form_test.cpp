@@ -13,6 +13,7 @@
 #include "fuzzy/fuzzy_variable.h"
 #include "ui/editors/migration_form.h"
 #include "ui/editors/plot_panel.h"
+#include "ui/editors/replication_form.h"
 #include "ui/editors/rule_panel.h"
 #include "ui/editors_form_controls.h"
 #include "ui/editors_world.h"
@@ -522,39 +523,60 @@ class EditorsMigrationFormTest : public QObject {
     QCOMPARE(form.EditedModel, static_cast<TMigrationFC*>(nullptr));
   }
 
-  // Escape still closes the window after two operator menus were opened and closed from the
-  // keyboard (Alt+G, Esc, Alt+D, Esc), which leaves the menu bar with the focus.
-  void EscapeClosesTheWindowAfterKeyboardMenus() {
+  // One Escape closes either editor once the operator menus opened from the keyboard are
+  // closed again (the menu bar then keeps the focus), and while a rule list has the focus.
+  void OneEscapeClosesAfterKeyboardMenusAndOnRuleLists() {
+    struct TCase {
+      const char* Name;
+      std::vector<Qt::Key> Menus;  // Alt+key, then Escape, for each
+      bool RuleListFocus;
+    };
+    const TCase cases[] = {
+        {"Alt+G Esc Alt+D Esc", {Qt::Key_G, Qt::Key_D}, false},
+        {"Alt+G Esc", {Qt::Key_G}, false},
+        {"rule list", {}, true},
+        {"rule list after Alt+G Esc", {Qt::Key_G}, true},
+    };
     TEditorsWorld world;
-    TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
-    form.RefreshFromModel();
-    int escapes = 0;
-    QTimer::singleShot(0, &form, [&] {
-      QVERIFY(QTest::qWaitForWindowActive(&form));
-      const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QWidget* target = QApplication::activePopupWidget();
-        if (target == nullptr) target = QApplication::focusWidget();
-        QVERIFY(target != nullptr);
-        QTest::keyClick(target, key, modifiers);
-      };
-      press(Qt::Key_G, Qt::AltModifier);
-      QVERIFY(QApplication::activePopupWidget() != nullptr);
-      press(Qt::Key_Escape);
-      press(Qt::Key_D, Qt::AltModifier);
-      QVERIFY(QApplication::activePopupWidget() != nullptr);
-      press(Qt::Key_Escape);
-      QVERIFY(QApplication::activePopupWidget() == nullptr);
-      // The first Escape may leave the highlighted menu title; the next one closes.
-      while (form.isVisible() && escapes < 3) {
-        press(Qt::Key_Escape);
-        ++escapes;
+    TMigrationForm migration;
+    migration.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    TReplicationForm replication;
+    replication.Bind(world.FragmentAt(0, 0).ReplicationFC.get(), world.Network.get());
+    for (TFuzzyModelForm* form :
+         {static_cast<TFuzzyModelForm*>(&migration), static_cast<TFuzzyModelForm*>(&replication)}) {
+      for (const TCase& test : cases) {
+        form->RefreshFromModel();
+        bool closedAtOnce = false;
+        QTimer::singleShot(0, form, [&] {
+          QVERIFY(QTest::qWaitForWindowActive(form));
+          const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QWidget* target = QApplication::activePopupWidget();
+            if (target == nullptr) target = QApplication::focusWidget();
+            QVERIFY(target != nullptr);
+            QTest::keyClick(target, key, modifiers);
+          };
+          for (Qt::Key menu : test.Menus) {
+            press(menu, Qt::AltModifier);
+            QVERIFY(QApplication::activePopupWidget() != nullptr);
+            press(Qt::Key_Escape);
+            QVERIFY(QApplication::activePopupWidget() == nullptr);
+          }
+          if (test.RuleListFocus) {
+            form->PaintBox1Click();
+            form->RulePanel(1)->ComboBoxes[4]->setFocus();
+            QCOMPARE(QApplication::focusWidget(), form->RulePanel(1)->ComboBoxes[4]);
+          }
+          QVERIFY(form->isVisible());
+          press(Qt::Key_Escape);
+          closedAtOnce = !form->isVisible();
+        });
+        QTimer::singleShot(3000, form, [&] { form->done(QDialog::Accepted); });
+        form->exec();
+        QVERIFY2(closedAtOnce, (form->windowTitle() + ": " + test.Name).toUtf8());
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+        if (test.RuleListFocus) form->PaintBox1Click();
       }
-    });
-    QTimer::singleShot(3000, &form, [&] { form.done(QDialog::Accepted); });
-    form.exec();
-    QVERIFY2(escapes >= 1 && escapes <= 2, QByteArray::number(escapes));
-    QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
   }
 
   void StageValuesAreCarriedAlongTheChain() {

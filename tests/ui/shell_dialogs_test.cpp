@@ -13,6 +13,7 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "simulation/simulation.h"
+#include "ui/dialogs/about_box.h"
 #include "ui/dialogs/frequencies_dialog.h"
 #include "ui/dialogs/link_dialog.h"
 #include "ui/dialogs/node_dialog.h"
@@ -21,8 +22,11 @@
 #include "ui/main/main_form.h"
 #include "ui/support/modal_answerer.h"
 #include "ui/support/program_fixture.h"
+#include "ui/toolkit/paint_box.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/up_down.h"
+#include "ui/views/network_window_views.h"
+#include "ui/views_window_fixture.h"
 
 namespace {
 
@@ -42,6 +46,84 @@ class ShellDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The dialogs and the message boxes have the fixed dialog frame: a title and a close
+  // button, no minimize or maximize button.
+  void DialogsHaveTheFixedDialogFrame() {
+    TProgramFixture program(InstallNetworkWindowViews);
+    TMainForm& main = *program.MainForm;
+    const std::vector<QWidget*> dialogs = {main.ThresholdsDialog, main.FrequenciesDialog,
+                                           main.NodeDialog, main.LinkDialog, main.AboutBox};
+    for (QWidget* dialog : dialogs) {
+      const Qt::WindowFlags flags = dialog->windowFlags();
+      QVERIFY2(!flags.testFlag(Qt::WindowMinimizeButtonHint) &&
+                   !flags.testFlag(Qt::WindowMaximizeButtonHint) &&
+                   flags.testFlag(Qt::CustomizeWindowHint) &&
+                   flags.testFlag(Qt::WindowCloseButtonHint),
+               qPrintable(dialog->windowTitle()));
+    }
+    // A message box (the Cluster message of a double click on a cluster).
+    Qt::WindowFlags boxFlags;
+    TModalAnswerer::AnswerNextModal([&](QWidget& box) {
+      boxFlags = box.windowFlags();
+      qobject_cast<QMessageBox*>(&box)->accept();
+    });
+    TChildForm& window = program.Active();
+    window.Simulation().SelectedNodeIndex = 0;
+    window.Simulation().SelectedFragmentIndex = 0;
+    window.Simulation().SelectedClusterIndex = 0;
+    window.View(TPanel::Clusters)->DblClick();
+    QVERIFY(boxFlags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!boxFlags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!boxFlags.testFlag(Qt::WindowMaximizeButtonHint));
+  }
+
+  // After OK in the node or link dialog nothing is selected, and undo and redo of that edit
+  // leave nothing selected either.
+  void RedoOfADialogEditSelectsNothing() {
+    for (const bool link : {false, true}) {
+      TWindowFixture fixture;
+      TMainForm& main = *fixture.Main;
+      TChildForm& window = *fixture.Window;
+      window.MainTimer->stop();
+      TNetwork& network = NetworkOf(window);
+      QPoint at(network.Nodes[1]->X, network.Nodes[1]->Y);
+      if (link) {
+        const TLink& target = *network.Links[0];
+        at = QPoint((target.NodeA->X + target.NodeB->X) / 2,
+                    (target.NodeA->Y + target.NodeB->Y) / 2);
+      }
+      TModalAnswerer::AnswerNextModal([&](QWidget&) {
+        if (link) {
+          main.LinkDialog->CapacityScrollBar->SetPosition(
+              main.LinkDialog->CapacityScrollBar->Position() + 10);
+          main.LinkDialog->OkBitBtn->click();
+        } else {
+          main.NodeDialog->ProcessorCapacityScrollBar->SetPosition(33);
+          main.NodeDialog->OkBitBtn->click();
+        }
+      });
+      DoubleClick(window.NetworkPaintBox, at);
+      QVERIFY2(
+          window.Undo->Stack().count() == 1,
+          qPrintable(QString::number(window.Undo->Stack().count()) + (link ? " link" : " node")));
+      const auto nothingSelected = [&] {
+        const TNetwork& now = NetworkOf(window);
+        for (const auto& node : now.Nodes) {
+          if (node->Selected) return false;
+        }
+        for (const auto& each : now.Links) {
+          if (each->Selected) return false;
+        }
+        return !now.HasSelection() && window.Simulation().SelectedNodeIndex == -1 &&
+               window.Simulation().SelectedLinkIndex == -1;
+      };
+      QVERIFY(nothingSelected());
+      main.EditUndoItemClick();
+      main.EditRedoItemClick();
+      QVERIFY2(nothingSelected(), link ? "link" : "node");
+    }
+  }
+
   // A default node shows its processors as a power of two; the up-down steps the exponent.
   void NodeDialogShowsProcessorsAsPowersOfTwo() {
     TProgramFixture program;

@@ -3,10 +3,14 @@
 // Graphs... writes the two graphs as an SVG or PNG picture of the chosen size. Both write
 // atomically and report a failure in one message.
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -154,6 +158,69 @@ class ShellExportTest : public QObject {
     const QByteArray text = ReadAll(svg);
     QVERIFY(text.contains("stroke=\"#0000ff\""));
     QVERIFY(text.contains("stroke=\"#008000\""));
+  }
+
+  // An SVG states the width and height asked for in pixels, so viewers show exactly that size
+  // (in millimetres, rounded, 1000 came out as 999 and 1200 as 1198).
+  void SvgStatesTheChosenSizeInPixels() {
+    TProgramFixture program(InstallNetworkWindowViews);
+    QTemporaryDir folder;
+    for (const int width : {1000, 1200, 777}) {
+      const QString svg = folder.filePath(QString("graphs%1.svg").arg(width));
+      AnswerExport(svg, width);
+      program.MainForm->ExportCommands->ExportGraphsItem->trigger();
+      const int height = width * (123 + 149) / 232;
+      const QByteArray text = ReadAll(svg);
+      const QByteArray stated =
+          QString("<svg width=\"%1\" height=\"%2\"").arg(width).arg(height).toUtf8();
+      QVERIFY2(text.contains(stated), text.left(300).constData());
+      QCOMPARE(QSvgRenderer(svg).defaultSize(), QSize(width, height));
+    }
+  }
+
+  // After a failed export the size dialog comes back with the name and size given; its file
+  // label leads to the name field; Export Trace offers its file types.
+  void ExportDialogsKeepWhatWasGiven() {
+    TProgramFixture program(InstallNetworkWindowViews);
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing/graphs.png");
+    QStringList seen;
+    TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
+      auto* dialog = qobject_cast<TExportImageDialog*>(&widget);
+      QVERIFY(dialog != nullptr);
+      QLabel* label = nullptr;
+      for (QLabel* candidate : dialog->findChildren<QLabel*>()) {
+        if (candidate->text().startsWith("&File")) label = candidate;
+      }
+      QVERIFY(label != nullptr);
+      QCOMPARE(label->buddy(), static_cast<QWidget*>(dialog->FileNameEdit));
+      dialog->SetFileName(missing);
+      dialog->WidthSpinBox->setValue(500);
+      TModalAnswerer::AnswerNextModal([&](QWidget& box) {
+        seen << "warning";
+        qobject_cast<QMessageBox*>(&box)->accept();
+        TModalAnswerer::AnswerNextModal([&](QWidget& again) {
+          auto* retry = qobject_cast<TExportImageDialog*>(&again);
+          QVERIFY(retry != nullptr);
+          seen << retry->FileName() << QString::number(retry->ImageSize().width());
+          retry->reject();
+        });
+      });
+      dialog->accept();
+    });
+    QVERIFY(
+        !ExportFigure(program.MainForm.get(), "Export Graphs", QSize(232, 272), [](QPainter&) {}));
+    QCOMPARE(seen, QStringList({"warning", missing, "500"}));
+
+    int fileTypes = -1;
+    TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
+      auto* dialog = qobject_cast<QFileDialog*>(&widget);
+      QVERIFY(dialog != nullptr);
+      fileTypes = dialog->findChild<QComboBox*>("fileTypeCombo")->count();
+      dialog->reject();
+    });
+    program.MainForm->ExportCommands->ExportTraceItem->trigger();
+    QCOMPARE(fileTypes, 2);
   }
 };
 

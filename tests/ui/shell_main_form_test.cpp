@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QtTest>
 
@@ -428,6 +429,30 @@ class ShellMainFormTest : public QObject {
     for (int i = 0; i < 9; ++i) QCOMPARE(cluster.Demand[i], 0);
   }
 
+  // A hint that changes under the pointer shows in the last status panel at once: a demand bar
+  // clicked to a new value, and the Undo button after an undo names the edit now undone next.
+  void HintsUnderThePointerFollowTheirChanges() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TTrackBar* demand = window.DemandTrackBars[1];
+    demand->show();
+    QCursor::setPos(demand->mapToGlobal(demand->rect().center()));
+    QStatusTipEvent enter(demand->statusTip());
+    QApplication::sendEvent(demand, &enter);
+    demand->SetPosition(40);
+    QCOMPARE(main.StatusPanel(3), QString("Demand from this Node = 40%"));
+
+    main.NetworkAddNodeItemClick();
+    main.EditClearItemClick();
+    TSpeedButton* undo = main.EditUndoSpeedButton;
+    QCursor::setPos(undo->mapToGlobal(undo->rect().center()));
+    main.EditUndoItemClick();
+    QCOMPARE(main.StatusPanel(3), QString("Undo Add Node"));
+    main.EditUndoItemClick();
+    QCOMPARE(main.StatusPanel(3), QString(""));
+  }
+
   void ClosingTheLastWindowResetsTheStatusPanels() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
@@ -573,6 +598,18 @@ class ShellMainFormTest : public QObject {
     }
     main.WindowMenu->hide();
     QCOMPARE(listed, 3);
+    // Choosing a minimized window from the list restores and activates it.
+    TChildForm* second = main.NetworkWindows()[1];
+    main.WindowMenu->popup(QPoint(0, 0));
+    for (QAction* item : main.WindowMenu->actions()) {
+      if (item->property("windowListItem").toBool() && item->text().startsWith("&2")) {
+        item->trigger();
+      }
+    }
+    main.WindowMenu->hide();
+    QVERIFY(!second->SubWindow()->isMinimized());
+    QCOMPARE(main.ActiveNetworkWindow(), second);
+    QCOMPARE(main.MdiArea->activeSubWindow(), second->SubWindow());
   }
 
   // The menu shortcuts reach their commands from the keyboard.

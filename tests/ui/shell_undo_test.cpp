@@ -26,6 +26,7 @@ class ShellUndoTest : public QObject {
     QVERIFY(!main.EditUndoItem->isEnabled() && !main.EditRedoItem->isEnabled());
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo the last action"));
     QCOMPARE(main.EditUndoSpeedButton->Hint(), QString("Undo|"));
+    QCOMPARE(main.EditUndoItem->text(), QString("&Undo"));
     QCOMPARE(main.EditUndoItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(main.EditRedoItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
 
@@ -33,7 +34,11 @@ class ShellUndoTest : public QObject {
     QCOMPARE(fixture.Network().NodeCount(), 7);
     QVERIFY(main.EditUndoItem->isEnabled() && main.EditUndoSpeedButton->isEnabled());
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Add Node"));
-    QCOMPARE(main.EditUndoSpeedButton->Hint(), QString("Undo|Undo Add Node"));
+    // The item, its tooltip and the button's tooltip name the edit as well.
+    QCOMPARE(main.EditUndoSpeedButton->Hint(), QString("Undo Add Node|Undo Add Node"));
+    QCOMPARE(main.EditUndoSpeedButton->toolTip(), QString("Undo Add Node"));
+    QCOMPARE(main.EditUndoItem->text(), QString("&Undo Add Node"));
+    QCOMPARE(main.EditUndoItem->toolTip(), QString("Undo Add Node"));
 
     // The speed button undoes as the item does.
     QTest::mouseClick(main.EditUndoSpeedButton, Qt::LeftButton);
@@ -41,7 +46,9 @@ class ShellUndoTest : public QObject {
     QVERIFY(!main.EditUndoItem->isEnabled());
     QVERIFY(main.EditRedoItem->isEnabled() && main.EditRedoSpeedButton->isEnabled());
     QCOMPARE(main.EditRedoItem->statusTip(), QString("Redo Add Node"));
-    QCOMPARE(main.EditRedoSpeedButton->Hint(), QString("Redo|Redo Add Node"));
+    QCOMPARE(main.EditRedoSpeedButton->Hint(), QString("Redo Add Node|Redo Add Node"));
+    QCOMPARE(main.EditRedoItem->text(), QString("&Redo Add Node"));
+    QCOMPARE(main.EditUndoItem->text(), QString("&Undo"));
     main.EditRedoItem->trigger();
     QCOMPARE(fixture.Network().NodeCount(), 7);
     QCOMPARE(fixture.Network().Nodes.back()->Id, 7);
@@ -138,6 +145,8 @@ class ShellUndoTest : public QObject {
     QCOMPARE(main.ReplicationLevelTrackBar->Position(), 70);
   }
 
+  // A change of the model is a step on the window's history; an operator choice, which changes
+  // only the display, is a step on the editor's own history and never on the window's.
   void ModelEditorChangesAreOnTheWindowsHistory() {
     TWindowFixture fixture;
     TMainForm& main = *fixture.Main;
@@ -147,34 +156,39 @@ class ShellUndoTest : public QObject {
     TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments[0]->MigrationFC;
     QCOMPARE(model.RemoteDemandCentre, 50);
     TFuzzyModelForm* editor = nullptr;
-    TModalAnswerer::AnswerNextModal([&editor](QWidget& widget) {
+    QStringList editorSteps;
+    TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
       editor = qobject_cast<TFuzzyModelForm*>(&widget);
       if (editor == nullptr) return;
       editor->Input11LabelMouseDown(Qt::RightButton, {});
       editor->AggregationZadehClick();
+      // The editor's Edit menu names its steps and undoes the operator first, then the centre.
+      editorSteps << editor->EditUndoItem->text();
+      editor->EditUndoItem->trigger();
+      editorSteps << QString::number(editor->Choices().Aggregation) << editor->EditUndoItem->text();
+      editor->EditUndoItem->trigger();
+      editorSteps << QString::number(model.RemoteDemandCentre);
+      editor->EditRedoItem->trigger();
+      editor->EditRedoItem->trigger();
+      editorSteps << QString::number(model.RemoteDemandCentre)
+                  << QString::number(editor->Choices().Aggregation);
       editor->reject();
     });
     main.OptionsMigrationRulesItemClick();
     QVERIFY(editor != nullptr);
+    QCOMPARE(editorSteps,
+             QStringList({"&Undo Choose Aggregation", "4", "&Undo Shift Centre", "50", "55", "0"}));
     QCOMPARE(model.RemoteDemandCentre, 55);
     QCOMPARE(editor->Choices().Aggregation, 0);
-    QCOMPARE(window.Undo->Stack().count(), 2);
-    // The operator changes only the display: the design counts as changed by the centre only.
-    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Choose Aggregation"));
-    main.EditUndoItemClick();
-    QCOMPARE(editor->Choices().Aggregation, 4);
-    QVERIFY(window.HasUnsavedChanges());
+    QCOMPARE(window.Undo->Stack().count(), 1);
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Shift Centre"));
+    QVERIFY(window.HasUnsavedChanges());
     main.EditUndoItemClick();
     QCOMPARE(model.RemoteDemandCentre, 50);
+    QCOMPARE(editor->Choices().Aggregation, 0);
     QVERIFY(!window.HasUnsavedChanges());
     main.EditRedoItemClick();
-    main.EditRedoItemClick();
     QCOMPARE(model.RemoteDemandCentre, 55);
-    QCOMPARE(editor->Choices().Aggregation, 0);
-    // Undoing only the operator choice leaves the design as changed as before it.
-    main.EditUndoItemClick();
-    QVERIFY(window.HasUnsavedChanges());
   }
 
   void TheEditorUndoesItsOwnChangesOnly() {

@@ -6,6 +6,7 @@
 #include "design/error.h"
 #include "design/reader.h"
 #include "design/writer.h"
+#include "ui/toolkit/dialog_frame.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ std::string LocalPath(const QString& fileName) {
 void ShowProblem(QWidget* parent, const TDesignError& error) {
   QMessageBox box(QMessageBox::Warning, Title, QFile::decodeName(error.what()), QMessageBox::Ok,
                   parent);
+  UseFixedDialogFrame(&box, false);
   box.exec();
 }
 
@@ -50,6 +52,7 @@ QMessageBox::StandardButton TDesignFileCommands::AskToSaveChanges(QWidget* paren
   QMessageBox box(QMessageBox::Question, Title,
                   QString("Save the changes to %1 before closing?").arg(windowName),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  UseFixedDialogFrame(&box, false);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   return static_cast<QMessageBox::StandardButton>(box.exec());

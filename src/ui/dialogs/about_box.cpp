@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/spaced_lines_label.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/widget_style.h"
@@ -13,6 +14,7 @@
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About");
+  UseFixedDialogFrame(this);
   setModal(true);
   setFixedSize(240, 203);
   SetWidgetFont(this, TFontSpec{"MS Sans Serif", 8, clBlack, false, false});

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/settings_row.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/widget_style.h"
@@ -20,6 +21,7 @@ TSettingsRowLayout RowAt(int top, int barTop, int position) {
 
 TFrequenciesDialog::TFrequenciesDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Setup Frequencies");
+  UseFixedDialogFrame(this);
   setModal(true);
   // The outer size is 233 x 388; the client area is that less the frame and caption.
   setFixedSize(225, 361);

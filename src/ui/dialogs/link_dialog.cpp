@@ -8,6 +8,7 @@
 #include "model/network.h"
 #include "model/node.h"
 #include "ui/dialogs/utilization_colour.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/shape.h"
@@ -28,6 +29,7 @@ QLabel* PercentLabel(QWidget* parent, int left, int top) {
 
 TLinkDialog::TLinkDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Link");
+  UseFixedDialogFrame(this);
   setModal(true);
   setFixedSize(264, 226);
   SetWidgetFont(this, DialogFont);

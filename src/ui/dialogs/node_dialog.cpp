@@ -13,6 +13,7 @@
 #include "model/node.h"
 #include "ui/dialogs/link_dialog.h"
 #include "ui/dialogs/utilization_colour.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/shape.h"
@@ -60,6 +61,7 @@ int HalvingsOf(int processors) {
 TNodeDialog::TNodeDialog(TLinkDialog& linkDialog, QWidget* parent)
     : QDialog(parent), LinkDialog(linkDialog) {
   setWindowTitle("Node");
+  UseFixedDialogFrame(this);
   setModal(true);
   setFixedSize(280, 316);
   SetWidgetFont(this, DialogFont);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/settings_row.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/widget_style.h"
@@ -23,6 +24,7 @@ void ShowPosition(QLabel* label, const TScrollBar* bar) {
 
 TThresholdsDialog::TThresholdsDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Setup Thresholds");
+  UseFixedDialogFrame(this);
   setModal(true);
   setFixedSize(209, 320);
   SetWidgetFont(this, TFontSpec{"MS Sans Serif", 8, clBlack, false, false});

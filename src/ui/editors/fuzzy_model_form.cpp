@@ -17,14 +17,17 @@
 
 #include "fuzzy/fuzzy_set.h"
 #include "ui/editors/control_surface_form.h"
+#include "ui/editors/editor_history.h"
 #include "ui/editors/operator_menus.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/rule_panel.h"
 #include "ui/export/export_image_dialog.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/font_fallback.h"
 #include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/paint_box.h"
+#include "ui/toolkit/painter_canvas.h"
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/track_bar.h"
 #include "ui/toolkit/widget_style.h"
@@ -230,9 +233,9 @@ void TFuzzyModelForm::BuildMenus() {
   auto* bar = new QMenuBar(this);
   bar->setObjectName(QStringLiteral("MainMenu1"));
   layout()->setMenuBar(bar);
-  // The form sees keys before its controls. After a menu was opened and closed from the
-  // keyboard twice the bar can keep the focus, and it swallows Escape: the form takes it there.
+  // Escape on the bar or on a rule list closes the window (eventFilter).
   bar->installEventFilter(this);
+  for (QComboBox* combo : findChildren<QComboBox*>()) combo->installEventFilter(this);
   const auto& tables = OperatorMenus();
   for (int m = 0; m < 5; ++m) {
     const TOperatorMenu& table = tables[m];
@@ -274,36 +277,33 @@ void TFuzzyModelForm::BuildEditMenu(QMenuBar* bar) {
 }
 
 void TFuzzyModelForm::BeginUndoSession(TWindowUndo* undo) {
-  if (SessionUndo != nullptr) disconnect(&SessionUndo->Stack(), nullptr, this, nullptr);
-  SessionUndo = undo;
-  if (SessionUndo != nullptr) {
-    SessionStart = SessionTop = SessionUndo->Stack().index();
-    connect(&SessionUndo->Stack(), &QUndoStack::indexChanged, this, [this](int index) {
-      // A change made in this showing drops the redo steps above it, those from before too.
-      SessionTop = std::min(std::max(SessionTop, index), SessionUndo->Stack().count());
-      UpdateUndoItems();
-    });
+  if (History.Window() != nullptr) disconnect(&History.Window()->Stack(), nullptr, this, nullptr);
+  History.Begin(undo);
+  if (undo != nullptr) {
+    // Start and stop of a run decide whether the model's changes may be undone here.
+    connect(&undo->Stack(), &QUndoStack::indexChanged, this, [this] { UpdateUndoItems(); });
   }
   UpdateUndoItems();
 }
 
 void TFuzzyModelForm::UpdateUndoItems() {
   if (EditUndoItem == nullptr) return;
-  const QUndoStack* stack = SessionUndo != nullptr ? &SessionUndo->Stack() : nullptr;
-  const bool canUndo = stack != nullptr && SessionUndo->IsRecording() &&
-                       stack->index() > SessionStart && stack->canUndo();
-  const bool canRedo = stack != nullptr && SessionUndo->IsRecording() &&
-                       stack->index() < SessionTop && stack->canRedo();
+  const bool canUndo = History.CanUndo();
+  const bool canRedo = History.CanRedo();
+  const QString undoText = canUndo ? QStringLiteral("Undo ") + History.UndoText() : QString();
+  const QString redoText = canRedo ? QStringLiteral("Redo ") + History.RedoText() : QString();
   EditUndoItem->setEnabled(canUndo);
   EditRedoItem->setEnabled(canRedo);
-  SetHint(EditUndoItem, canUndo ? QStringLiteral("Undo ") + stack->undoText() : QString());
-  SetHint(EditRedoItem, canRedo ? QStringLiteral("Redo ") + stack->redoText() : QString());
+  EditUndoItem->setText(canUndo ? QStringLiteral("&") + undoText : QStringLiteral("&Undo"));
+  EditRedoItem->setText(canRedo ? QStringLiteral("&") + redoText : QStringLiteral("&Redo"));
+  SetHint(EditUndoItem, undoText);
+  SetHint(EditRedoItem, redoText);
 }
 
 void TFuzzyModelForm::EditUndoClick() {
   UpdateUndoItems();
   if (!EditUndoItem->isEnabled()) return;
-  SessionUndo->Undo();
+  History.Undo();
   RefreshFromModel();
   UpdateUndoItems();
 }
@@ -311,7 +311,7 @@ void TFuzzyModelForm::EditUndoClick() {
 void TFuzzyModelForm::EditRedoClick() {
   UpdateUndoItems();
   if (!EditRedoItem->isEnabled()) return;
-  SessionUndo->Redo();
+  History.Redo();
   RefreshFromModel();
   UpdateUndoItems();
 }
@@ -355,13 +355,40 @@ void TFuzzyModelForm::ShowControlSurface(int stage) {
   Surface->activateWindow();
 }
 
+namespace {
+
+// Room around an exported plot for its axes.
+constexpr int FigureLeft = 30;
+constexpr int FigureTop = 8;
+constexpr int FigureRight = 10;
+constexpr int FigureBottom = 24;
+
+}  // namespace
+
 QSize TFuzzyModelForm::PlotFigureSize() const {
-  return Stages[0]->PlotPanel->size();
+  return Stages[0]->PlotPanel->size().grownBy(
+      QMargins(FigureLeft, FigureTop, FigureRight, FigureBottom));
+}
+
+void TFuzzyModelForm::DrawFigure(const std::function<void()>& draw) {
+  // The plots draw for paper while the figure is drawn, and for the screen again afterwards.
+  DrawingFigure = true;
+  for (TStagePanel* stage : Stages) stage->PaintBox->Repaint();
+  draw();
+  DrawingFigure = false;
+  for (TStagePanel* stage : Stages) stage->PaintBox->Repaint();
 }
 
 void TFuzzyModelForm::DrawPlotFigure(int stage, QPainter& painter) {
-  Stages[stage - 1]->PlotPanel->render(&painter, QPoint(0, 0), QRegion(),
-                                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  painter.fillRect(QRect(QPoint(0, 0), PlotFigureSize()), Qt::white);
+  TPlotPanel* panel = Stages[stage - 1]->PlotPanel;
+  DrawFigure([&] {
+    panel->render(&painter, QPoint(FigureLeft, FigureTop), QRegion(),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  });
+  const QPoint plot = Stages[stage - 1]->PaintBox->pos() + QPoint(FigureLeft, FigureTop);
+  TPainterCanvas canvas(painter);
+  PaintPlotAxes(canvas, plot.x(), plot.y(), stage == 4);
 }
 
 QSize TFuzzyModelForm::StagesFigureSize() const {
@@ -371,9 +398,11 @@ QSize TFuzzyModelForm::StagesFigureSize() const {
 
 void TFuzzyModelForm::DrawStagesFigure(QPainter& painter) {
   // The chain as shown: strip, stage panels and any rule table that is open.
-  findChild<QWidget*>(QStringLiteral("ClientArea"))
-      ->render(&painter, QPoint(0, 0), QRegion(),
-               QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  DrawFigure([&] {
+    findChild<QWidget*>(QStringLiteral("ClientArea"))
+        ->render(&painter, QPoint(0, 0), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  });
 }
 
 void TFuzzyModelForm::ExportPlot(int stage) {
@@ -433,17 +462,20 @@ void TFuzzyModelForm::ChooseOperator(int menu, int code) {
                           &OperatorChoices.Defuzzification};
   const int before = *choice[menu];
   SetOperator(menu, code);
-  if (before != code && DisplayEditRecorder) {
+  if (before != code) {
+    // Only the display changed: the step stays on the editor's own history.
     const QString name = QString::fromLatin1(table.Caption).remove(QLatin1Char('&'));
-    DisplayEditRecorder(
+    History.PushDisplayChange(
         QStringLiteral("Choose ") + name, [this, menu, before] { SetOperator(menu, before); },
         [this, menu, code] { SetOperator(menu, code); });
+    UpdateUndoItems();
   }
 }
 
 void TFuzzyModelForm::RecordModelEdit(const QString& text, const std::function<void()>& edit) {
   if (ModelEditRecorder) {
-    ModelEditRecorder(text, edit);
+    History.RecordModelChange(text, [&] { ModelEditRecorder(text, edit); });
+    UpdateUndoItems();
   } else {
     edit();
   }
@@ -597,7 +629,7 @@ void TFuzzyModelForm::PaintPlot(int stage, Canvas& canvas) const {
   }
   const TStagePlot plot = StagePlotData(stage);
   if (plot.FirstInput == nullptr && plot.Output == nullptr) return;
-  PaintStagePlot(canvas, plot);
+  PaintStagePlot(canvas, plot, PlotWidth, PlotHeight, DrawingFigure);
 }
 
 void TFuzzyModelForm::CarryStageValues() {
@@ -744,10 +776,14 @@ void TFuzzyModelForm::FormKeyPress(char key) {
 }
 
 bool TFuzzyModelForm::eventFilter(QObject* watched, QEvent* event) {
-  auto* bar = qobject_cast<QMenuBar*>(watched);
-  if (bar != nullptr && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && bar->activeAction() == nullptr) {
-    // The bar is not showing a menu title: Escape belongs to the form.
+  // The form sees keys before its controls. A menu bar that kept the focus after a menu was
+  // closed from the keyboard would spend Escape on leaving its highlighted title, and a rule
+  // list on its type-ahead search; in both Escape closes the window, as everywhere else. An
+  // open menu or list popup has the keyboard itself, so Escape still closes only that.
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      (qobject_cast<QMenuBar*>(watched) != nullptr ||
+       qobject_cast<QComboBox*>(watched) != nullptr)) {
     FormKeyPress(27);
     return true;
   }
@@ -766,12 +802,8 @@ void TFuzzyModelForm::keyPressEvent(QKeyEvent* event) {
 void TFuzzyModelForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) {
-    // Centred on the screen, as every showing starts.
-    if (const QScreen* screen = this->screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    // Centred on the screen, as every showing starts, the first one too.
+    CentreOnScreen(this);
   }
   ModelWatch->start();
 }

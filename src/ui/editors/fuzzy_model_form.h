@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/editors/editor_history.h"
 #include "ui/editors/operator_choices.h"
 #include "ui/editors/stage_panel.h"
 #include "ui/editors/stage_plot.h"
@@ -62,22 +63,20 @@ class TFuzzyModelForm : public QDialog {
   // The display's operators; they never change the model.
   const TOperatorChoices& Choices() const { return OperatorChoices; }
 
-  // Where the window's changes go, set by whoever shows it (the network window's undo
-  // history): a change of the bound model is made by `edit` inside ModelEditRecorder; an
-  // operator choice, which changes only the display, is handed to DisplayEditRecorder with
-  // its undo and redo. Without recorders changes are simply made.
+  // Where the window's changes of the bound model go, set by whoever shows it (the network
+  // window's undo history): a change is made by `edit` inside ModelEditRecorder. Without a
+  // recorder changes are simply made. Operator choices change only the display and stay on
+  // the editor's own history.
   using TModelEditRecorder =
       std::function<void(const QString& text, const std::function<void()>& edit)>;
-  using TDisplayEditRecorder = std::function<void(const QString& text, std::function<void()> undo,
-                                                  std::function<void()> redo)>;
   TModelEditRecorder ModelEditRecorder;
-  TDisplayEditRecorder DisplayEditRecorder;
   // Sets an operator as its menu item does, without handing the change to a recorder.
   void SetOperator(int menu, int code);
 
-  // The window's undo history while the editor shows one of its fragments: its Edit menu
-  // (Ctrl+Z, Shift+Ctrl+Z) undoes and redoes the changes made in this showing, and only those
-  // (the others would change the network under the editor). Null: no undo in the editor.
+  // The window's undo history while the editor shows one of its fragments: the editor's Edit
+  // menu (Ctrl+Z, Shift+Ctrl+Z) undoes and redoes the changes made in this showing, and only
+  // those (the others would change the network under the editor): its operator choices and
+  // the model changes it made on the window's history. Null: operator choices only.
   void BeginUndoSession(TWindowUndo* undo);
   void EndUndoSession() { BeginUndoSession(nullptr); }
   void EditUndoClick();
@@ -107,7 +106,7 @@ class TFuzzyModelForm : public QDialog {
   // Exports one plot (its panel as shown), or the four stage panels of the chain together.
   void ExportPlot(int stage);
   void ExportStages();
-  // The figures those exports write, laid out at their size on screen.
+  // The figures those exports write, laid out at their size on screen (a plot with its axes).
   QSize PlotFigureSize() const;
   void DrawPlotFigure(int stage, QPainter& painter);
   QSize StagesFigureSize() const;
@@ -210,6 +209,7 @@ class TFuzzyModelForm : public QDialog {
   bool ConfirmModel();
 
  private:
+  void DrawFigure(const std::function<void()>& draw);
   void BuildMenus();
   void BuildViewMenu(QMenuBar* bar);
   void BuildEditMenu(QMenuBar* bar);
@@ -235,9 +235,9 @@ class TFuzzyModelForm : public QDialog {
   QTimer* ModelWatch = nullptr;
   std::array<bool, 3> SwallowNextClick{};
   int CurrentStage = 1;
-  TWindowUndo* SessionUndo = nullptr;
-  int SessionStart = 0;  // the history's index when the showing began
-  int SessionTop = 0;    // the highest index this showing's own changes reached
+  TEditorHistory History;
+  // True while a figure for a file is drawn (DrawFigure).
+  bool DrawingFigure = false;
   TControlSurfaceForm* Surface = nullptr;
 
   // The display's last evaluation, copied from slot 0 right after it, so that a simulation

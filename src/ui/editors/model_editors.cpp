@@ -38,12 +38,6 @@ class TEditRecording {
         edit();
       }
     };
-    Form.DisplayEditRecorder = [target](const QString& text, std::function<void()> undo,
-                                        std::function<void()> redo) {
-      if (target != nullptr && target->IsOpen()) {
-        target->Undo->PushValueEdit(text, std::move(undo), std::move(redo), true);
-      }
-    };
     if (target != nullptr) {
       Form.BeginUndoSession(target->Undo.get());
       // The window may close under the editor; its history goes with it.
@@ -55,7 +49,6 @@ class TEditRecording {
     QObject::disconnect(Closing);
     Form.EndUndoSession();
     Form.ModelEditRecorder = nullptr;
-    Form.DisplayEditRecorder = nullptr;
   }
   TEditRecording(const TEditRecording&) = delete;
   TEditRecording& operator=(const TEditRecording&) = delete;

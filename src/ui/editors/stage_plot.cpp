@@ -23,9 +23,10 @@ class TCanvasLineSink : public TLineSink {
   Canvas& Target;
 };
 
-void PaintTerms(Canvas& canvas, const TVariable* variable, TColour colour, int width, int height) {
+void PaintTerms(Canvas& canvas, const TVariable* variable, TColour colour, int width, int height,
+                TPenStyle style = TPenStyle::Solid) {
   if (variable == nullptr) return;
-  canvas.SetPen(colour);
+  canvas.SetPen(colour, 1, style);
   TCanvasLineSink sink(canvas);
   for (const auto& set : variable->Sets) {
     if (!set) break;
@@ -69,10 +70,11 @@ int MarkerX(double value, double minimum, double maximum, int width) {
   return TruncToInt(pixelsPerPercent * 100 * (static_cast<long double>(value) - minimum) / range);
 }
 
-void PaintStagePlot(Canvas& canvas, const TStagePlot& plot, int width, int height) {
+void PaintStagePlot(Canvas& canvas, const TStagePlot& plot, int width, int height, bool forFigure) {
   PaintTerms(canvas, plot.FirstInput, clGreen, width, height);
   PaintTerms(canvas, plot.SecondInput, clTeal, width, height);
-  PaintTerms(canvas, plot.Output, clInfoBk(), width, height);
+  PaintTerms(canvas, plot.Output, forFigure ? clGray : clInfoBk(), width, height,
+             forFigure ? TPenStyle::Dash : TPenStyle::Solid);
   if (plot.Result == nullptr) return;
   canvas.SetPen(clBlue);
   TCanvasLineSink sink(canvas);
@@ -81,6 +83,32 @@ void PaintStagePlot(Canvas& canvas, const TStagePlot& plot, int width, int heigh
   const int x = MarkerX(plot.Value, plot.Minimum, plot.Maximum, width);
   canvas.MoveTo(x, 0);
   canvas.LineTo(x, 100);
+}
+
+void PaintPlotAxes(Canvas& canvas, int left, int top, bool percentScale, int width, int height) {
+  const int bottom = top + height;
+  canvas.SetPen(clGray);
+  canvas.SetBrush(clWhite, TBrushStyle::Clear);
+  canvas.SetFont(TFontSpec{"Arial", 7, clGray, false, false});
+  canvas.MoveTo(left, bottom + 3);
+  canvas.LineTo(left + width, bottom + 3);
+  for (int percent = 0; percent <= 100; percent += 20) {
+    const int x = left + (width / 100) * percent;
+    canvas.MoveTo(x, bottom + 3);
+    canvas.LineTo(x, bottom + 7);
+    const std::string label = std::to_string(percent);
+    canvas.TextOut(x - canvas.TextWidth(label) / 2, bottom + 7, label);
+  }
+  canvas.MoveTo(left - 6, top);
+  canvas.LineTo(left - 6, bottom);
+  const char* labels[3] = {"0", percentScale ? "50" : "0.5", percentScale ? "100" : "1"};
+  for (int step = 0; step <= 2; ++step) {
+    const int y = bottom - (height * step) / 2;
+    canvas.MoveTo(left - 10, y);
+    canvas.LineTo(left - 6, y);
+    const std::string label = labels[step];
+    canvas.TextOut(left - 12 - canvas.TextWidth(label), y - canvas.TextHeight(label) / 2, label);
+  }
 }
 
 void PaintPowerLaw(Canvas& canvas, double a4, int width, int height) {

@@ -36,9 +36,16 @@ int MarkerX(double value, double minimum, double maximum, int width = PlotWidth)
 
 // The stage plot: first input's terms in green, second input's in teal, the output's terms in
 // the tooltip background colour, then the composed result in blue with a red marker at the
-// crisp result. The background is left to the plot panel.
+// crisp result. The background is left to the plot panel. A figure for a file draws the
+// output's terms in grey dashes instead, which show on white paper too.
 void PaintStagePlot(Canvas& canvas, const TStagePlot& plot, int width = PlotWidth,
-                    int height = PlotHeight);
+                    int height = PlotHeight, bool forFigure = false);
+
+// Axes around a plot drawn at (left, top) in a figure: the input's percentage below it (0, 20,
+// ... 100) and the membership (0, 0.5, 1; for the last stage the factor's percentage) on its
+// left, in grey.
+void PaintPlotAxes(Canvas& canvas, int left, int top, bool percentScale, int width = PlotWidth,
+                   int height = PlotHeight);
 
 // The fourth stage's factor, (input / 100) ^ a4 as a percentage over the input 0 .. 100,
 // as 100 segments in black.

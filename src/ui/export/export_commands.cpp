@@ -13,6 +13,7 @@
 #include "ui/export/figure_file.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/hint_text.h"
 
 TExportCommands::TExportCommands(TMainForm& mainForm) : QObject(&mainForm), Main(mainForm) {
@@ -55,8 +56,11 @@ bool TExportCommands::WriteTrace(TChildForm& window, const QString& fileName) {
   const std::optional<QString> failure =
       WriteFileAtomically(fileName, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
   if (failure) {
-    QMessageBox::warning(&Main, QStringLiteral("Export Trace"),
-                         QStringLiteral("Cannot export to \"%1\": %2.").arg(fileName, *failure));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Export Trace"),
+                    QStringLiteral("Cannot export to \"%1\": %2.").arg(fileName, *failure),
+                    QMessageBox::Ok, &Main);
+    UseFixedDialogFrame(&box, false);
+    box.exec();
     return false;
   }
   return true;

@@ -1,10 +1,12 @@
 #include "ui/export/export_image_dialog.h"
+#include "ui/toolkit/dialog_frame.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,7 +27,10 @@ TExportImageDialog::TExportImageDialog(const QString& caption, QSize native, QWi
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(FileNameEdit, 1);
   fileRow->addWidget(BrowseButton);
-  form->addRow(QStringLiteral("&File (.svg or .png):"), fileRow);
+  // The label's access key leads to the name; a row of a layout gets no buddy by itself.
+  auto* fileLabel = new QLabel(QStringLiteral("&File (.svg or .png):"), this);
+  fileLabel->setBuddy(FileNameEdit);
+  form->addRow(fileLabel, fileRow);
   WidthSpinBox = new QSpinBox(this);
   WidthSpinBox->setObjectName(QStringLiteral("WidthSpinBox"));
   HeightSpinBox = new QSpinBox(this);
@@ -115,15 +120,19 @@ bool ExportFigure(QWidget* parent, const QString& caption, QSize native,
                   const TFigureDrawing& draw) {
   QPointer<QWidget> owner = parent;
   TExportImageDialog dialog(caption, native, parent);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  // What is drawn may have gone while the dialog was open (its window was closed).
-  if (owner == nullptr) return false;
-  const QString fileName = dialog.FileName();
-  const std::optional<QString> failure = WriteFigure(fileName, dialog.ImageSize(), native, draw);
-  if (failure) {
-    QMessageBox::warning(owner, caption,
-                         QStringLiteral("Cannot export to \"%1\": %2.").arg(fileName, *failure));
-    return false;
+  // After a failure the dialog comes back with the name and size given, to be mended.
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted) return false;
+    // What is drawn may have gone while the dialog was open (its window was closed).
+    if (owner == nullptr) return false;
+    const QString fileName = dialog.FileName();
+    const std::optional<QString> failure = WriteFigure(fileName, dialog.ImageSize(), native, draw);
+    if (!failure) return true;
+    QMessageBox box(QMessageBox::Warning, caption,
+                    QStringLiteral("Cannot export to \"%1\": %2.").arg(fileName, *failure),
+                    QMessageBox::Ok, owner);
+    UseFixedDialogFrame(&box, false);
+    box.exec();
+    if (owner == nullptr) return false;
   }
-  return true;
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -38,6 +39,16 @@ std::optional<QString> SvgBytes(QSize size, QSize native, const TFigureDrawing& 
   if (!painter.begin(&generator)) return QStringLiteral("the SVG picture could not be drawn");
   DrawScaled(painter, size, native, draw);
   painter.end();
+  // The generator gives the size in millimetres, rounded, which viewers turn back into a pixel
+  // or two less than asked for: the picture states its size in pixels instead.
+  static const QRegularExpression header(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+  const QString head = QString::fromUtf8(bytes.left(512));
+  const QRegularExpressionMatch found = header.match(head);
+  if (found.hasMatch()) {
+    const QString exact =
+        QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height());
+    bytes.replace(found.capturedStart(), found.capturedLength(), exact.toUtf8());
+  }
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/main/application.h"
+#include "ui/toolkit/dialog_frame.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -20,5 +21,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::ShowException(const QString& message) {
-  QMessageBox::critical(nullptr, "Quorlane", message);
+  QMessageBox box(QMessageBox::Critical, "Quorlane", message, QMessageBox::Ok);
+  UseFixedDialogFrame(&box, false);
+  box.exec();
 }

@@ -442,7 +442,10 @@ TChildForm* TMainForm::ActiveNetworkWindow() const {
 void TMainForm::ActivateNetworkWindow(TChildForm& window) {
   if (!IsOpenWindow(&window)) return;
   Active = &window;
-  MdiArea->setActiveSubWindow(window.SubWindow());
+  // A minimized window chosen from the Window menu comes back as it was before.
+  QMdiSubWindow* frame = window.SubWindow();
+  if (frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+  MdiArea->setActiveSubWindow(frame);
   UpdateMenuItems();
 }
 
@@ -630,10 +633,13 @@ void TMainForm::ShowUndoState(TChildForm* window) {
   EditRedoItem->setEnabled(canRedo);
   const QString undoText = canUndo ? "Undo " + stack->undoText() : QString();
   const QString redoText = canRedo ? "Redo " + stack->redoText() : QString();
+  // The items, their tooltips and the buttons' tooltips name the edit too ("Undo Add Node").
+  EditUndoItem->setText(canUndo ? "&" + undoText : QStringLiteral("&Undo"));
+  EditRedoItem->setText(canRedo ? "&" + redoText : QStringLiteral("&Redo"));
   SetHint(EditUndoItem, canUndo ? undoText : QStringLiteral("Undo the last action"));
   SetHint(EditRedoItem, canRedo ? redoText : QStringLiteral("Cancel the last Undo"));
-  EditUndoSpeedButton->SetHint("Undo|" + undoText);
-  EditRedoSpeedButton->SetHint("Redo|" + redoText);
+  EditUndoSpeedButton->SetHint(canUndo ? undoText + "|" + undoText : QStringLiteral("Undo|"));
+  EditRedoSpeedButton->SetHint(canRedo ? redoText + "|" + redoText : QStringLiteral("Redo|"));
 }
 
 void TMainForm::FillWindowMenu() {

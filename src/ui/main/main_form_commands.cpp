@@ -306,7 +306,11 @@ void TMainForm::EditNode(TChildForm& window, TNode& node) {
   ShowModal(*NodeDialog);
   NodeDialog->Node = nullptr;
   NodeDialog->OnNetworkChanged = nullptr;
-  if (target != nullptr && IsOpenWindow(target)) target->Undo->EndGesture("Edit Node");
+  // Nothing stays selected after the dialog, so neither does its redo.
+  if (target != nullptr && IsOpenWindow(target)) {
+    ClearSelection(target->Simulation());
+    target->Undo->EndGesture("Edit Node");
+  }
 }
 
 void TMainForm::EditLink(TChildForm& window, TLink& link) {
@@ -316,7 +320,10 @@ void TMainForm::EditLink(TChildForm& window, TLink& link) {
   const bool accepted = ShowModal(*LinkDialog) == QDialog::Accepted;
   LinkDialog->Link = nullptr;
   if (accepted && target != nullptr) FinishEdit(*target);
-  if (target != nullptr && IsOpenWindow(target)) target->Undo->EndGesture("Edit Link");
+  if (target != nullptr && IsOpenWindow(target)) {
+    ClearSelection(target->Simulation());
+    target->Undo->EndGesture("Edit Link");
+  }
 }
 
 void TMainForm::OptionsFrequenciesItemClick() {

@@ -130,7 +130,8 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     // from there until the next full redraw.
     QPixmap picture(size() * ratio);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(ToQColor(BoxColour));
+    // A box that fills nothing lets its parent show through (a plot over its panel's caption).
+    picture.fill(autoFillBackground() ? ToQColor(BoxColour) : QColor(Qt::transparent));
     {
       QPainter recorder(&picture);
       TPainterCanvas canvas(recorder);

@@ -132,10 +132,16 @@ void TPainterCanvas::MoveTo(int x, int y) {
 void TPainterCanvas::LineTo(int x, int y) {
   // The end point itself is not drawn, so a line to the pen position draws nothing and lines
   // drawn end to end cover their shared points once.
+  // Drawn larger than on screen (an export), a left-out pixel would be a gap between segments:
+  // lines then run to their end points, and the scaled pen covers the joints.
   const TPoint end{x, y};
   if (Pen.style() != Qt::NoPen && !(end == PenPosition)) {
-    const TPoint last = PixelBeforeEnd(PenPosition, end);
-    Painter.drawLine(PenPosition.X, PenPosition.Y, last.X, last.Y);
+    if (Painter.deviceTransform().type() > QTransform::TxTranslate) {
+      Painter.drawLine(PenPosition.X, PenPosition.Y, end.X, end.Y);
+    } else {
+      const TPoint last = PixelBeforeEnd(PenPosition, end);
+      Painter.drawLine(PenPosition.X, PenPosition.Y, last.X, last.Y);
+    }
   }
   PenPosition = end;
 }

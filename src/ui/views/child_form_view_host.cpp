@@ -7,6 +7,7 @@
 
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/paint_box.h"
 #include "ui/toolkit/system_colours.h"
 #include "ui/toolkit/track_bar.h"
@@ -122,6 +123,7 @@ void TChildFormViewHost::EditReplicationModel(TFragment& fragment) {
 void TChildFormViewHost::ShowClusterMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, "Cluster", QString::fromStdString(text), QMessageBox::Ok,
                   &Window);
+  UseFixedDialogFrame(&box, false);
   box.exec();
 }
 

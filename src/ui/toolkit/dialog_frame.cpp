@@ -1,0 +1,61 @@
+#include "ui/toolkit/dialog_frame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// The size the window manager's frame adds to a window: the window's own once it is framed,
+// otherwise that of another framed top-level window of the program.
+QMargins FrameMargins(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  if (frame != client) {
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+  }
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || !other->isVisible()) continue;
+    const QRect otherFrame = other->frameGeometry();
+    const QRect otherClient = other->geometry();
+    if (otherFrame != otherClient) {
+      return {otherClient.left() - otherFrame.left(), otherClient.top() - otherFrame.top(),
+              otherFrame.right() - otherClient.right(), otherFrame.bottom() - otherClient.bottom()};
+    }
+  }
+  return {};
+}
+
+class TCentreOnShow : public QObject {
+ public:
+  explicit TCentreOnShow(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+      CentreOnScreen(static_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) return;
+  const QMargins margins = FrameMargins(window);
+  QRect frame(QPoint(0, 0), window->size().grownBy(margins));
+  frame.moveCenter(screen->availableGeometry().center());
+  // A framed window is placed by its frame; one not framed yet by its client area, which the
+  // frame will surround.
+  const bool framed = window->frameGeometry() != window->geometry();
+  window->move(framed ? frame.topLeft() : frame.topLeft() + QPoint(margins.left(), margins.top()));
+}
+
+void UseFixedDialogFrame(QWidget* dialog, bool centred) {
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  if (centred) new TCentreOnShow(dialog);
+}
