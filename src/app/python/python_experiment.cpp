@@ -46,7 +46,8 @@ class TPythonExperiment {
     for (const TPlannedRun& run : Plan.Runs) {
       const auto values =
           CombinationValues(Experiment, Plan, static_cast<std::size_t>(run.Combination));
-      runs.append(py::make_tuple(run.Id, run.Combination, values, run.Seed, run.Arguments));
+      runs.append(py::make_tuple(run.Id, run.Combination, values, run.Seed,
+                                 RunArguments(Experiment, Plan, run)));
     }
     return runs;
   }
