@@ -134,6 +134,102 @@ std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
   return cluster;
 }
 
+namespace {
+
+// A node's mean demand over a fragment's clusters, from the sum of their demands.
+float MeanDemand(float sum, int clusterCount) {
+  return clusterCount > 0 ? static_cast<float>(static_cast<long double>(sum) / clusterCount) : 0.0f;
+}
+
+// Demand sums stay whole numbers below 2^24, where float addition is exact in any order, while
+// every demand is in 0..100 and a fragment has fewer clusters than this.
+constexpr std::size_t ExactSumClusters = (1u << 24) / 100;
+
+bool SumsExactly(const TFragment& fragment) {
+  for (const auto& cluster : fragment.Clusters)
+    for (const int demand : cluster->Demand)
+      if (demand < 0 || demand > 100) return false;
+  return true;
+}
+
+}  // namespace
+
+// What the clusters of a fragment add up to while a merge moves them one by one.
+struct TFragment::TClusterTotals {
+  std::array<int, MaxNodes> Demand{};
+  int Clusters = 0;
+  int Size = 0;
+
+  void Add(const TCluster& cluster, int sign) {
+    for (int i = 0; i < MaxNodes; ++i) Demand[i] += sign * cluster.Demand[i];
+    Clusters += sign;
+    Size += sign * cluster.Size;
+  }
+};
+
+// The size and per-node demands UpdateSize and UpdateStatistics would give a fragment with these
+// totals, with the link-load inputs they mark as changed.
+void TFragment::ShowTotalsToLinkLoads(const TClusterTotals& totals, int n) {
+  TNetwork* network = Network();
+  const int holder = network->NodeIndex(Node);
+  if (totals.Size / 10 != Size) network->LinkLoadInputsChanged(holder, -1);
+  Size = totals.Size / 10;
+  for (int i = 0; i < n; ++i) {
+    const float demand = MeanDemand(static_cast<float>(totals.Demand[i]), totals.Clusters);
+    if (holder >= 0 && std::memcmp(&demand, &NodeDemand[i], sizeof(float)) != 0)
+      network->LinkLoadInputsChanged(holder, i);
+    NodeDemand[i] = demand;
+  }
+}
+
+void TFragment::TakeClustersOf(TFragment& from) {
+  if (from.Clusters.empty() || &from == this) return;
+  TNetwork* network = Network();
+  const std::size_t moving = from.Clusters.size();
+  const bool exact = Clusters.size() + moving < ExactSumClusters && SumsExactly(*this) &&
+                     SumsExactly(from) && from.Network() == network;
+  if (!exact) {
+    while (!from.Clusters.empty()) AddCluster(from.RemoveCluster(0));
+    return;
+  }
+  // One cluster at a time, each fragment's statistics would end with the link loads (unless they
+  // wait, see TStatisticsDeferral), and where a link may reach half load each of those
+  // computations may change delays and routes for the next: then they run here as they would
+  // have, between the moves but the last.
+  if (network != nullptr && !network->StatisticsDeferral().Active() &&
+      !network->StatisticsDeferral().KeepsLinksBelowHalfLoad(*this, from)) {
+    const int n = NodeCount();
+    TClusterTotals giver;
+    TClusterTotals taker;
+    for (const auto& cluster : from.Clusters) giver.Add(*cluster, 1);
+    for (const auto& cluster : Clusters) taker.Add(*cluster, 1);
+    for (std::size_t k = 0; k + 1 < moving; ++k) {
+      giver.Add(*from.Clusters[k], -1);
+      from.ShowTotalsToLinkLoads(giver, n);
+      network->UpdateLinkUtilizations();
+      taker.Add(*from.Clusters[k], 1);
+      ShowTotalsToLinkLoads(taker, n);
+      network->UpdateLinkUtilizations();
+    }
+  }
+  // Taking the clusters from the front one by one leaves none behind; only a selection of the
+  // front cluster is ever dropped on the way (the selection index is not shifted).
+  if (from.SelectedCluster == 0) from.SelectedCluster = -1;
+  Clusters.reserve(Clusters.size() + moving);
+  for (std::unique_ptr<TCluster>& cluster : from.Clusters) {
+    const int k = static_cast<int>(Clusters.size());
+    cluster->Fragment = this;
+    cluster->SetPosition((k % 10) * 35 + 20, (k / 10) * 35 + 35);
+    Clusters.push_back(std::move(cluster));
+  }
+  from.Clusters.clear();
+  from.UpdateSize();
+  from.UpdateStatistics();
+  DeselectClusters();
+  UpdateSize();
+  UpdateStatistics();
+}
+
 int TFragment::UpdateSize() {
   int sum = 0;
   for (const auto& cluster : Clusters) sum += cluster->Size;
@@ -264,10 +360,7 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
     for (const auto& cluster : Clusters)
       if (cluster->Demand[i] != 0)
         NodeDemandSum[i] = static_cast<float>(NodeDemandSum[i] + cluster->Demand[i]);
-    NodeDemand[i] =
-        clusterCount > 0
-            ? static_cast<float>(static_cast<long double>(NodeDemandSum[i]) / clusterCount)
-            : 0.0f;
+    NodeDemand[i] = MeanDemand(NodeDemandSum[i], clusterCount);
   }
 
   const bool quick = Incremental();

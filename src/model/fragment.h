@@ -72,6 +72,13 @@ class TFragment {
   // Takes the cluster at index out and hands it to the caller (null for a missing index); its
   // Fragment is null until AddCluster attaches it again.
   std::unique_ptr<TCluster> RemoveCluster(int index);
+  // Combining's move: every cluster of `from`, in their order, to the end of this fragment.
+  // Once `from` is destroyed, as combining does next, the model is the one RemoveCluster(0) and
+  // AddCluster, one cluster at a time, leave (until then `from` keeps update ratios of its own
+  // figures that the one-at-a-time way would have taken from the clusters on their way out).
+  // Between the moves only what the link loads read (sizes and per-node demands) is brought up
+  // to date, from running sums, so a merge costs time linear in the clusters moved.
+  void TakeClustersOf(TFragment& from);
   int UpdateSize();
   // Full recomputation: demand to the nearest copy, per-node figures, demand entries, response
   // times, the node's utilization and all link loads. Returns trunc(AverageDemand).
@@ -139,6 +146,8 @@ class TFragment {
   void NearestCopies(const TNetwork& network, int n, std::array<TFragment*, MaxNodes>& nearest);
   void HandDemandToFirstCopy();
   void ComputeDemandFigures(int n, unsigned nodes);
+  struct TClusterTotals;
+  void ShowTotalsToLinkLoads(const TClusterTotals& totals, int n);
   void ReportDemandChanges(TNetwork& network,
                            const std::array<float, MaxNodes>& previousDemand) const;
   void ComputeResponseTimes(const TNetwork* network, int holder, int n);

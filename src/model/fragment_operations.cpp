@@ -69,7 +69,7 @@ TFragment* MergeIntoNeighbours(TFragment* fragment) {
       continue;
     }
     // The clusters keep their order and ids; the survivor takes the merged fragment's id.
-    while (!current->Clusters.empty()) other->AddCluster(current->RemoveCluster(0));
+    other->TakeClustersOf(*current);
     other->SetId(current->Id);
     node->RemoveFragment(current, true);
     current = other;

@@ -63,6 +63,21 @@ void TStatisticsDeferral::Remove(const TFragment& fragment) {
   Waiting.erase(std::remove(Waiting.begin(), Waiting.end(), &fragment), Waiting.end());
 }
 
+bool TStatisticsDeferral::KeepsLinksBelowHalfLoad(const TFragment& taker, const TFragment& giver) {
+  if (Deferring || taker.Node != giver.Node || !Start()) return false;
+  const int n = Network.NodeCount();
+  const int demand = std::max(LargestDemand(taker, n), LargestDemand(giver, n));
+  int sizes = 0;
+  for (const TFragment* fragment : {&taker, &giver})
+    for (const auto& cluster : fragment->Clusters) sizes += cluster->Size;
+  // The taker grows to the size of both, the giver only shrinks; each term is at most its
+  // fragment's size at the largest demand, on top of the loads as they stand.
+  const int holder = Network.NodeIndex(taker.Node);
+  Network.LoadMemo.AddLargestTerms(holder, sizes / 10, demand, Bounds);
+  Network.LoadMemo.AddLargestTerms(holder, giver.Size, demand, Bounds);
+  return Network.LoadMemo.StaysBelowHalfLoad(Network, Bounds);
+}
+
 void TStatisticsDeferral::Finish() {
   if (!Deferring) return;
   Deferring = false;

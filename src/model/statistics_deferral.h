@@ -31,6 +31,10 @@ class TStatisticsDeferral {
   // Ends the stretch: the waiting fragments' response times and nodes' utilizations, then one
   // link-load computation, as the last recomputation of the stretch would have left them.
   void Finish();
+  // Whether moving the clusters of `giver` to `taker` (on one node), in any order and one at a
+  // time, keeps every link below half load: then no link-load computation between the moves
+  // changes a delay or a route, and only the last one counts.
+  bool KeepsLinksBelowHalfLoad(const TFragment& taker, const TFragment& giver);
 
  private:
   bool Start();
