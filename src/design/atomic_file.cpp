@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "design/error.h"
+#include "design/quoted_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string Reason(int error) {
 }
 
 [[noreturn]] void FailWrite(const std::string& path, const std::string& why) {
-  throw TDesignError(path + ": cannot be saved (" + why + ")");
+  throw TDesignError(QuotedText::Path(path) + ": cannot be saved (" + why + ")");
 }
 
 // Where a save to path really writes: the file a symbolic link names, and its folder.

@@ -13,6 +13,7 @@
 #include "design/atomic_file.h"
 #include "design/error.h"
 #include "design/format.h"
+#include "design/quoted_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string Reason(int error) {
 }
 
 [[noreturn]] void FailRead(const std::string& path, const std::string& why) {
-  throw TDesignError(path + ": cannot be read (" + why + ")");
+  throw TDesignError(QuotedText::Path(path) + ": cannot be read (" + why + ")");
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ std::string TDesignFile::ReadText(const std::string& path) {
   }
   std::fclose(file);
   if (tooLarge) {
-    throw TDesignError(path + ": is not a network design (larger than " +
+    throw TDesignError(QuotedText::Path(path) + ": is not a network design (larger than " +
                        std::to_string(DesignFormat::MaximumFileSize / (1024 * 1024)) + " MB)");
   }
   if (readError != 0) FailRead(path, Reason(readError));

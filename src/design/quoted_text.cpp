@@ -118,3 +118,7 @@ std::string QuotedText::Quoted(std::string_view text, std::size_t limit) {
   if (cut) shown += "...";
   return shown;
 }
+
+std::string QuotedText::Path(std::string_view path) {
+  return Escaped(path, PathLimit);
+}

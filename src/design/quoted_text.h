@@ -18,4 +18,9 @@ inline constexpr std::size_t DefaultLimit = 60;
 std::string Escaped(std::string_view text, std::size_t limit = DefaultLimit);
 // The escaped text in double quotes, with "..." after the closing quote when it was cut.
 std::string Quoted(std::string_view text, std::size_t limit = DefaultLimit);
+
+// A file's name as a message shows it, unquoted: escaped like any text from a file, cut only
+// when it is longer than any real path.
+inline constexpr std::size_t PathLimit = 4096;
+std::string Path(std::string_view path);
 }  // namespace QuotedText

@@ -8,6 +8,7 @@
 #include "design/file.h"
 #include "design/network_builder.h"
 #include "design/parser.h"
+#include "design/quoted_text.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "simulation/simulation.h"
@@ -32,11 +33,12 @@ TLoadedDesign TDesignReader::Load(const std::string& path, TSimulationSettings& 
   try {
     return FromText(text, settings, random);
   } catch (const TDesignError& error) {
-    throw TDesignError(path + ": " + error.what());
+    throw TDesignError(QuotedText::Path(path) + ": " + error.what());
   } catch (const nlohmann::json::exception& error) {
     // Every check reports its own problem; this only keeps a case they miss a clear message.
-    throw TDesignError(path + ": is not a network design (" + error.what() + ")");
+    throw TDesignError(QuotedText::Path(path) + ": is not a network design (" + error.what() + ")");
   } catch (const std::bad_alloc&) {
-    throw TDesignError(path + ": cannot be read (not enough memory to hold the design)");
+    throw TDesignError(QuotedText::Path(path) +
+                       ": cannot be read (not enough memory to hold the design)");
   }
 }

@@ -6,6 +6,7 @@
 #include "design/network_writer.h"
 #include "design/number.h"
 #include "design/parser.h"
+#include "design/quoted_text.h"
 #include "design/text.h"
 #include "model/network.h"
 #include "model/random.h"
@@ -90,7 +91,7 @@ void TDesignWriter::Save(const TSimulation& simulation, const std::string& path)
     }
     TDesignParser::ParseText(text);
   } catch (const TDesignError& error) {
-    throw TDesignError(path + ": cannot be saved (" + error.what() + ")");
+    throw TDesignError(QuotedText::Path(path) + ": cannot be saved (" + error.what() + ")");
   }
   TDesignFile::WriteAtomically(path, text);
 }

@@ -114,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SimOptionsBadInputTest,
     ::testing::Values(
         TBadArguments{{"--speed", "3"}, "unknown option '--speed' (see --help)"},
+        // Values are shown escaped and cut short: no forged line, no terminal escape, no
+        // message as long as the value.
+        TBadArguments{{"--demands", "x\nquorlane-sim: forged\x1b[31m"},
+                      "--demands: 'x\\nquorlane-sim: forged\\x1b[31m' is neither manual nor auto"},
+        TBadArguments{{"--replica-sync", std::string(100000, '9')},
+                      "--replica-sync: " + std::string(60, '9') + "... is out of range (0..100)"},
+        TBadArguments{{"--thresholds", "1,2,3,4,\x1b]0;title\x07"},
+                      "--thresholds: '\\x1b]0;title\\x07' is not an integer 0..100"},
+        TBadArguments{{"--\x1b[2J"}, "unknown option '--\\x1b[2J' (see --help)"},
         TBadArguments{{"ticks"}, "unexpected argument 'ticks' (options start with --)"},
         TBadArguments{{"--ticks"}, "--ticks: missing value N"},
         TBadArguments{{"--ticks", "-1"}, "--ticks: '-1' is not a whole number of ticks"},

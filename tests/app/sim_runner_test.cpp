@@ -322,7 +322,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadRun{{"--replica-sync", "5%"}, "--replica-sync"},
         TBadRun{{"--select", "7,70"}, "--select"}, TBadRun{{"--select", "0,10"}, "--select"},
         TBadRun{{"--select", "1,20"}, "--select"}, TBadRun{{"--select", "1;10"}, "--select"},
-        TBadRun{{"extra"}, "extra"}));
+        TBadRun{{"extra"}, "extra"},
+        // Names and values are shown escaped: one line, no terminal escape.
+        TBadRun{{"--network", "/nonexistent/x\nquorlane-sim: forged\x1b[31m.net"},
+                "/nonexistent/x\\nquorlane-sim: forged\\x1b[31m.net: cannot be read"},
+        TBadRun{{"--demands", "x\n\x1b[2J"}, "'x\\n\\x1b[2J'"}));
 
 TEST_F(SimRunnerTest, TraceAndStateMayNotNameTheSameFile) {
   const fs::path file = Dir / "both";

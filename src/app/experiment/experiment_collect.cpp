@@ -14,6 +14,7 @@
 #include "app/experiment/experiment_tables.h"
 #include "design/error.h"
 #include "design/file.h"
+#include "design/quoted_text.h"
 
 namespace fs = std::filesystem;
 
@@ -40,9 +41,10 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
     runs.push_back(std::move(collected));
   }
   if (missing > 0) {
-    throw TExperimentError(experiment.FilePath + ": " + std::to_string(missing) + " of " +
-                           std::to_string(plan.Runs.size()) + " runs have no complete result in " +
-                           (fs::path(experiment.OutputFolder) / "runs").string() +
+    throw TExperimentError(QuotedText::Path(experiment.FilePath) + ": " + std::to_string(missing) +
+                           " of " + std::to_string(plan.Runs.size()) +
+                           " runs have no complete result in " +
+                           QuotedText::Path((fs::path(experiment.OutputFolder) / "runs").string()) +
                            " (the first is run " + std::to_string(firstMissing) +
                            "); run the experiment or its missing tasks again");
   }

@@ -15,6 +15,7 @@
 #include "app/experiment/experiment_error.h"
 #include "app/sim/sim_options.h"
 #include "design/error.h"
+#include "design/quoted_text.h"
 #include "design/reader.h"
 #include "model/random.h"
 #include "model/settings.h"
@@ -72,8 +73,9 @@ const TOptionKind* FindKind(const std::string& name) {
   return nullptr;
 }
 
+// Text of the file as a message quotes it: escaped and cut short.
 std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
+  return "'" + QuotedText::Escaped(text) + "'";
 }
 
 class TFileReader {
@@ -91,7 +93,7 @@ class TFileReader {
 
   [[noreturn]] void Fail(const toml::source_region& where, const std::string& place,
                          const std::string& problem) const {
-    std::string message = Path;
+    std::string message = QuotedText::Path(Path);
     if (where.begin.line > 0) {
       message += ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column);
     }
@@ -478,12 +480,12 @@ TExperiment ParseExperimentText(const std::string& text, const std::string& path
 TExperiment ReadExperimentFile(const std::string& path) {
   std::error_code error;
   if (fs::is_directory(path, error)) {
-    throw TExperimentError(path + ": cannot be read (it is a folder)");
+    throw TExperimentError(QuotedText::Path(path) + ": cannot be read (it is a folder)");
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw TExperimentError(path + ": cannot be read (" +
+    throw TExperimentError(QuotedText::Path(path) + ": cannot be read (" +
                            (errno != 0 ? std::strerror(errno) : "cannot be opened") + ")");
   }
   std::ostringstream text;

@@ -7,6 +7,7 @@
 
 #include "app/experiment/experiment_error.h"
 #include "app/sim/decimal_text.h"
+#include "design/quoted_text.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ int WholeNumber(const std::string& option, const std::string& text, int lo, int 
   int value = 0;
   const TDecimalReading reading = ReadDecimal(text, value);
   if (reading == TDecimalReading::NotANumber) {
-    throw TExperimentError(option + ": '" + text + "' is not a whole number");
+    throw TExperimentError(option + ": '" + QuotedText::Escaped(text) + "' is not a whole number");
   }
   if (reading == TDecimalReading::OutOfRange || value < lo || value > hi) {
-    throw TExperimentError(option + ": " + text + " is out of range (" + std::to_string(lo) + ".." +
-                           std::to_string(hi) + ")");
+    throw TExperimentError(option + ": " + QuotedText::Escaped(text) + " is out of range (" +
+                           std::to_string(lo) + ".." + std::to_string(hi) + ")");
   }
   return value;
 }
@@ -49,7 +50,7 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     const std::string& argument = arguments[k];
     if (argument.rfind("--", 0) != 0) {
       if (!options.FilePath.empty()) {
-        throw TExperimentError("unexpected argument '" + argument +
+        throw TExperimentError("unexpected argument '" + QuotedText::Escaped(argument) +
                                "' (one experiment file at a time)");
       }
       options.FilePath = argument;
@@ -61,7 +62,7 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     const bool isFlag =
         name == "--collect" || name == "--plot" || name == "--slurm" || name == "--submit";
     if (!takesValue && !isFlag)
-      throw TExperimentError("unknown option '" + name + "' (see --help)");
+      throw TExperimentError("unknown option '" + QuotedText::Escaped(name) + "' (see --help)");
     std::string value;
     if (isFlag) {
       if (equals != std::string::npos) throw TExperimentError(name + " takes no value");
@@ -80,7 +81,8 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     } else if (name == "--task") {
       const std::size_t slash = value.find('/');
       if (slash == std::string::npos) {
-        throw TExperimentError(name + ": '" + value + "' is not K/N (task K of N)");
+        throw TExperimentError(name + ": '" + QuotedText::Escaped(value) +
+                               "' is not K/N (task K of N)");
       }
       options.TaskCount = WholeNumber(name, value.substr(slash + 1), 1, 1000000);
       options.Task = WholeNumber(name, value.substr(0, slash), 1, options.TaskCount);

@@ -22,6 +22,7 @@
 #include "app/sim/sim_session.h"
 #include "design/error.h"
 #include "design/file.h"
+#include "design/quoted_text.h"
 #include "version/version.h"
 
 namespace fs = std::filesystem;
@@ -55,9 +56,10 @@ void CheckCombinations(const TExperiment& experiment, const TExperimentPlan& pla
       const auto values =
           CombinationValues(experiment, plan, static_cast<std::size_t>(run.Combination));
       for (std::size_t k = 0; k < values.size(); ++k) {
-        settings += (k > 0 ? ", " : "") + experiment.Varied[k].Name + "=" + values[k];
+        settings +=
+            (k > 0 ? ", " : "") + experiment.Varied[k].Name + "=" + QuotedText::Escaped(values[k]);
       }
-      throw TExperimentError(experiment.FilePath + ": combination " +
+      throw TExperimentError(QuotedText::Path(experiment.FilePath) + ": combination " +
                              std::to_string(run.Combination + 1) +
                              (settings.empty() ? "" : " (" + settings + ")") + ": " + error.what());
     }

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "app/experiment/experiment_error.h"
+#include "design/quoted_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 [[noreturn]] void Refuse(const std::string& folder, const std::string& why) {
-  throw TExperimentError(folder + ": cannot hold the results (" + why + ")");
+  throw TExperimentError(QuotedText::Path(folder) + ": cannot hold the results (" + why + ")");
 }
 
 // Room left in a path for the names the results use inside the folder ("plots/...-by-....svg",
@@ -53,7 +54,7 @@ void CheckOutputFolder(const std::string& folder) {
     probeIn = probeIn.parent_path();
   }
   if (!fs::is_directory(probeIn, error)) {
-    Refuse(folder, probeIn.string() + " is not a folder");
+    Refuse(folder, QuotedText::Path(probeIn.string()) + " is not a folder");
   }
   CheckNames(folder, absolute, probeIn);
   // The folders the results go into, where the output folder has them already.
@@ -62,7 +63,7 @@ void CheckOutputFolder(const std::string& folder) {
       const fs::path path = absolute / inner;
       const auto status = fs::symlink_status(path, error);
       if (fs::exists(status) && !fs::is_directory(fs::status(path, error))) {
-        Refuse(folder, path.string() + " is not a folder");
+        Refuse(folder, QuotedText::Path(path.string()) + " is not a folder");
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "design/quoted_text.h"
+
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -33,14 +35,14 @@ void CheckSimFileNames(const TSimOptions& options) {
   for (const TNamedFile& output : outputs) {
     if (output.Path && options.NetworkPath && SameFile(*options.NetworkPath, *output.Path)) {
       throw TSimUsageError(std::string(output.Option) + " names the --network input '" +
-                           *output.Path + "'");
+                           QuotedText::Path(*output.Path) + "'");
     }
   }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (outputs[i].Path && outputs[j].Path && SameFile(*outputs[i].Path, *outputs[j].Path)) {
         throw TSimUsageError(std::string(outputs[i].Option) + " and " + outputs[j].Option +
-                             " name the same file '" + *outputs[i].Path + "'");
+                             " name the same file '" + QuotedText::Path(*outputs[i].Path) + "'");
       }
     }
   }

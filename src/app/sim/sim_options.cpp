@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/sim/decimal_text.h"
+#include "design/quoted_text.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ int ParseInteger(const std::string& option, const std::string& text, int lo, int
   int value = 0;
   const TDecimalReading reading = ReadDecimal(text, value);
   if (reading == TDecimalReading::NotANumber) {
-    throw TSimUsageError(option + ": '" + text + "' is not " + what);
+    throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + what);
   }
   if (reading == TDecimalReading::OutOfRange || value < lo || value > hi) {
-    throw TSimUsageError(option + ": " + text + " is out of range (" + std::to_string(lo) + ".." +
-                         std::to_string(hi) + ")");
+    throw TSimUsageError(option + ": " + QuotedText::Escaped(text) + " is out of range (" +
+                         std::to_string(lo) + ".." + std::to_string(hi) + ")");
   }
   return value;
 }
@@ -29,10 +30,11 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
   std::uint64_t value = 0;
   const TDecimalReading reading = ReadDecimal(text, value);
   if (reading == TDecimalReading::NotANumber) {
-    throw TSimUsageError(option + ": '" + text + "' is not an unsigned whole number");
+    throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) +
+                         "' is not an unsigned whole number");
   }
   if (reading == TDecimalReading::OutOfRange) {
-    throw TSimUsageError(option + ": " + text + " is out of range (0.." +
+    throw TSimUsageError(option + ": " + QuotedText::Escaped(text) + " is out of range (0.." +
                          std::to_string(UINT64_MAX) + ")");
   }
   return value;
@@ -52,10 +54,11 @@ std::array<int, N> ParseList(const std::string& option, const std::string& text,
     const std::size_t comma = text.find(',', start);
     const bool last = k + 1 == N;
     if (last != (comma == std::string::npos)) {
-      throw TSimUsageError(option + ": '" + text + "' is not " + shape);
+      throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + shape);
     }
     const std::string item = text.substr(start, last ? std::string::npos : comma - start);
-    if (item.empty()) throw TSimUsageError(option + ": '" + text + "' is not " + shape);
+    if (item.empty())
+      throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + shape);
     values[k] = read(item);
     start = comma + 1;
   }
@@ -66,7 +69,8 @@ bool ParseChoice(const std::string& option, const std::string& text, const char*
                  const char* whenTrue) {
   if (text == whenFalse) return false;
   if (text == whenTrue) return true;
-  throw TSimUsageError(option + ": '" + text + "' is neither " + whenFalse + " nor " + whenTrue);
+  throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is neither " + whenFalse +
+                       " nor " + whenTrue);
 }
 
 struct TOptionEntry {
@@ -114,9 +118,12 @@ const TOptionEntry OptionTable[] = {
      "Turn on the named operation switches: p partitioning, m migration, c combining, "
      "r replication, d replica destruction (default none).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       for (const char c : v) {
-         if (std::string("pmcrd").find(c) == std::string::npos) {
-           throw TSimUsageError(n + ": '" + std::string(1, c) +
+       for (std::size_t k = 0; k < v.size(); ++k) {
+         if (std::string("pmcrd").find(v[k]) == std::string::npos) {
+           // The whole character, with the bytes that continue it.
+           std::size_t end = k + 1;
+           while (end < v.size() && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80) ++end;
+           throw TSimUsageError(n + ": '" + QuotedText::Escaped(v.substr(k, end - k)) +
                                 "' is not an operation letter (p, m, c, r, d)");
          }
        }
@@ -249,13 +256,14 @@ TSimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     if (argument.rfind("--", 0) != 0) {
-      throw TSimUsageError("unexpected argument '" + argument + "' (options start with --)");
+      throw TSimUsageError("unexpected argument '" + QuotedText::Escaped(argument) +
+                           "' (options start with --)");
     }
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const TOptionEntry* entry = FindOption(name);
     if (entry == nullptr) {
-      throw TSimUsageError("unknown option '" + name + "' (see --help)");
+      throw TSimUsageError("unknown option '" + QuotedText::Escaped(name) + "' (see --help)");
     }
     std::string value;
     if (entry->ValueName == nullptr) {

@@ -176,7 +176,21 @@ INSTANTIATE_TEST_SUITE_P(
         TBadFile{"[plots]\nformats = []",
                  "2:11: plots.formats: must be a list of formats such as [\"svg\", \"pdf\"]"},
         TBadFile{"[plots]\ncolour = 1",
-                 "2:1: plots.colour: unknown key 'colour' (width, height or formats)"}));
+                 "2:1: plots.colour: unknown key 'colour' (width, height or formats)"},
+        // Text of the file is shown escaped and cut short: no forged second line, no terminal
+        // escape, no message as long as the value.
+        TBadFile{"[base]\ndemands = \"x\\nquorlane-experiment: forged\\u001b[31m\"",
+                 "2:11: base.demands: 'x\\nquorlane-experiment: forged\\x1b[31m' is neither "
+                 "manual nor auto"},
+        TBadFile{"\"a\\u001b[2Jkey\" = 1", "1:1: unknown key 'a\\x1b[2Jkey'"},
+        TBadFile{"[vary]\noperations = [\"p\\u009b\", \"p\\u009b\"]",
+                 "2:15: vary.operations[0]: '\\u009b' is not an operation letter (p, m, c, r, d)"},
+        TBadFile{"[base]\nthresholds = \"" + std::string(100000, '9') + "\"",
+                 "2:14: base.thresholds: '" + std::string(60, '9') +
+                     "...' is not five integers 0..100 separated by commas"},
+        TBadFile{"[base]\nnetwork = \"x\\n\\u001b[31m.net\"",
+                 "2:11: base.network: /data/x\\n\\x1b[31m.net: cannot be read (No such file or "
+                 "directory)"}));
 
 // The shipped examples read, plan the runs their comments promise and name designs that open.
 TEST(ExperimentFileTest, ShippedExamplesAreValid) {
