@@ -12,10 +12,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Files changed since the build would make the checkout's state differ from the build's, so
+# "-dirty" is left to the script's own test below.
 expected_commit=unknown
 if head=$(git -C "$root" rev-parse --verify -q HEAD 2>/dev/null); then
   expected_commit=$head
-  [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] || expected_commit=$head-dirty
 fi
 
 for program in "$@"; do
@@ -24,7 +25,7 @@ for program in "$@"; do
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version 2>"$work/err") ||
     fail "$name --version: exit $?"
   [ ! -s "$work/err" ] || fail "$name --version wrote to standard error: $(cat "$work/err")"
-  [ "$out" = "$name $version"$'\n'"commit $expected_commit" ] ||
+  [ "${out%-dirty}" = "$name $version"$'\n'"commit $expected_commit" ] ||
     fail "$name --version printed: $out (expected $name $version, commit $expected_commit)"
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --help 2>"$work/err") ||
     fail "$name --help: exit $?"
