@@ -42,6 +42,7 @@ struct TExperiment {
   static constexpr int LargestMaximumRuns = 1000000;
 
   std::string FilePath;      // the experiment file as given
+  std::string FileText;      // its content, for the manifest
   std::string OutputFolder;  // where the results go
   int Ticks = DefaultTicks;
   int WarmUp = 0;  // ticks at the start of each run that the per-run figures leave out

@@ -12,6 +12,7 @@
 #include "app/experiment/experiment_error.h"
 #include "app/experiment/experiment_plan.h"
 #include "app/experiment/experiment_tables.h"
+#include "app/experiment/manifest.h"
 #include "design/error.h"
 #include "design/file.h"
 #include "design/quoted_text.h"
@@ -26,8 +27,8 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
   int missing = 0;
   int firstMissing = 0;
   for (const TPlannedRun& run : plan.Runs) {
-    auto record = LoadRunRecord(experiment.OutputFolder, run.Id,
-                                ShellWords(RunArguments(experiment, plan, run)), experiment.Ticks);
+    auto record = LoadRunRecord(experiment.OutputFolder, RunIdentity(experiment, plan, run).Digest,
+                                experiment.Ticks);
     if (!record) {
       if (missing++ == 0) firstMissing = run.Id;
       continue;
@@ -36,8 +37,8 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
     collected.Run = &run;
     collected.Record = std::move(*record);
     collected.Rows = ParseTraceRows(collected.Record.Trace);
-    collected.Figures =
-        ComputeRunFigures(collected.Rows, collected.Record.Operations, experiment.WarmUp);
+    collected.Figures = ComputeRunFigures(collected.Rows, collected.Record.Operations,
+                                          collected.Record.OperationsByTick, experiment.WarmUp);
     runs.push_back(std::move(collected));
   }
   if (missing > 0) {
@@ -53,8 +54,8 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
 
 }  // namespace
 
-void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& plan,
-                       TCollected what) {
+void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& plan, TCollected what,
+                       const std::vector<std::string>& command) {
   const std::vector<TCollectedRun> runs = ReadRecords(experiment, plan);
   const fs::path folder(experiment.OutputFolder);
 
@@ -64,6 +65,7 @@ void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& pla
     files.emplace_back(folder / "runs.csv", RunsTable(experiment, plan, runs));
     files.emplace_back(folder / "ticks.csv", TicksTable(experiment, plan, runs));
     files.emplace_back(folder / "summary.csv", SummaryTable(experiment, plan, runs));
+    files.emplace_back(folder / "manifest.json", ManifestJson(experiment, plan, command));
   }
   {
     TOffscreenCharts qt;

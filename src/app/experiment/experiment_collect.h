@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct TExperiment;
 struct TExperimentPlan;
 
@@ -14,5 +17,7 @@ enum class TCollected {
 // sessions give the same files, byte for byte. Each file is replaced in one piece. Throws
 // TExperimentError when a run has no complete record (naming how many and the first) or a file
 // cannot be written. Each output is whole: its old content or its new one.
+// With the tables comes manifest.json, naming the command that made them.
 void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& plan,
-                       TCollected what = TCollected::Everything);
+                       TCollected what = TCollected::Everything,
+                       const std::vector<std::string>& command = {});

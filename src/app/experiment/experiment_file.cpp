@@ -397,6 +397,7 @@ TExperiment TFileReader::Read(const std::string& text) {
 
   TExperiment experiment;
   experiment.FilePath = Path;
+  experiment.FileText = text;
   const toml::node* ticks = root.get("ticks");
   const toml::node* warmUp = root.get("warm-up");
   const toml::node* replications = root.get("replications");

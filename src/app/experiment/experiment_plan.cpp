@@ -1,7 +1,24 @@
 #include "app/experiment/experiment_plan.h"
 
+#include "version/version.h"
+
 TExperimentPlan PlanExperiment(const TExperiment& experiment) {
+  return PlanExperiment(experiment, QuorlaneBuildId());
+}
+
+TExperimentPlan PlanExperiment(const TExperiment& experiment, const std::string& build) {
   TExperimentPlan plan;
+  plan.Build = build;
+  // Each design once, however many runs read it.
+  for (std::size_t k = 0; k + 1 < experiment.BaseArguments.size(); k += 2) {
+    if (NamesDesign(experiment.BaseArguments[k])) {
+      AddDesignDigest(experiment.BaseArguments[k + 1], plan.Designs);
+    }
+  }
+  for (const TVariedSetting& setting : experiment.Varied) {
+    if (!NamesDesign("--" + setting.Name)) continue;
+    for (const TSettingValue& value : setting.Values) AddDesignDigest(value.Argument, plan.Designs);
+  }
   const long long count = experiment.CombinationCount();
   std::vector<int> index(experiment.Varied.size(), 0);
   plan.Combinations.reserve(static_cast<std::size_t>(count));
@@ -44,4 +61,9 @@ std::vector<std::string> RunArguments(const TExperiment& experiment, const TExpe
   arguments.push_back("--seed");
   arguments.push_back(std::to_string(run.Seed));
   return arguments;
+}
+
+TRunIdentity RunIdentity(const TExperiment& experiment, const TExperimentPlan& plan,
+                         const TPlannedRun& run) {
+  return IdentifyRun(RunArguments(experiment, plan, run), plan.Build, plan.Designs);
 }

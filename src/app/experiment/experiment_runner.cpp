@@ -15,6 +15,7 @@
 #include "app/experiment/experiment_tables.h"
 #include "app/experiment/output_folder.h"
 #include "app/experiment/progress_bar.h"
+#include "app/experiment/record_reuse.h"
 #include "app/experiment/run_pool.h"
 #include "app/experiment/run_record.h"
 #include "app/experiment/slurm_job.h"
@@ -66,23 +67,12 @@ void CheckCombinations(const TExperiment& experiment, const TExperimentPlan& pla
   }
 }
 
-// The planned runs that have no complete record yet, of one array task or of all.
-std::vector<const TPlannedRun*> PendingRuns(const TExperiment& experiment,
-                                            const TExperimentPlan& plan, int task, int tasks) {
-  std::vector<const TPlannedRun*> pending;
-  for (const TPlannedRun& run : plan.Runs) {
-    if (tasks > 0 && (run.Id - 1) % tasks != task - 1) continue;
-    const std::string command = ShellWords(RunArguments(experiment, plan, run));
-    if (!LoadRunRecord(experiment.OutputFolder, run.Id, command, experiment.Ticks)) {
-      pending.push_back(&run);
-    }
-  }
-  return pending;
-}
-
 int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
                 const TExperimentOptions& options, std::ostream& err, bool terminal) {
-  const auto pending = PendingRuns(experiment, plan, options.Task, options.TaskCount);
+  const TRecordReuse reuse = CheckRecords(experiment, plan, options.Task, options.TaskCount);
+  const auto& pending = reuse.Pending;
+  // What an earlier session left is reused only where it still holds, and the program says so.
+  if (reuse.FoundRecords()) err << Prefix << reuse.Summary() << '\n';
   const int jobs = options.Jobs.value_or(AvailableCores());
   std::unique_ptr<TProgressBar> bar;
   if (terminal && options.TaskCount == 0) {
@@ -102,10 +92,11 @@ int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
   return ExitDone;
 }
 
-int Collect(const TExperiment& experiment, const TExperimentPlan& plan, std::ostream& err,
+int Collect(const TExperiment& experiment, const TExperimentPlan& plan,
+            const std::vector<std::string>& command, std::ostream& err,
             TCollected what = TCollected::Everything) {
   try {
-    CollectExperiment(experiment, plan, what);
+    CollectExperiment(experiment, plan, what, command);
   } catch (const TExperimentError& error) {
     err << Prefix << error.what() << '\n';
     return ExitFailed;
@@ -114,7 +105,8 @@ int Collect(const TExperiment& experiment, const TExperimentPlan& plan, std::ost
 }
 
 int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan, const TSlurmJob& job,
-             const TExperimentOptions& options, std::ostream& out, std::ostream& err) {
+             const TExperimentOptions& options, const std::vector<std::string>& command,
+             std::ostream& out, std::ostream& err) {
   const std::string script = SlurmScriptPath(job.OutputFolder);
   try {
     // The tasks start side by side; their folders are there before the first one.
@@ -139,7 +131,7 @@ int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan, const T
     err << Prefix << "sbatch --wait " << script << " ended with status " << status
         << " (see the task logs in " << fs::path(script).parent_path().string() << ")\n";
   }
-  const int collected = Collect(experiment, plan, err);
+  const int collected = Collect(experiment, plan, command, err);
   return status != 0 ? ExitFailed : collected;
 }
 
@@ -175,9 +167,13 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
     return ExitBadInput;
   }
 
-  if (options.Slurm || options.Submit) return SlurmJob(experiment, plan, job, options, out, err);
-  if (options.Collect) return Collect(experiment, plan, err);
-  if (options.Plot) return Collect(experiment, plan, err, TCollected::Plots);
+  std::vector<std::string> command = {"quorlane-experiment"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  if (options.Slurm || options.Submit) {
+    return SlurmJob(experiment, plan, job, options, command, out, err);
+  }
+  if (options.Collect) return Collect(experiment, plan, command, err);
+  if (options.Plot) return Collect(experiment, plan, command, err, TCollected::Plots);
   try {
     MakeOutputFolder(experiment.OutputFolder);
   } catch (const TExperimentError& error) {
@@ -186,5 +182,5 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
   }
   const int worked = WorkPending(experiment, plan, options, err, terminal);
   if (worked != ExitDone || options.TaskCount > 0) return worked;
-  return Collect(experiment, plan, err);
+  return Collect(experiment, plan, command, err);
 }

@@ -19,22 +19,28 @@ class TRunObserver : public TSimTickObserver {
 
   void BeforeTick(const TSimulation& simulation) override {
     Trace.BeforeTick(simulation);
+    Tick = simulation.TickCount;
     CycleRuns = simulation.Running && simulation.Network && !simulation.Network->IsEmpty() &&
                 simulation.IsCycleDue() && simulation.Settings.SelfOrganizationEnabled;
   }
   void AfterTick(const TSimulation& simulation) override {
     Trace.AfterTick(simulation);
-    if (CycleRuns) Operations += simulation.OperationCount;
+    if (CycleRuns && simulation.OperationCount > 0) {
+      Operations += simulation.OperationCount;
+      OperationsByTick.emplace_back(Tick, simulation.OperationCount);
+    }
   }
 
   TSimTrace Trace;
   bool CycleRuns = false;
+  long long Tick = 0;
   long long Operations = 0;
+  std::vector<std::pair<long long, long long>> OperationsByTick;
 };
 
 }  // namespace
 
-TRunRecord ExecuteRun(int id, const std::vector<std::string>& arguments) {
+TRunRecord ExecuteRun(const TRunIdentity& identity, const std::vector<std::string>& arguments) {
   const TSimOptions options = ParseSimOptions(arguments);
   TSimSession session(options);
   std::ostringstream trace;
@@ -43,9 +49,10 @@ TRunRecord ExecuteRun(int id, const std::vector<std::string>& arguments) {
   session.Run(&observer);
 
   TRunRecord record;
-  record.Id = id;
+  record.Identity = identity;
   record.Command = ShellWords(arguments);
   record.Operations = observer.Operations;
+  record.OperationsByTick = std::move(observer.OperationsByTick);
   record.Trace = trace.str();
   return record;
 }

@@ -16,6 +16,8 @@ const TFigureInfo Figures[FigureCount] = {
     {"replicas", "Replicas after the last tick", "Replicas (count)"},
     {"operation_count", "Self-organization operations over the run",
      "Migrations and replications (count)"},
+    {"operation_count_after_warm_up", "Self-organization operations after the warm-up",
+     "Migrations and replications (count)"},
     {"activity_mean", "Mean self-organization activity",
      "Mean activity (operations per 100 fragments)"},
     {"ticks_worked", "Ticks worked", "Ticks worked (count)"},
@@ -86,6 +88,7 @@ std::vector<TTraceRow> ParseTraceRows(const std::string& trace) {
 }
 
 TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
+                              const std::vector<std::pair<long long, long long>>& operationsByTick,
                               int warmUp) {
   TRange response;
   TRange resource;
@@ -107,6 +110,16 @@ TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long oper
     figures[static_cast<std::size_t>(TFigure::Replicas)] = rows.back().Replicas;
   }
   figures[static_cast<std::size_t>(TFigure::OperationCount)] = static_cast<double>(operations);
+  // A run that continues a saved design starts at the design's tick, not at 0.
+  long long afterWarmUp = 0;
+  if (static_cast<std::size_t>(std::max(warmUp, 0)) < rows.size()) {
+    const long long firstCounted = rows[static_cast<std::size_t>(std::max(warmUp, 0))].Tick;
+    for (const auto& [tick, count] : operationsByTick) {
+      if (tick >= firstCounted) afterWarmUp += count;
+    }
+  }
+  figures[static_cast<std::size_t>(TFigure::OperationCountAfterWarmUp)] =
+      static_cast<double>(afterWarmUp);
   figures[static_cast<std::size_t>(TFigure::ActivityMean)] = activity.Mean();
   figures[static_cast<std::size_t>(TFigure::TicksWorked)] = static_cast<double>(rows.size());
   return figures;

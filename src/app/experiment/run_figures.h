@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One row of a run's trace, as numbers. A tick without a network samples nothing.
@@ -29,10 +30,11 @@ enum class TFigure {
   Fragments,
   Replicas,
   OperationCount,
+  OperationCountAfterWarmUp,
   ActivityMean,
   TicksWorked,
 };
-constexpr std::size_t FigureCount = 11;
+constexpr std::size_t FigureCount = 12;
 
 struct TFigureInfo {
   const char* Column;  // in runs.csv and summary.csv, and in plot file names
@@ -46,7 +48,10 @@ const TFigureInfo& FigureInfo(std::size_t figure);
 using TRunFigures = std::array<std::optional<double>, FigureCount>;
 
 // Mean, minimum and maximum of response and resource over the ticks after the warm-up; the
-// fragments and replicas after the last tick; the operations of the whole run; the mean activity
-// over the ticks after the warm-up; the number of ticks the run worked. A figure without samples
-// has no value.
-TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations, int warmUp);
+// fragments and replicas after the last tick; the operations of the whole run and of the ticks
+// after the warm-up (from the ticks whose cycles counted operations, with their counts); the mean
+// activity over the ticks after the warm-up; the number of ticks the run worked. A figure without
+// samples has no value.
+TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
+                              const std::vector<std::pair<long long, long long>>& operationsByTick,
+                              int warmUp);

@@ -92,8 +92,9 @@ void Work(const TExperiment& experiment, const TExperimentPlan& plan,
     const TPlannedRun& run = *runs[index];
     const std::vector<std::string> arguments = RunArguments(experiment, plan, run);
     try {
-      const TRunRecord record = ExecuteRun(run.Id, arguments);
-      TDesignFile::WriteAtomically(RunRecordPath(experiment.OutputFolder, run.Id),
+      const TRunIdentity identity = RunIdentity(experiment, plan, run);
+      const TRunRecord record = ExecuteRun(identity, arguments);
+      TDesignFile::WriteAtomically(RunRecordPath(experiment.OutputFolder, identity.Digest),
                                    FormatRunRecord(record));
       state.Finished();
     } catch (const TDesignError& error) {

@@ -1,8 +1,5 @@
 #include "app/experiment/run_record.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -10,24 +7,30 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/experiment/sha256_text.h"
 #include "app/sim/sim_trace.h"
 
 namespace {
 
 constexpr const char* Magic = "quorlane-experiment run";
 
-bool ReadLine(std::istringstream& in, const std::string& key, std::string& value) {
+// A line "KEY VALUE"; with mayBeEmpty also a line of the key alone.
+bool ReadLine(std::istringstream& in, const std::string& key, std::string& value,
+              bool mayBeEmpty = false) {
   std::string line;
-  if (!std::getline(in, line) || line.rfind(key + " ", 0) != 0) return false;
+  if (!std::getline(in, line)) return false;
+  if (mayBeEmpty && line == key) {
+    value.clear();
+    return true;
+  }
+  if (line.rfind(key + " ", 0) != 0) return false;
   value = line.substr(key.size() + 1);
   return true;
 }
 
 // The SHA-256 of a record's text, in hexadecimal: any change to a stored record shows.
 std::string Checksum(const std::string& text) {
-  const QByteArray digest = QCryptographicHash::hash(
-      QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), QCryptographicHash::Sha256);
-  return digest.toHex().toStdString();
+  return Sha256Hex(text);
 }
 
 // An int as the trace writes one: no sign but '-', no leading zero, no other character.
@@ -73,16 +76,64 @@ bool IsCompleteTrace(const std::string& trace, int ticks) {
 }
 
 std::string RecordBody(const TRunRecord& record) {
-  return "run " + std::to_string(record.Id) + "\ncommand " + record.Command + "\noperations " +
-         std::to_string(record.Operations) + "\n";
+  std::string body = "identity " + record.Identity.Digest + "\nsettings " +
+                     record.Identity.Settings + "\nbuild " + record.Identity.Build + "\n";
+  for (const TDesignDigest& design : record.Identity.Designs) {
+    body += "design " + design.Sha256 + " " + design.Path + "\n";
+  }
+  body += "command " + record.Command + "\noperations " + std::to_string(record.Operations) +
+          "\noperations-by-tick";
+  for (const auto& [tick, count] : record.OperationsByTick) {
+    body += " " + std::to_string(tick) + ":" + std::to_string(count);
+  }
+  return body + "\n";
+}
+
+// A whole number of the record, nothing before or after it.
+bool IsCount(const std::string& text, long long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+bool ParseOperationsByTick(const std::string& text,
+                           std::vector<std::pair<long long, long long>>& operations) {
+  std::istringstream in(text);
+  std::string item;
+  while (in >> item) {
+    const std::size_t colon = item.find(':');
+    long long tick = 0;
+    long long count = 0;
+    if (colon == std::string::npos || !IsCount(item.substr(0, colon), tick) ||
+        !IsCount(item.substr(colon + 1), count)) {
+      return false;
+    }
+    operations.emplace_back(tick, count);
+  }
+  return true;
+}
+
+// The lines before the command: the identity as the record states it.
+bool ReadIdentity(std::istringstream& in, TRunIdentity& identity) {
+  std::string line;
+  if (!std::getline(in, line) || line != Magic) return false;
+  if (!ReadLine(in, "identity", identity.Digest) || !ReadLine(in, "settings", identity.Settings) ||
+      !ReadLine(in, "build", identity.Build)) {
+    return false;
+  }
+  while (in.peek() == 'd') {
+    std::string design;
+    if (!ReadLine(in, "design", design)) return false;
+    const std::size_t space = design.find(' ');
+    if (space == std::string::npos) return false;
+    identity.Designs.push_back({design.substr(space + 1), design.substr(0, space)});
+  }
+  return true;
 }
 
 }  // namespace
 
-std::string RunRecordPath(const std::string& outputFolder, int id) {
-  char name[32];
-  std::snprintf(name, sizeof(name), "%06d.run", id);
-  return (std::filesystem::path(outputFolder) / "runs" / name).string();
+std::string RunRecordPath(const std::string& outputFolder, const std::string& digest) {
+  return (std::filesystem::path(outputFolder) / "runs" / (digest + ".run")).string();
 }
 
 std::string FormatRunRecord(const TRunRecord& record) {
@@ -91,30 +142,23 @@ std::string FormatRunRecord(const TRunRecord& record) {
          record.Trace;
 }
 
-std::optional<TRunRecord> ParseRunRecord(const std::string& text, int id,
-                                         const std::string& command, int ticks) {
+std::optional<TRunRecord> ParseRunRecord(const std::string& text, const std::string& digest,
+                                         int ticks) {
   std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != Magic) return std::nullopt;
   TRunRecord record;
-  std::string idText;
   std::string operations;
+  std::string byTick;
   std::string checksum;
-  if (!ReadLine(in, "run", idText) || !ReadLine(in, "command", record.Command) ||
-      !ReadLine(in, "operations", operations) || !ReadLine(in, "checksum", checksum)) {
+  if (!ReadIdentity(in, record.Identity) || !ReadLine(in, "command", record.Command) ||
+      !ReadLine(in, "operations", operations) ||
+      !ReadLine(in, "operations-by-tick", byTick, true) || !ReadLine(in, "checksum", checksum)) {
     return std::nullopt;
   }
-  if (idText != std::to_string(id) || record.Command != command) {
+  if (record.Identity.Digest != digest) return std::nullopt;
+  if (!IsCount(operations, record.Operations) ||
+      !ParseOperationsByTick(byTick, record.OperationsByTick)) {
     return std::nullopt;
   }
-  try {
-    std::size_t used = 0;
-    record.Operations = std::stoll(operations, &used);
-    if (used != operations.size() || record.Operations < 0) return std::nullopt;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  record.Id = id;
   const std::streamoff at = in.tellg();
   if (at < 0) return std::nullopt;
   record.Trace = text.substr(static_cast<std::size_t>(at));
@@ -125,11 +169,24 @@ std::optional<TRunRecord> ParseRunRecord(const std::string& text, int id,
   return record;
 }
 
-std::optional<TRunRecord> LoadRunRecord(const std::string& outputFolder, int id,
-                                        const std::string& command, int ticks) {
-  std::ifstream in(RunRecordPath(outputFolder, id), std::ios::binary);
+std::optional<TRunRecord> LoadRunRecord(const std::string& outputFolder, const std::string& digest,
+                                        int ticks) {
+  std::ifstream in(RunRecordPath(outputFolder, digest), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  return ParseRunRecord(text.str(), id, command, ticks);
+  return ParseRunRecord(text.str(), digest, ticks);
+}
+
+std::optional<TRunIdentity> PeekRunIdentity(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  // The identity stands in the first lines; a few kilobytes hold them.
+  std::string head(16384, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(file.gcount()));
+  std::istringstream in(head);
+  TRunIdentity identity;
+  if (!ReadIdentity(in, identity)) return std::nullopt;
+  return identity;
 }

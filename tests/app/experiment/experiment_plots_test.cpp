@@ -34,7 +34,7 @@ std::vector<TCollectedRun> MadeUpRuns(const TExperimentPlan& plan, int ticks) {
       row.Resource = static_cast<int>(run.Seed % 2) * 5;
       collected.Rows.push_back(row);
     }
-    collected.Figures = ComputeRunFigures(collected.Rows, static_cast<long long>(run.Seed), 0);
+    collected.Figures = ComputeRunFigures(collected.Rows, static_cast<long long>(run.Seed), {}, 0);
     runs.push_back(std::move(collected));
   }
   return runs;
@@ -199,7 +199,11 @@ TEST_F(ExperimentPlotOutputTest, PlotRedrawsFromTheRecordsAndRunsNothing) {
   WriteText(File, SmallSweep);
   ASSERT_EQ(RunExperiment({File, "--output", Out}).Status, 0);
   const auto before = Outputs(Out);
-  const auto recordTime = fs::last_write_time(RunRecordPath(Out, 1));
+  const TExperiment experiment = ReadExperimentFile(File);
+  const TExperimentPlan plan = PlanExperiment(experiment);
+  const std::string first = RunRecordPath(Out, RunIdentity(experiment, plan, plan.Runs[0]).Digest);
+  const std::string fourth = RunRecordPath(Out, RunIdentity(experiment, plan, plan.Runs[3]).Digest);
+  const auto recordTime = fs::last_write_time(first);
   fs::remove_all(fs::path(Out) / "plots");
   fs::remove(fs::path(Out) / "runs.csv");
 
@@ -209,12 +213,12 @@ TEST_F(ExperimentPlotOutputTest, PlotRedrawsFromTheRecordsAndRunsNothing) {
   EXPECT_EQ(after.count("runs.csv"), 0u) << "the tables are left as they are";
   after["runs.csv"] = before.at("runs.csv");
   EXPECT_EQ(after, before) << "the same plots, byte for byte";
-  EXPECT_EQ(fs::last_write_time(RunRecordPath(Out, 1)), recordTime);
+  EXPECT_EQ(fs::last_write_time(first), recordTime);
 
   // Without every record there is nothing to draw, and nothing is run to get it.
-  fs::remove(RunRecordPath(Out, 4));
+  fs::remove(fourth);
   run = RunExperiment({File, "--output", Out, "--plot"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("1 of 12 runs have no complete result"), std::string::npos) << run.Err;
-  EXPECT_FALSE(fs::exists(RunRecordPath(Out, 4)));
+  EXPECT_FALSE(fs::exists(fourth));
 }

@@ -31,11 +31,22 @@ class ExperimentRunTest : public ::testing::Test {
   void SetUp() override { WriteText(File, SmallSweep); }
 
   // The experiment worked locally into a folder of the test.
-  std::map<std::string, std::string> Local(const std::string& name, const std::string& jobs) {
+  // Quiet when not on a terminal, unless earlier records were there (then says what it reuses).
+  std::map<std::string, std::string> Local(const std::string& name, const std::string& jobs,
+                                           const std::string& says = "") {
     const TExperimentRun run = RunExperiment({File, "--output", Folder / name, "--jobs", jobs});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out + run.Err, "") << "quiet when not on a terminal";
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, says.empty() ? "" : "quorlane-experiment: " + says + "\n");
     return Outputs(Folder / name);
+  }
+
+  // The record of the run with this id in a folder of the test.
+  fs::path Record(const std::string& name, int id) {
+    const TExperiment experiment = ReadExperimentFile(File);
+    const TExperimentPlan plan = PlanExperiment(experiment);
+    const TPlannedRun& run = plan.Runs[static_cast<std::size_t>(id - 1)];
+    return RunRecordPath(Folder / name, RunIdentity(experiment, plan, run).Digest);
   }
 
   TTestFolder Folder;
@@ -138,7 +149,7 @@ TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
   EXPECT_EQ(line,
             "run,combination,replication_level,thresholds,seed,response_mean,response_min,"
             "response_max,resource_mean,resource_min,resource_max,fragments,replicas,"
-            "operation_count,activity_mean,ticks_worked");
+            "operation_count,operation_count_after_warm_up,activity_mean,ticks_worked");
   std::getline(runs, line);
   EXPECT_EQ(line.rfind("1,1,20,\"75,50,50,50,5\",1,", 0), 0u) << line;
   int rows = 1;
@@ -170,7 +181,7 @@ TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
 TEST_F(ExperimentRunTest, ResumeSkipsCompleteRunsAndRedoesMissingDamagedAndStaleOnes) {
   const auto first = Local("out", "4");
   const std::string out = Folder / "out";
-  auto record = [&](int id) { return fs::path(RunRecordPath(out, id)); };
+  auto record = [&](int id) { return Record("out", id); };
   const auto untouched = fs::last_write_time(record(1));
   const std::string whole = ReadText(record(5));
 
@@ -192,11 +203,12 @@ TEST_F(ExperimentRunTest, ResumeSkipsCompleteRunsAndRedoesMissingDamagedAndStale
   damaged[row] = damaged[row] == '9' ? '8' : static_cast<char>(damaged[row] + 1);
   WriteText(record(10), damaged);
 
-  EXPECT_EQ(Local("out", "4"), first);
+  EXPECT_EQ(Local("out", "4", "12 runs: 7 reused, 5 to run (1 new, 4 with a damaged record)"),
+            first);
   EXPECT_EQ(ReadText(record(5)), whole);
   EXPECT_EQ(ReadText(record(9)), nine);
   EXPECT_EQ(ReadText(record(10)), ten);
-  EXPECT_EQ(ReadText(record(2)).rfind("quorlane-experiment run\nrun 2\n", 0), 0u);
+  EXPECT_EQ(ReadText(record(2)).rfind("quorlane-experiment run\nidentity ", 0), 0u);
   EXPECT_EQ(ReadText(record(7)).find("--seed 9"), std::string::npos);
   EXPECT_EQ(fs::last_write_time(record(1)), untouched) << "a complete run is not worked again";
 }
@@ -229,9 +241,10 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
   const auto outputs = Local("out", "4");
   std::vector<std::string> stems = {"response", "resource"};
   for (const char* setting : {"replication-level", "thresholds"}) {
-    for (const char* figure : {"response_mean", "response_min", "response_max", "resource_mean",
-                               "resource_min", "resource_max", "fragments", "replicas",
-                               "operation_count", "activity_mean", "ticks_worked"}) {
+    for (const char* figure :
+         {"response_mean", "response_min", "response_max", "resource_mean", "resource_min",
+          "resource_max", "fragments", "replicas", "operation_count",
+          "operation_count_after_warm_up", "activity_mean", "ticks_worked"}) {
       stems.push_back(std::string(figure) + "-by-" + setting);
     }
   }
@@ -243,6 +256,7 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
     EXPECT_EQ(png.substr(1, 3), "PNG") << stem;
   }
   EXPECT_EQ(outputs.size(), 3 + 2 * stems.size()) << "no other plots";
+  EXPECT_TRUE(fs::exists(Folder / "out/manifest.json"));
   // Both open as pictures of the chart's size.
   TOffscreenCharts qt;
   for (const char* stem : {"response", "operation_count-by-thresholds"}) {
@@ -380,7 +394,9 @@ TEST_F(ExperimentRunTest, OnATerminalAProgressBarCountsTheRuns) {
   // Resumed with every run done, the bar starts full.
   std::ostringstream again;
   ASSERT_EQ(RunQuorlaneExperiment({File, "--output", Folder / "out"}, out, again, true), 0);
-  EXPECT_EQ(again.str().rfind("\r12/12 runs [", 0), 0u) << again.str();
+  EXPECT_EQ(
+      again.str().rfind("quorlane-experiment: 12 runs: 12 reused, 0 to run\n\r12/12 runs [", 0), 0u)
+      << again.str();
 }
 
 TEST_F(ExperimentRunTest, SlurmScriptIsWrittenAndAMissingSbatchIsReported) {

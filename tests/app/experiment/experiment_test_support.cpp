@@ -66,6 +66,8 @@ std::map<std::string, std::string> Outputs(const fs::path& folder) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = fs::relative(entry.path(), folder).string();
     if (relative.rfind("runs/", 0) == 0 || relative.rfind("slurm/", 0) == 0) continue;
+    // The manifest names the session's date, host and command.
+    if (relative == "manifest.json") continue;
     files[relative] = ReadText(entry.path());
   }
   return files;

@@ -32,7 +32,8 @@ TExperimentRun RunExperiment(const std::vector<std::string>& arguments);
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
-// Every output of an experiment (tables and plots, not the run records), by path in the folder.
+// Every output of an experiment (tables and plots, not the run records nor the manifest), by
+// path in the folder.
 std::map<std::string, std::string> Outputs(const std::filesystem::path& folder);
 
 // A small sweep: 2 replication levels x 2 threshold sets, 3 seeds, 30 ticks (12 runs).

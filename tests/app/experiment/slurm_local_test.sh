@@ -66,7 +66,7 @@ cd "$work/cwd"
 "$program" "$experiment" --output "$work/slurm" --submit
 
 status=0
-diff -r --exclude=slurm "$work/local" "$work/slurm" || status=1
+diff -r --exclude=slurm --exclude=manifest.json "$work/local" "$work/slurm" || status=1
 logs=$(find "$work/slurm/slurm" -name 'task-*.log' | wc -l)
 if [ "$logs" -ne 4 ]; then
   echo "expected the logs of 4 array tasks, found $logs"
@@ -103,7 +103,7 @@ TOML
 out="$work/out dir \"q\" \$(touch PWNED) 50% für #1'x'"
 "$program" "$small" --output "$work/small-local" --jobs 2
 if "$program" "$small" --output "$out" --submit; then
-  diff -r --exclude=slurm "$work/small-local" "$out" || status=1
+  diff -r --exclude=slurm --exclude=manifest.json "$work/small-local" "$out" || status=1
   for task in 1 2; do
     log="$out/slurm/task-$task.log"
     if [ ! -f "$log" ]; then
