@@ -9,18 +9,17 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <random>
 #include <streambuf>
 #include <system_error>
 #include <vector>
 
 #include "design/error.h"
+#include "design/output_target.h"
 #include "design/quoted_text.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* TemporaryMark = ".saving-";
 constexpr std::size_t TemporarySuffixLength = 6;
@@ -33,58 +32,35 @@ std::string Reason(int error) {
   throw TDesignError(QuotedText::Path(path) + ": cannot be saved (" + why + ")");
 }
 
-// Where a save to path really writes: the file a symbolic link names, and its folder.
-struct TTarget {
-  fs::path File;
-  fs::path Folder;
-  bool Exists = false;
-  struct stat Status {};
-};
-
-TTarget Resolve(const std::string& path) {
-  if (path.empty()) FailWrite(path, "no file name");
-  TTarget target;
-  target.File = path;
-  std::error_code error;
-  if (fs::is_symlink(fs::symlink_status(target.File, error))) {
-    const fs::path resolved = fs::weakly_canonical(target.File, error);
-    if (!error) target.File = resolved;
-  }
-  target.Folder = target.File.parent_path();
-  if (target.Folder.empty()) target.Folder = ".";
-  if (::stat(target.File.c_str(), &target.Status) == 0) {
-    target.Exists = true;
-    if (S_ISDIR(target.Status.st_mode)) FailWrite(path, "it is a folder");
-    if (!S_ISREG(target.Status.st_mode)) FailWrite(path, "it is not a regular file");
-  } else if (errno != ENOENT) {
-    FailWrite(path, Reason(errno));
-  }
-  return target;
-}
-
-std::string TemporaryPrefix(const TTarget& target) {
-  return "." + target.File.filename().string() + TemporaryMark;
+std::string TemporaryPrefix(const TOutputTarget& target) {
+  return "." + target.Name() + TemporaryMark;
 }
 
 // A temporary file of an earlier save that was killed before its end: nobody holds its lock.
 // A save in progress holds it until it is done, so its file is left alone.
-void RemoveIfAbandoned(const fs::path& file) {
-  const int handle = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+void RemoveIfAbandoned(int folder, const std::string& name) {
+  const int handle = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (handle < 0) return;
   struct stat opened {};
   struct stat named {};
   if (::fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) &&
-      ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+      ::flock(handle, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
       named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
-    ::unlink(file.c_str());
+    ::unlinkat(folder, name.c_str(), 0);
   }
   ::close(handle);
 }
 
-void RemoveAbandonedTemporaries(const TTarget& target) {
+void RemoveAbandonedTemporaries(const TOutputTarget& target) {
   const std::string prefix = TemporaryPrefix(target);
-  DIR* folder = ::opendir(target.Folder.c_str());
-  if (folder == nullptr) return;
+  const int listing = ::openat(target.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* folder = ::fdopendir(listing);
+  if (folder == nullptr) {
+    ::close(listing);
+    return;
+  }
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string name = entry->d_name;
@@ -94,34 +70,55 @@ void RemoveAbandonedTemporaries(const TTarget& target) {
     }
   }
   ::closedir(folder);
-  for (const std::string& name : names) RemoveIfAbandoned(target.Folder / name);
+  for (const std::string& name : names) RemoveIfAbandoned(target.Folder(), name);
 }
 
-// Gives the new file the owner and group of the file it replaces.
-void KeepOwner(const std::string& path, int handle, const TTarget& target) {
+// Gives the new file the owner and group of the file it replaces. Done as soon as the file is
+// made, so that a save that could not keep them is refused before any work is spent on it.
+void KeepOwner(const std::string& path, int handle, const TOutputTarget& target) {
   struct stat made {};
   if (::fstat(handle, &made) != 0) FailWrite(path, Reason(errno));
-  if ((made.st_uid != target.Status.st_uid || made.st_gid != target.Status.st_gid) &&
-      ::fchown(handle, target.Status.st_uid, target.Status.st_gid) != 0) {
+  const struct stat& old = target.Status();
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+      ::fchown(handle, old.st_uid, old.st_gid) != 0) {
     FailWrite(path, "its owner and group cannot be kept: " + Reason(errno));
   }
 }
 
-// Creates a new temporary file for target and returns its descriptor and name. It is made
-// with mode 0666 for the system to apply the user's umask (and a folder's default ACL), as for
-// any new file; reading the umask would mean changing it, which other threads would see.
-int CreateTemporary(const std::string& path, const TTarget& target, std::string& name) {
+// The permissions a new file gets from the user's umask, read without changing it (changing
+// it, even for a moment, would show in other threads' new files).
+mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof(line), status) != nullptr) {
+      unsigned int value = 0;
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value & 0777);
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return 0666 & ~mask;
+}
+
+// Creates a new temporary file for target and returns its descriptor and name. Only its owner
+// may read it while it is written: a trace that ends up private never shows through a file
+// everyone may open. It gets the final permissions when it takes the old file's place.
+int CreateTemporary(const std::string& path, const TOutputTarget& target, std::string& name) {
   static constexpr char Letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 chance(std::random_device{}() ^
                                       static_cast<std::uint64_t>(::getpid()));
-  const std::string prefix = (target.Folder / TemporaryPrefix(target)).string();
+  const std::string prefix = TemporaryPrefix(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = prefix;
     for (std::size_t k = 0; k < TemporarySuffixLength; ++k) {
       name += Letters[chance() % (sizeof(Letters) - 1)];
     }
-    const int handle = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int handle = ::openat(target.Folder(), name.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (handle >= 0) return handle;
     if (errno != EEXIST) FailWrite(path, Reason(errno));
   }
@@ -171,7 +168,7 @@ class TDescriptorBuffer : public std::streambuf {
 
 class TAtomicFile::TState {
  public:
-  TTarget Target;
+  std::unique_ptr<TOutputTarget> Target;
   std::string TemporaryName;
   int Handle = -1;
   bool Committed = false;
@@ -181,17 +178,19 @@ class TAtomicFile::TState {
 
 TAtomicFile::TAtomicFile(const std::string& path)
     : PathName(path), State(std::make_unique<TState>()) {
-  State->Target = Resolve(path);
-  RemoveAbandonedTemporaries(State->Target);
+  State->Target = std::make_unique<TOutputTarget>(path);
+  const TOutputTarget& target = *State->Target;
+  RemoveAbandonedTemporaries(target);
   // The lock tells a later save that this file is in use. Another save that cleans up between
   // creation and flock may remove the name, so the name is checked and the file made anew then.
   for (int attempt = 0; attempt < 10; ++attempt) {
     std::string name;
-    const int handle = CreateTemporary(path, State->Target, name);
+    const int handle = CreateTemporary(path, target, name);
     ::flock(handle, LOCK_EX);
     struct stat opened {};
     struct stat named {};
-    if (::fstat(handle, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+    if (::fstat(handle, &opened) == 0 &&
+        ::fstatat(target.Folder(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
       State->Handle = handle;
       State->TemporaryName = name;
@@ -200,13 +199,16 @@ TAtomicFile::TAtomicFile(const std::string& path)
     ::close(handle);
   }
   if (State->Handle < 0) FailWrite(path, "the temporary file kept disappearing");
+  if (target.Exists()) KeepOwner(path, State->Handle, target);
   State->Buffer = std::make_unique<TDescriptorBuffer>(State->Handle);
   State->Out = std::make_unique<std::ostream>(State->Buffer.get());
 }
 
 TAtomicFile::~TAtomicFile() {
   if (State->Handle >= 0) ::close(State->Handle);
-  if (!State->Committed && !State->TemporaryName.empty()) ::unlink(State->TemporaryName.c_str());
+  if (!State->Committed && !State->TemporaryName.empty()) {
+    ::unlinkat(State->Target->Folder(), State->TemporaryName.c_str(), 0);
+  }
 }
 
 std::ostream& TAtomicFile::Stream() {
@@ -218,24 +220,23 @@ void TAtomicFile::Commit() {
   if (const int error = State->Buffer->Error(); error != 0) FailWrite(PathName, Reason(error));
   if (!*State->Out) FailWrite(PathName, "the text could not be written");
   const int handle = State->Handle;
-  const TTarget& target = State->Target;
-  if (target.Exists) {
-    // The new file takes the old one's place for everyone who used it: same owner and group,
-    // same permissions. Where the owner cannot be kept (another user's file), the file is
-    // left to its owner rather than silently taken over.
-    KeepOwner(PathName, handle, target);
-    if (::fchmod(handle, target.Status.st_mode & 07777) != 0) FailWrite(PathName, Reason(errno));
-  }
+  const TOutputTarget& target = *State->Target;
+  // The new file takes the old one's place for everyone who used it: same owner and group (kept
+  // when the file was made), same permissions; a new file gets those of the user's umask.
+  const mode_t mode = target.Exists() ? target.Status().st_mode & 07777 : NewFileMode();
+  if (::fchmod(handle, mode) != 0) FailWrite(PathName, Reason(errno));
   if (::fsync(handle) != 0) FailWrite(PathName, Reason(errno));
-  // Renamed while still open, so the lock keeps a concurrent clean-up away until the end.
-  if (::rename(State->TemporaryName.c_str(), target.File.c_str()) != 0) {
+  // Renamed while still open, so the lock keeps a concurrent clean-up away until the end; in
+  // the folder opened at the start, onto the name found then.
+  if (::renameat(target.Folder(), State->TemporaryName.c_str(), target.Folder(),
+                 target.Name().c_str()) != 0) {
     FailWrite(PathName, Reason(errno));
   }
   State->Committed = true;
   State->Handle = -1;
   ::close(handle);
   // Make the rename itself durable.
-  const int folderHandle = ::open(target.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderHandle = ::openat(target.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderHandle >= 0) {
     ::fsync(folderHandle);
     ::close(folderHandle);
@@ -243,16 +244,16 @@ void TAtomicFile::Commit() {
 }
 
 void TAtomicFile::Check(const std::string& path) {
-  const TTarget target = Resolve(path);
+  const TOutputTarget target(path);
   std::string name;
   const int handle = CreateTemporary(path, target, name);
   try {
-    if (target.Exists) KeepOwner(path, handle, target);
+    if (target.Exists()) KeepOwner(path, handle, target);
   } catch (...) {
     ::close(handle);
-    ::unlink(name.c_str());
+    ::unlinkat(target.Folder(), name.c_str(), 0);
     throw;
   }
   ::close(handle);
-  ::unlink(name.c_str());
+  ::unlinkat(target.Folder(), name.c_str(), 0);
 }

@@ -56,7 +56,10 @@ class RunnerOutputs : public ::testing::Test {
 TEST_F(RunnerOutputs, NoOutputNamesTheInputOrAnotherOutput) {
   fs::create_symlink(Input, PathOf("link.net"));
   fs::create_hard_link(Input, PathOf("hard.net"));
+  fs::create_symlink(PathOf("new-through-link.csv"), PathOf("dangling"));
   const std::string spelled = (Folder / "." / "input.net").string();
+  // Files that do not exist yet, under spellings relative to this process's folder and not.
+  const std::string relative = fs::relative(PathOf("a.csv")).string();
   const struct {
     std::vector<std::string> Arguments;
     std::string Message;
@@ -71,6 +74,17 @@ TEST_F(RunnerOutputs, NoOutputNamesTheInputOrAnotherOutput) {
        "--trace names the --network input '" + Input + "'"},
       {{"--trace", PathOf("out"), "--save", PathOf("out")},
        "--save and --trace name the same file '" + PathOf("out") + "'"},
+      {{"--trace", relative, "--state", "./" + relative},
+       "--trace and --state name the same file '" + relative + "'"},
+      {{"--trace", relative, "--save", PathOf("a.csv")},
+       "--save and --trace name the same file '" + PathOf("a.csv") + "'"},
+      {{"--trace", PathOf("no-folder/../a.csv"), "--state", relative},
+       "--trace and --state name the same file '" + PathOf("no-folder/../a.csv") + "'"},
+      {{"--state", PathOf("dangling"), "--trace", PathOf("new-through-link.csv")},
+       "--trace and --state name the same file '" + PathOf("new-through-link.csv") + "'"},
+      {{"--trace", "-", "--state", "-"}, "--trace and --state both name standard output '-'"},
+      {{"--save", "-"},
+       "--save: '-' would be standard output, which takes no design (./- names a file called -)"},
   };
   for (const auto& item : cases) {
     const TSimRun run = RunSim(item.Arguments);
@@ -78,7 +92,10 @@ TEST_F(RunnerOutputs, NoOutputNamesTheInputOrAnotherOutput) {
     EXPECT_EQ(run.Err, "quorlane-sim: " + item.Message + "\n");
     EXPECT_EQ(Contents(Input), InputText) << item.Message;
   }
-  EXPECT_FALSE(fs::exists(PathOf("out")));
+  for (const char* name : {"out", "a.csv", "new-through-link.csv", "-"}) {
+    EXPECT_FALSE(fs::exists(PathOf(name))) << name;
+  }
+  EXPECT_FALSE(fs::exists("-"));
 }
 
 // A device or a pipe named as an output is refused, not replaced by a regular file (as the
@@ -142,6 +159,59 @@ TEST_F(RunnerOutputs, ASuccessfulRunReplacesTheOutputs) {
   EXPECT_EQ(text.rfind("tick,response,resource,", 0), 0u) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"input.net", "trace.csv"}));
+}
+
+// An output whose owner cannot be kept (another user's file in a folder everyone may write to)
+// is refused before the first tick, as a save is, not after the whole run: nothing is written.
+// Runs quorlane-sim as another user, which needs the superuser.
+TEST_F(RunnerOutputs, AnOutputWhoseOwnerCannotBeKeptIsRefusedBeforeTheFirstTick) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs the superuser and setpriv to run as another user";
+  }
+  fs::permissions(Folder, fs::perms::all | fs::perms::sticky_bit);
+  for (const char* option : {"--trace", "--state"}) {
+    const std::string theirs = PathOf(std::string("theirs") + option);
+    WriteFile(theirs, "root's own\n");
+    fs::permissions(theirs, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                ~fs::perms::others_exec);
+    const std::string other = PathOf(std::string("other") + option);
+    const std::string errors = PathOf("errors");
+    const std::string command =
+        std::string("/usr/bin/setpriv --reuid=4321 --regid=4321 --clear-groups ") +
+        QUORLANE_SIM_PATH + " --ticks 100 " + option + " '" + theirs + "' " +
+        (std::string(option) == "--trace" ? "--state" : "--trace") + " '" + other + "' 2>'" +
+        errors + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << option << ' ' << status;
+    EXPECT_EQ(Contents(errors), "quorlane-sim: " + theirs +
+                                    ": cannot be saved (its owner and group cannot be kept: "
+                                    "Operation not permitted)\n");
+    EXPECT_EQ(Contents(theirs), "root's own\n");
+    EXPECT_FALSE(fs::exists(other)) << option << ": the run went on";
+    fs::remove(errors);
+  }
+}
+
+// A symbolic link that another user planted under an output's name is not followed, so root's
+// run cannot be aimed at a file only root may write. Giving a link away needs the superuser.
+TEST_F(RunnerOutputs, ALinkThatAnotherUserOwnsIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the right to give a link to another user";
+  fs::permissions(Folder, fs::perms::all | fs::perms::sticky_bit);
+  const std::string protectedFile = PathOf("root-only");
+  WriteFile(protectedFile, "root's own\n");
+  fs::permissions(protectedFile, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string link = PathOf("trace.csv");
+  fs::create_symlink(protectedFile, link);
+  ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+  for (const char* option : {"--save", "--trace", "--state"}) {
+    const TSimRun run = RunSim({"--ticks", "3", option, link});
+    EXPECT_EQ(run.Status, 1) << option;
+    EXPECT_EQ(run.Err, "quorlane-sim: " + link +
+                           ": cannot be saved (it is a symbolic link that another user owns; "
+                           "name the file it points to)\n");
+    EXPECT_EQ(Contents(protectedFile), "root's own\n") << option;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << option;
+  }
 }
 
 // A run whose result could not be saved is refused before its first tick, instead of failing

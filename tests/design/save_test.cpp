@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "design/atomic_file.h"
 #include "design/error.h"
 #include "session.h"
 
@@ -155,6 +156,82 @@ TEST_F(DesignSave, ANewFileFollowsTheUmask) {
   EXPECT_EQ(during, 027);
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The temporary file of a save is its owner's alone while it is written, however the file ends
+// up: another user cannot read through it what the final permissions would deny them.
+TEST_F(DesignSave, TheTemporaryFileIsPrivateUntilItTakesTheOldOnesPlace) {
+  const mode_t previous = ::umask(022);
+  const std::string kept = PathOf("kept.csv");
+  { std::ofstream(kept) << "old"; }
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read);
+  const struct {
+    std::string Path;
+    fs::perms Final;
+  } cases[] = {
+      {PathOf("new.csv"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read},
+      {kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                 fs::perms::group_write | fs::perms::others_read},
+  };
+  for (const auto& item : cases) {
+    TAtomicFile file(item.Path);
+    file.Stream() << "new";
+    std::vector<fs::path> temporaries;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+      if (entry.path().filename().string().find(".saving-") != std::string::npos) {
+        temporaries.push_back(entry.path());
+      }
+    }
+    ASSERT_EQ(temporaries.size(), 1u) << item.Path;
+    EXPECT_EQ(fs::status(temporaries[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << item.Path;
+    file.Commit();
+    EXPECT_EQ(fs::status(item.Path).permissions() & fs::perms::all, item.Final) << item.Path;
+    EXPECT_EQ(Contents(item.Path), "new");
+  }
+  ::umask(previous);
+}
+
+// A symbolic link that another user owns is not followed by a save: someone who may write to a
+// shared folder could otherwise aim the save, root's as well, at any file. It is refused, and
+// both the link and the file it points to stay as they were. Giving a link to another user
+// needs the superuser.
+TEST_F(DesignSave, ASymbolicLinkThatAnotherUserOwnsIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the right to give a link to another user";
+  const fs::path shared = Folder / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const std::string protectedFile = PathOf("root-only.conf");
+  { std::ofstream(protectedFile) << "root's own"; }
+  fs::permissions(protectedFile, fs::perms::owner_read | fs::perms::owner_write);
+  for (const char* name : {"planted.net", "chain.net"}) {
+    const std::string link = (shared / name).string();
+    fs::create_symlink(
+        std::string(name) == "chain.net" ? (shared / "planted.net").string() : protectedFile, link);
+    ASSERT_EQ(::lchown(link.c_str(), 4321, 4321), 0);
+  }
+  // A link of the user's own that leads to one of another user's is refused as well.
+  const std::string own = (shared / "own.net").string();
+  fs::create_symlink(shared / "planted.net", own);
+  for (const std::string& path :
+       {(shared / "planted.net").string(), (shared / "chain.net").string(), own}) {
+    EXPECT_EQ(SaveError(path), path +
+                                   ": cannot be saved (it is a symbolic link that another "
+                                   "user owns; name the file it points to)");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+  }
+  EXPECT_EQ(Contents(protectedFile), "root's own");
+  EXPECT_EQ(fs::status(protectedFile).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(shared)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"chain.net", "own.net", "planted.net"}));
 }
 
 // Something that is not a regular file is refused and stays what it is.

@@ -2,6 +2,8 @@
 // trace format, row for row what the runner writes for the same actions; File > Export
 // Graphs... writes the two graphs as an SVG or PNG picture of the chosen size. Both write
 // atomically and report a failure in one message.
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -116,6 +118,36 @@ class ShellExportTest : public QObject {
     QVERIFY(!program.MainForm->ExportCommands->WriteTrace(program.Active(), missing));
     QVERIFY2(message.startsWith("Cannot export to \"" + missing + "\": "), qPrintable(message));
     QVERIFY(!QFile::exists(missing));
+  }
+
+  // An export is written as a design is saved: privately until it is complete, and never
+  // through a link that another user planted under its name (giving a link away needs root).
+  void ExportsDoNotFollowAnotherUsersLink() {
+    if (::geteuid() != 0) QSKIP("needs the right to give a link to another user");
+    TProgramFixture program(InstallNetworkWindowViews);
+    QTemporaryDir folder;
+    const QString target = folder.filePath("root-only");
+    {
+      QFile file(target);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("root's own\n");
+    }
+    const QString link = folder.filePath("trace.csv");
+    QVERIFY(QFile::link(target, link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), 4321, 4321), 0);
+    QString message;
+    TModalAnswerer::AnswerNextModal([&message](QWidget& box) {
+      if (auto* warning = qobject_cast<QMessageBox*>(&box)) {
+        message = warning->text();
+        warning->accept();
+      }
+    });
+    QVERIFY(!program.MainForm->ExportCommands->WriteTrace(program.Active(), link));
+    QCOMPARE(message, "Cannot export to \"" + link +
+                          "\": it is a symbolic link that another user owns; name the file it "
+                          "points to.");
+    QCOMPARE(ReadAll(target), QByteArray("root's own\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
   }
 
   void GraphsExportAtTheChosenSize() {

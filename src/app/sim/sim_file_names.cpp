@@ -6,20 +6,18 @@
 #include <system_error>
 #include <vector>
 
+#include "design/output_target.h"
 #include "design/quoted_text.h"
 
 namespace {
 
+// Whether two names are one file: the same file where one exists already, else the same place
+// as a save would resolve them (absolute, normalized, links followed as a save follows them).
 bool SameFile(const std::string& a, const std::string& b) {
   if (a == "-" || b == "-") return false;
-  if (a == b) return true;
   std::error_code error;
   if (std::filesystem::equivalent(a, b, error)) return true;
-  // Files that do not exist yet: compare where they would be made.
-  const auto whereA = std::filesystem::weakly_canonical(a, error);
-  if (error) return false;
-  const auto whereB = std::filesystem::weakly_canonical(b, error);
-  return !error && whereA == whereB;
+  return OutputIdentity(a) == OutputIdentity(b);
 }
 
 struct TNamedFile {
@@ -32,6 +30,16 @@ struct TNamedFile {
 void CheckSimFileNames(const TSimOptions& options) {
   const std::vector<TNamedFile> outputs = {
       {"--save", options.SavePath}, {"--trace", options.TracePath}, {"--state", options.StatePath}};
+  // Standard output takes one output at most, and never a design.
+  if (options.SavePath && *options.SavePath == "-") {
+    throw TSimUsageError(
+        "--save: '-' would be standard output, which takes no design (./- names a "
+        "file called -)");
+  }
+  if (options.TracePath && options.StatePath && *options.TracePath == "-" &&
+      *options.StatePath == "-") {
+    throw TSimUsageError("--trace and --state both name standard output '-'");
+  }
   for (const TNamedFile& output : outputs) {
     if (output.Path && options.NetworkPath && SameFile(*options.NetworkPath, *output.Path)) {
       throw TSimUsageError(std::string(output.Option) + " names the --network input '" +

@@ -1,12 +1,16 @@
 #include "ui/export/figure_file.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include "design/atomic_file.h"
+#include "design/error.h"
+#include "design/quoted_text.h"
 
 TFigureFormat FigureFormatOf(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -93,14 +97,22 @@ std::optional<QString> WriteFigure(const QString& fileName, QSize size, QSize na
   return WriteFileAtomically(fileName, bytes);
 }
 
+// Written as designs are (TAtomicFile): a private temporary file, links of other users not
+// followed, the old file's owner and permissions kept.
 std::optional<QString> WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
+  const std::string path = QFile::encodeName(fileName).toStdString();
+  try {
+    TAtomicFile file(path);
+    file.Stream().write(bytes.constData(), bytes.size());
+    file.Commit();
+  } catch (const TDesignError& error) {
+    // "PATH: cannot be saved (REASON)": the callers name the file themselves.
+    std::string reason = error.what();
+    const std::string prefix = QuotedText::Path(path) + ": cannot be saved (";
+    if (reason.rfind(prefix, 0) == 0 && reason.back() == ')') {
+      reason = reason.substr(prefix.size(), reason.size() - prefix.size() - 1);
+    }
+    return QFile::decodeName(reason.c_str());
   }
-  if (!file.commit()) return file.errorString();
   return std::nullopt;
 }
