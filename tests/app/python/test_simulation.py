@@ -214,3 +214,15 @@ def test_help_reads_as_a_manual():
                 assert member.__doc__, cls.__name__ + "." + name
     assert quorlane.__version__
     assert quorlane.__commit__
+
+
+def test_without_pandas_tables_are_dicts_of_lists(monkeypatch):
+    monkeypatch.setattr(quorlane, "_pandas", lambda: None)
+    sim = quorlane.Simulation(**SELF_ORGANIZING)
+    trace = sim.run(20)
+    nodes = sim.nodes()
+    assert isinstance(nodes, dict)
+    assert nodes["id"] == [node["id"] for node in sim.state()["nodes"]]
+    assert len(trace.columns()["tick"]) == 20
+    with pytest.raises(ImportError, match="python3-pandas"):
+        trace.to_pandas()

@@ -223,6 +223,7 @@ class Simulation:
     quorlane-sim's options without the leading -- and with _ for -:
 
 {settings}
+
     Values are given as on the command line (strings or numbers); lists such
     as frequencies=[10, 5, 10, 5, 3, 10] may be lists, and an off|on setting
     may be True or False. A setting that is None is left out. Bad settings
