@@ -1,13 +1,14 @@
 // libFuzzer target for the load path of design files: any text either is refused with a
 // TDesignError, or opens into a simulation that saves, opens again and saves to the same
 // bytes, also after it ran. Anything else (another exception, a crash, undefined behaviour or
-// a leak under the sanitizers, a state that does not save or comes back different) is a
-// finding.
+// a leak under the sanitizers, a state that does not save or comes back different, a file that
+// reads otherwise than its text) is a finding.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "design/error.h"
@@ -45,10 +46,39 @@ void ExpectSavesAndReopens(const TSimulation& simulation, const char* when) {
   }
 }
 
+// What opening gives: the saved text of the design, or the message that refused it.
+std::string Outcome(const std::function<TLoadedDesign(TSimulationSettings&, TRandom&)>& open) {
+  TSimulationSettings settings;
+  TRandom random;
+  try {
+    TLoadedDesign loaded = open(settings, random);
+    loaded.ApplyProgramState(settings, random);
+    return TDesignWriter::ToText(*loaded.Simulation);
+  } catch (const TDesignError& error) {
+    return std::string("refused: ") + error.what();
+  }
+}
+
+// A file, read in pieces, opens as its text does, or is refused with the same message.
+void ExpectTheFileReadsAsItsText(const std::string& text) {
+  std::string copy = text;
+  std::FILE* file = fmemopen(copy.data(), copy.size(), "rb");
+  if (file == nullptr) return;
+  const std::string fromFile = Outcome([file](TSimulationSettings& settings, TRandom& random) {
+    return TDesignReader::FromFile(file, settings, random);
+  });
+  std::fclose(file);
+  const std::string fromText = Outcome([&text](TSimulationSettings& settings, TRandom& random) {
+    return TDesignReader::FromText(text, settings, random);
+  });
+  if (fromFile != fromText) Finding("the file reads otherwise than its text: " + fromFile);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  if (size > 0) ExpectTheFileReadsAsItsText(text);
   TSimulationSettings settings;
   TRandom random;
   TLoadedDesign loaded;

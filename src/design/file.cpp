@@ -25,9 +25,14 @@ std::string Reason(int error) {
   throw TDesignError(QuotedText::Path(path) + ": cannot be read (" + why + ")");
 }
 
+std::string LargerThanTheLimit() {
+  return "is not a network design (larger than " +
+         std::to_string(DesignFormat::MaximumFileSize / (1024 * 1024)) + " MB)";
+}
+
 }  // namespace
 
-std::string TDesignFile::ReadText(const std::string& path) {
+std::FILE* TDesignFile::Open(const std::string& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error) FailRead(path, Reason(error.value()));
@@ -36,28 +41,41 @@ std::string TDesignFile::ReadText(const std::string& path) {
 
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) FailRead(path, Reason(errno));
+  struct stat opened {};
+  if (fstat(fileno(file), &opened) == 0 && S_ISREG(opened.st_mode) &&
+      static_cast<unsigned long long>(opened.st_size) > DesignFormat::MaximumFileSize) {
+    std::fclose(file);
+    throw TDesignError(QuotedText::Path(path) + ": " + LargerThanTheLimit());
+  }
+  return file;
+}
+
+std::string TDesignFile::ReadRest(std::FILE* file) {
   std::string text;
   char buffer[65536];
-  bool tooLarge = false;
-  int readError = 0;
   for (;;) {
     const std::size_t count = std::fread(buffer, 1, sizeof(buffer), file);
     text.append(buffer, count);
-    if (text.size() > DesignFormat::MaximumFileSize) {
-      tooLarge = true;
-      break;
-    }
+    if (text.size() > DesignFormat::MaximumFileSize) throw TDesignError(LargerThanTheLimit());
     if (count < sizeof(buffer)) {
-      if (std::ferror(file)) readError = errno != 0 ? errno : EIO;
-      break;
+      if (std::ferror(file)) {
+        throw TDesignError("cannot be read (" + Reason(errno != 0 ? errno : EIO) + ")");
+      }
+      return text;
     }
+  }
+}
+
+std::string TDesignFile::ReadText(const std::string& path) {
+  std::FILE* file = Open(path);
+  std::string text;
+  try {
+    text = ReadRest(file);
+  } catch (const TDesignError& error) {
+    std::fclose(file);
+    throw TDesignError(QuotedText::Path(path) + ": " + error.what());
   }
   std::fclose(file);
-  if (tooLarge) {
-    throw TDesignError(QuotedText::Path(path) + ": is not a network design (larger than " +
-                       std::to_string(DesignFormat::MaximumFileSize / (1024 * 1024)) + " MB)");
-  }
-  if (readError != 0) FailRead(path, Reason(readError));
   return text;
 }
 

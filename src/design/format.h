@@ -13,15 +13,22 @@ inline constexpr int Version = 1;
 // the current number of nodes still carry values that apply again when a node is added.
 inline constexpr int NodeSlots = 9;
 
-// Bounds that keep a hostile or damaged file from exhausting memory or time.
+// Bounds that keep a hostile or damaged file from exhausting memory or time, in reading and in
+// running. The program makes no design beyond them: it makes at most ten fragments of five
+// clusters on each of nine nodes, and each of those at most once on every node (4 050 clusters).
 inline constexpr std::size_t MaximumFileSize = 64u * 1024u * 1024u;
 inline constexpr int MaximumNesting = 16;
 inline constexpr int MaximumFragmentsPerNode = 1000;
 inline constexpr int MaximumClustersPerFragment = 1000;
-inline constexpr int MaximumClusters = 100000;
+// The work of a tick grows with the clusters times the fragments of a node (see README.md).
+inline constexpr int MaximumClusters = 5000;
 inline constexpr int MaximumHistoryLength = 10000000;
-// No list in a design is longer than a history, and even the largest design the program makes
-// holds well under a million objects and lists.
+// No list in a design is longer than a history. Besides its histories (which are read apart),
+// a design at the limits above holds under a million objects and lists, under a million object
+// members and under three million values, and no object has thirty members.
 inline constexpr std::size_t MaximumListLength = MaximumHistoryLength;
-inline constexpr long long MaximumContainers = 4000000;
+inline constexpr long long MaximumContainers = 1000000;
+inline constexpr std::size_t MaximumMembersPerObject = 1000;
+inline constexpr long long MaximumMembers = 1500000;
+inline constexpr long long MaximumValues = 4000000;
 }  // namespace DesignFormat

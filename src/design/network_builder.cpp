@@ -1,6 +1,7 @@
 #include "design/network_builder.h"
 
 #include <map>
+#include <utility>
 
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
@@ -176,5 +177,18 @@ std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(const TDesignNetwork& des
   }
   network->SelectedNode = design.SelectedNode;
   network->SelectedLink = design.SelectedLink;
+  return network;
+}
+
+std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(TDesignNetwork&& design,
+                                                       const TSimulationSettings& settings,
+                                                       TRandom& random) {
+  std::vector<int> response = std::move(design.ResponseHistory);
+  std::vector<int> resource = std::move(design.ResourceHistory);
+  design.ResponseHistory.clear();
+  design.ResourceHistory.clear();
+  std::unique_ptr<TNetwork> network = Build(std::as_const(design), settings, random);
+  network->ResponseHistory = std::move(response);
+  network->ResourceHistory = std::move(resource);
   return network;
 }

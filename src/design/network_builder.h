@@ -16,4 +16,7 @@ class TDesignNetworkBuilder {
  public:
   static std::unique_ptr<TNetwork> Build(const TDesignNetwork& design,
                                          const TSimulationSettings& settings, TRandom& random);
+  // The same, with the histories moved rather than copied.
+  static std::unique_ptr<TNetwork> Build(TDesignNetwork&& design,
+                                         const TSimulationSettings& settings, TRandom& random);
 };

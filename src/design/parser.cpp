@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,7 +246,31 @@ TDesignLink ParseLink(const TDesignJsonField& field) {
   return link;
 }
 
-std::vector<int> ParseHistory(const TDesignJsonField& field) {
+// The histories read apart from the document, where there are such.
+struct THistoriesApart {
+  std::optional<TDesignHistoryList>* Response = nullptr;
+  std::optional<TDesignHistoryList>* Resource = nullptr;
+};
+
+// A history read apart from the document, checked as the document's list would be.
+std::vector<int> ParseHistory(const TDesignJsonField& field, TDesignHistoryList& read) {
+  if (read.Entries > static_cast<std::size_t>(DesignFormat::MaximumHistoryLength)) {
+    field.Fail("has " + std::to_string(read.Entries) + " entries, expected 0 to " +
+               std::to_string(DesignFormat::MaximumHistoryLength));
+  }
+  if (read.FirstOddEntry) {
+    // Not a whole number in the range, which the check of the entry says.
+    const TDesignJsonField entry(read.OddEntry,
+                                 field.Place() + "[" + std::to_string(*read.FirstOddEntry) + "]");
+    entry.Int(0, IntMax);
+    entry.Fail("is not a sample");
+  }
+  return std::move(read.Values);
+}
+
+std::vector<int> ParseHistory(const TDesignJsonField& field,
+                              std::optional<TDesignHistoryList>* apart) {
+  if (apart != nullptr && apart->has_value()) return ParseHistory(field, **apart);
   const std::size_t size = field.ArraySize(0, DesignFormat::MaximumHistoryLength);
   std::vector<int> history(size);
   const nlohmann::json& values = field.Value();
@@ -384,17 +409,17 @@ void CheckCopyGroups(const TDesignJsonField& nodesField, const TDesignNetwork& n
   }
 }
 
-TDesignNetwork ParseNetwork(const TDesignJsonField& field) {
+TDesignNetwork ParseNetwork(const TDesignJsonField& field, const THistoriesApart& apart) {
   TDesignNetwork network;
   network.PathInfoMode = field.Member("path_info_mode").Int(0, 3);
   network.NodeIdCounter = field.Member("node_id_counter").Int(0, DesignFormat::NodeSlots);
   network.LinkIdCounter = field.Member("link_id_counter").Int(0, CounterLimit);
   network.SelectedNode = field.Member("selected_node").Int(-1, IntMax);
   network.SelectedLink = field.Member("selected_link").Int(-1, IntMax);
-  network.ResponseHistory = ParseHistory(field.Member("response_history"));
+  network.ResponseHistory = ParseHistory(field.Member("response_history"), apart.Response);
   network.FastestResponse = field.Member("fastest_response").Int(0, ResponseTimeLimit);
   network.SlowestResponse = field.Member("slowest_response").Int(0, ResponseTimeLimit);
-  network.ResourceHistory = ParseHistory(field.Member("resource_history"));
+  network.ResourceHistory = ParseHistory(field.Member("resource_history"), apart.Resource);
   network.MinimumUsage = field.Member("minimum_usage").Int(0, IntMax);
   network.MaximumUsage = field.Member("maximum_usage").Int(0, IntMax);
   if (network.ResponseHistory.size() != network.ResourceHistory.size()) {
@@ -541,17 +566,7 @@ TDesignSimulation ParseSimulation(const TDesignJsonField& field) {
   return simulation;
 }
 
-}  // namespace
-
-TDesign TDesignParser::ParseText(const std::string& text) {
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    throw TDesignError("is not a network design (the file is empty)");
-  }
-  const nlohmann::json document = TDesignJsonReader::Read(text);
-  return ParseDocument(document);
-}
-
-TDesign TDesignParser::ParseDocument(const nlohmann::json& document) {
+TDesign ParseWholeDocument(const nlohmann::json& document, const THistoriesApart& apart) {
   const TDesignJsonField root(document, "");
   const std::string notADesign =
       std::string("is not a network design (no \"format\": \"") + DesignFormat::Name + "\")";
@@ -572,7 +587,7 @@ TDesign TDesignParser::ParseDocument(const nlohmann::json& document) {
   design.Simulation = ParseSimulation(root.Member("simulation"));
   const TDesignJsonField network = root.Member("network");
   if (!network.Value().is_null()) {
-    design.Network = ParseNetwork(network);
+    design.Network = ParseNetwork(network, apart);
     const TDesignNetwork& parsed = *design.Network;
     const std::size_t ticks = static_cast<std::size_t>(design.Simulation.TickCount);
     if (parsed.ResponseHistory.size() > ticks) {
@@ -582,4 +597,21 @@ TDesign TDesignParser::ParseDocument(const nlohmann::json& document) {
     }
   }
   return design;
+}
+
+}  // namespace
+
+TDesign TDesignParser::ParseText(const std::string& text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    throw TDesignError("is not a network design (the file is empty)");
+  }
+  return ParseJson(TDesignJsonReader::Read(text));
+}
+
+TDesign TDesignParser::ParseJson(TDesignJson&& json) {
+  return ParseWholeDocument(json.Document, {&json.ResponseHistory, &json.ResourceHistory});
+}
+
+TDesign TDesignParser::ParseDocument(const nlohmann::json& document) {
+  return ParseWholeDocument(document, {});
 }

@@ -1,11 +1,18 @@
 #include "design/reader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <new>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "design/error.h"
 #include "design/file.h"
+#include "design/json_reader.h"
 #include "design/network_builder.h"
 #include "design/parser.h"
 #include "design/quoted_text.h"
@@ -13,25 +20,48 @@
 #include "model/random.h"
 #include "simulation/simulation.h"
 
-TLoadedDesign TDesignReader::FromText(const std::string& text, TSimulationSettings& settings,
-                                      TRandom& random) {
-  const TDesign design = TDesignParser::ParseText(text);
+namespace {
+
+TLoadedDesign Build(TDesign&& design, TSimulationSettings& settings, TRandom& random) {
   TLoadedDesign loaded;
   loaded.Program = design.Program;
   loaded.State = design.Simulation;
   loaded.Simulation = std::make_unique<TSimulation>(settings, random);
   TLoadedDesign::RestoreState(design.Simulation, *loaded.Simulation);
   if (design.Network) {
-    loaded.Simulation->Network = TDesignNetworkBuilder::Build(*design.Network, settings, random);
+    loaded.Simulation->Network =
+        TDesignNetworkBuilder::Build(std::move(*design.Network), settings, random);
   }
   return loaded;
 }
 
+struct TFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+TLoadedDesign TDesignReader::FromText(const std::string& text, TSimulationSettings& settings,
+                                      TRandom& random) {
+  return Build(TDesignParser::ParseText(text), settings, random);
+}
+
+TLoadedDesign TDesignReader::FromFile(std::FILE* file, TSimulationSettings& settings,
+                                      TRandom& random) {
+  std::optional<TDesignJson> json = TDesignJsonReader::Read(file);
+  if (json) return Build(TDesignParser::ParseJson(std::move(*json)), settings, random);
+  // Only the whole text names the place of a problem with the JSON itself.
+  if (std::fseek(file, 0, SEEK_SET) != 0) {
+    throw TDesignError("cannot be read (" + std::generic_category().message(errno) + ")");
+  }
+  return FromText(TDesignFile::ReadRest(file), settings, random);
+}
+
 TLoadedDesign TDesignReader::Load(const std::string& path, TSimulationSettings& settings,
                                   TRandom& random) {
-  const std::string text = TDesignFile::ReadText(path);
+  const std::unique_ptr<std::FILE, TFileCloser> file(TDesignFile::Open(path));
   try {
-    return FromText(text, settings, random);
+    return FromFile(file.get(), settings, random);
   } catch (const TDesignError& error) {
     throw TDesignError(QuotedText::Path(path) + ": " + error.what());
   } catch (const nlohmann::json::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "design/loaded.h"
@@ -16,7 +17,9 @@ class TDesignReader {
  public:
   static TLoadedDesign Load(const std::string& path, TSimulationSettings& settings,
                             TRandom& random);
-  // The same for a design's text; the message of an error names no file.
+  // The same for a design's text, or for a file open at its start (read in pieces, without
+  // holding its text); the message of an error names no file.
   static TLoadedDesign FromText(const std::string& text, TSimulationSettings& settings,
                                 TRandom& random);
+  static TLoadedDesign FromFile(std::FILE* file, TSimulationSettings& settings, TRandom& random);
 };

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "design/error.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -189,6 +191,72 @@ TEST(DesignMalformed, TheIntactFixturesOpenAndWriteBackUnchanged) {
                            std::istreambuf_iterator<char>());
     EXPECT_EQ(TDesignWriter::ToText(*loaded.Simulation), text) << name;
   }
+}
+
+// Every fixture, read from its file in pieces, opens as its text does or is refused with the
+// same message.
+TEST(DesignMalformed, AFileReadsAsItsText) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Designs)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = entry.path().string();
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    TProgramState fromFile;
+    std::string loaded = LoadError(path, fromFile);
+    if (loaded.rfind(path + ": ", 0) == 0) loaded = loaded.substr(path.size() + 2);
+    std::string fromText = "(opened)";
+    try {
+      TProgramState program;
+      TDesignReader::FromText(text, program.Settings, program.Random);
+    } catch (const TDesignError& error) {
+      fromText = error.what();
+    }
+    EXPECT_EQ(loaded, fromText) << path;
+    ++files;
+  }
+  EXPECT_GT(files, 40);
+}
+
+// A design the program could not make, with more clusters than the work of a tick allows: two
+// nodes, each with six fragments of a thousand clusters.
+TEST(DesignMalformed, MoreClustersThanTheLimitAreRefused) {
+  std::ifstream file(Designs + "small.net", std::ios::binary);
+  nlohmann::json design = nlohmann::json::parse(file);
+  int id = 10;
+  for (auto& node : design["network"]["nodes"]) {
+    nlohmann::json fragment = node["fragments"][0];
+    fragment["copies"] = nlohmann::json::array();
+    fragment["replica"] = false;
+    const nlohmann::json cluster = fragment["clusters"][0];
+    fragment["clusters"] = nlohmann::json::array();
+    for (int k = 0; k < 1000; ++k) {
+      fragment["clusters"].push_back(cluster);
+      fragment["clusters"].back()["id"] = k;
+    }
+    node["fragments"] = nlohmann::json::array();
+    for (int f = 0; f < 3; ++f) {
+      fragment["id"] = id++;
+      node["fragments"].push_back(fragment);
+    }
+  }
+  TProgramState program;
+  const auto open = [&program](const nlohmann::json& document) {
+    try {
+      TDesignReader::FromText(document.dump(), program.Settings, program.Random);
+    } catch (const TDesignError& error) {
+      return std::string(error.what());
+    }
+    return std::string("(opened)");
+  };
+  EXPECT_EQ(open(design),
+            "network.nodes[1].fragments[2].clusters: too many clusters in the design (at most "
+            "5000)");
+  // At the limit it opens.
+  design["network"]["nodes"][1]["fragments"][2]["clusters"] = nlohmann::json::array();
+  EXPECT_EQ(open(design), "(opened)");
+  EXPECT_TRUE(program.Unchanged());
 }
 
 }  // namespace
