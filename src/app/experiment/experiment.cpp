@@ -29,8 +29,8 @@ std::string Product(const std::vector<std::size_t>& factors) {
 
 long long TExperiment::CombinationCount() const {
   long long count = 1;
-  for (const TVariedSetting& setting : Varied) {
-    count *= static_cast<long long>(setting.Values.size());
+  for (const TSettingGroup& group : Groups) {
+    count *= static_cast<long long>(group.Tuples.size());
     // Beyond any run limit already; keeps the product from overflowing.
     if (count > LargestMaximumRuns) return LargestMaximumRuns + 1LL;
   }
@@ -43,13 +43,13 @@ long long TExperiment::RunCount() const {
 
 std::string TExperiment::CombinationCountText() const {
   std::vector<std::size_t> factors;
-  for (const TVariedSetting& setting : Varied) factors.push_back(setting.Values.size());
+  for (const TSettingGroup& group : Groups) factors.push_back(group.Tuples.size());
   return Product(factors);
 }
 
 std::string TExperiment::RunCountText() const {
   std::vector<std::size_t> factors;
-  for (const TVariedSetting& setting : Varied) factors.push_back(setting.Values.size());
+  for (const TSettingGroup& group : Groups) factors.push_back(group.Tuples.size());
   factors.push_back(Seeds.size());
   return Product(factors);
 }

@@ -22,6 +22,15 @@ struct TVariedSetting {
   bool NeedsTheNetwork = false;
 };
 
+// Settings that vary together. Each tuple is one step of the group: for every member, the index
+// of its value, or -1 where the step does not set it (the base, or quorlane-sim's default,
+// holds). A setting of [vary] alone is a group of one; the settings of [vary.zip] take their
+// i-th values together; the entries of [[runs]] are the steps of one group.
+struct TSettingGroup {
+  std::vector<std::size_t> Members;  // indices into TExperiment::Varied
+  std::vector<std::vector<int>> Tuples;
+};
+
 // How the experiment goes to a Slurm cluster as an array job.
 struct TSlurmSettings {
   int Tasks = 0;  // array tasks; 0: one per run, at most DefaultMaximumTasks
@@ -52,6 +61,8 @@ struct TExperiment {
   std::vector<std::string> BaseArguments;
   // In the order of the file; the last one changes fastest from one combination to the next.
   std::vector<TVariedSetting> Varied;
+  // Every combination takes one step of each group; the last group changes fastest.
+  std::vector<TSettingGroup> Groups;
   TSlurmSettings Slurm;
   TPlotOptions Plots;
 

@@ -39,15 +39,27 @@ std::string SettingTitle(const std::string& name) {
   return name;
 }
 
+// Whether two varied settings change together (one [vary.zip] or [[runs]]).
+bool InOneGroup(const TExperiment& experiment, std::size_t a, std::size_t b) {
+  for (const TSettingGroup& group : experiment.Groups) {
+    const auto has = [&](std::size_t k) {
+      return std::find(group.Members.begin(), group.Members.end(), k) != group.Members.end();
+    };
+    if (has(a) && has(b)) return true;
+  }
+  return false;
+}
+
 // "replication-level=20, thresholds=75,50,50,50,5" for the settings of a combination other than
-// those left out.
+// those left out and the settings that change together with the first of them.
 std::string Label(const TExperiment& experiment, const std::vector<std::string>& values,
                   std::size_t leaveOut, std::size_t leaveOutToo = SIZE_MAX) {
   std::string label;
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (k == leaveOut || k == leaveOutToo) continue;
+    if (leaveOut != SIZE_MAX && InOneGroup(experiment, k, leaveOut)) continue;
     if (!label.empty()) label += ", ";
-    label += experiment.Varied[k].Name + "=" + values[k];
+    label += experiment.Varied[k].Name + "=" + (values[k].empty() ? "(not set)" : values[k]);
   }
   return label.empty() ? "all runs" : label;
 }
@@ -69,7 +81,9 @@ std::optional<std::size_t> PanelSetting(const TExperiment& experiment, std::size
                                         std::size_t xSetting) {
   if (lines <= MostLinesInOnePanel) return std::nullopt;
   for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
-    if (k != xSetting && experiment.Varied[k].Values.size() > 1) return k;
+    if (k == xSetting || experiment.Varied[k].Values.size() <= 1) continue;
+    if (xSetting != SIZE_MAX && InOneGroup(experiment, k, xSetting)) continue;
+    return k;
   }
   return std::nullopt;
 }
@@ -83,8 +97,10 @@ class TPanelBuilder {
       : Experiment(experiment), Chart(chart), Panel(panelSetting), X(xSetting) {}
 
   TChartSeries& Line(const std::vector<std::string>& values) {
-    const std::string panelName =
-        Panel ? Experiment.Varied[*Panel].Name + " = " + values[*Panel] : std::string();
+    const std::string panelName = Panel
+                                      ? Experiment.Varied[*Panel].Name + " = " +
+                                            (values[*Panel].empty() ? "(not set)" : values[*Panel])
+                                      : std::string();
     auto [panel, addedPanel] = PanelOf.emplace(panelName, Chart.Panels.size());
     if (addedPanel) {
       Chart.Panels.emplace_back();
@@ -198,13 +214,15 @@ TNamedChart AgainstSetting(const TExperiment& experiment, const TExperimentPlan&
   const std::size_t lines = groups.size() / std::max<std::size_t>(varied.Values.size(), 1);
   TPanelBuilder panels(experiment, chart, PanelSetting(experiment, lines, setting), setting);
   for (std::size_t c = 0; c < groups.size(); ++c) {
+    // A listed run that leaves the setting unset has no place on its axis.
+    const int index = plan.Combinations[c][setting];
+    if (index < 0) continue;
     TChartSeries& series = panels.Line(CombinationValues(experiment, plan, c));
     std::vector<double> figures;
     for (const TCollectedRun* run : groups[c]) {
       if (run->Figures[figure]) figures.push_back(*run->Figures[figure]);
     }
-    const auto index = static_cast<std::size_t>(plan.Combinations[c][setting]);
-    AddPoint(series, positions[index], Spread(figures), true);
+    AddPoint(series, positions[static_cast<std::size_t>(index)], Spread(figures), true);
   }
   return named;
 }

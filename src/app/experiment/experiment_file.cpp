@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -137,6 +138,10 @@ class TFileReader {
              const std::string& place) const;
   void ReadBase(const toml::table& table, TExperiment& experiment) const;
   void ReadVaried(const toml::table& table, TExperiment& experiment) const;
+  void ReadZip(const toml::node& node, const std::string& place, TExperiment& experiment) const;
+  void ReadRuns(const toml::node& node, TExperiment& experiment) const;
+  std::size_t AddVaried(TExperiment& experiment, TVariedSetting setting, const TOptionKind& kind,
+                        const toml::key& key, const std::string& place) const;
   TVariedSetting Sweep(const std::string& name, TValueKind kind, const toml::node& node,
                        const std::string& place) const;
   void ReadSlurm(const toml::table& table, TSlurmSettings& slurm) const;
@@ -278,6 +283,12 @@ TVariedSetting TFileReader::Sweep(const std::string& name, TValueKind kind, cons
     const long long step = WholeNumber(*range->get("step"), place + ".step", 1, INT_MAX);
     const long long last = WholeNumber(*range->get("last"), place + ".last", 0, INT_MAX);
     if (first > last) Fail(node.source(), place, "is an empty sweep (first is above last)");
+    if ((last - first) % step != 0) {
+      Fail(node.source(), place,
+           "the step " + std::to_string(step) + " from " + std::to_string(first) +
+               " misses last (" + std::to_string(last) + "): the values would end at " +
+               std::to_string(last - (last - first) % step));
+    }
     if ((last - first) / step >= TExperiment::LargestMaximumRuns) {
       Fail(node.source(), place, "has more values than any experiment may run");
     }
@@ -299,13 +310,114 @@ TVariedSetting TFileReader::Sweep(const std::string& name, TValueKind kind, cons
   return setting;
 }
 
+// A setting of [vary], [vary.zip] or [[runs]], once in all of them.
+std::size_t TFileReader::AddVaried(TExperiment& experiment, TVariedSetting setting,
+                                   const TOptionKind& kind, const toml::key& key,
+                                   const std::string& place) const {
+  for (const TVariedSetting& other : experiment.Varied) {
+    if (other.Name == setting.Name) {
+      Fail(key.source(), place, Quoted(setting.Name) + " is varied twice");
+    }
+  }
+  setting.NeedsTheNetwork = kind.NeedsTheNetwork;
+  experiment.Varied.push_back(std::move(setting));
+  return experiment.Varied.size() - 1;
+}
+
 void TFileReader::ReadVaried(const toml::table& table, TExperiment& experiment) const {
   for (const auto& [key, node] : InFileOrder(table)) {
     const std::string place = "vary." + std::string(key->str());
+    if (key->str() == "zip") {
+      ReadZip(*node, place, experiment);
+      continue;
+    }
     const TOptionKind& kind = Option(*key, place);
-    experiment.Varied.push_back(Sweep(kind.Name, kind.Kind, *node, place));
-    experiment.Varied.back().NeedsTheNetwork = kind.NeedsTheNetwork;
+    TSettingGroup group;
+    group.Members.push_back(
+        AddVaried(experiment, Sweep(kind.Name, kind.Kind, *node, place), kind, *key, place));
+    for (std::size_t k = 0; k < experiment.Varied.back().Values.size(); ++k) {
+      group.Tuples.push_back({static_cast<int>(k)});
+    }
+    experiment.Groups.push_back(std::move(group));
   }
+}
+
+// [vary.zip]: settings that take their first values together, then their second, ...
+void TFileReader::ReadZip(const toml::node& node, const std::string& place,
+                          TExperiment& experiment) const {
+  const toml::table* table = node.as_table();
+  if (table == nullptr || table->empty()) {
+    Fail(node.source(), place, "must be a table of settings varied together, each with a list");
+  }
+  TSettingGroup group;
+  std::size_t count = 0;
+  std::string first;
+  for (const auto& [key, item] : InFileOrder(*table)) {
+    const std::string itemPlace = place + "." + std::string(key->str());
+    const TOptionKind& kind = Option(*key, itemPlace);
+    const std::size_t index =
+        AddVaried(experiment, Sweep(kind.Name, kind.Kind, *item, itemPlace), kind, *key, itemPlace);
+    const std::size_t values = experiment.Varied[index].Values.size();
+    if (group.Members.empty()) {
+      count = values;
+      first = itemPlace;
+    } else if (values != count) {
+      Fail(item->source(), itemPlace,
+           "has " + std::to_string(values) + " values but " + first + " has " +
+               std::to_string(count) + " (settings varied together need as many values each)");
+    }
+    group.Members.push_back(index);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    group.Tuples.emplace_back(group.Members.size(), static_cast<int>(k));
+  }
+  experiment.Groups.push_back(std::move(group));
+}
+
+// [[runs]]: combinations listed one by one; a setting an entry leaves out is not set in it.
+void TFileReader::ReadRuns(const toml::node& node, TExperiment& experiment) const {
+  const toml::array* list = node.as_array();
+  if (list == nullptr || list->empty() || !list->is_array_of_tables()) {
+    Fail(node.source(), "runs", "must be a list of tables [[runs]], one per combination");
+  }
+  TSettingGroup group;
+  std::map<std::string, std::size_t> memberOf;  // setting name: position in group.Members
+  std::vector<std::map<std::size_t, int>> entries;
+  for (std::size_t r = 0; r < list->size(); ++r) {
+    const toml::table& entry = *list->get(r)->as_table();
+    const std::string entryPlace = "runs[" + std::to_string(r) + "]";
+    std::map<std::size_t, int> chosen;
+    for (const auto& [key, item] : InFileOrder(entry)) {
+      const std::string place = entryPlace + "." + std::string(key->str());
+      const TOptionKind& kind = Option(*key, place);
+      const TSettingValue value = OptionValue(kind.Name, kind.Kind, *item, place);
+      auto [member, added] = memberOf.emplace(kind.Name, group.Members.size());
+      if (added) {
+        TVariedSetting setting;
+        setting.Name = kind.Name;
+        group.Members.push_back(AddVaried(experiment, setting, kind, *key, place));
+      }
+      std::vector<TSettingValue>& values = experiment.Varied[group.Members[member->second]].Values;
+      std::size_t at = 0;
+      while (at < values.size() && values[at].Argument != value.Argument) ++at;
+      if (at == values.size()) values.push_back(value);
+      chosen[member->second] = static_cast<int>(at);
+    }
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      if (entries[e] == chosen) {
+        Fail(list->get(r)->source(), entryPlace,
+             "repeats runs[" + std::to_string(e) + "] (the same settings)");
+      }
+    }
+    entries.push_back(std::move(chosen));
+  }
+  for (const auto& chosen : entries) {
+    std::vector<int> tuple(group.Members.size(), -1);
+    for (const auto& [member, value] : chosen) tuple[member] = value;
+    group.Tuples.push_back(std::move(tuple));
+  }
+  // Listed runs come first: each is combined with every combination of [vary].
+  experiment.Groups.insert(experiment.Groups.begin(), std::move(group));
 }
 
 // Slurm values end up in a batch script: only plain words, no line breaks.
@@ -418,6 +530,8 @@ TExperiment TFileReader::Read(const std::string& text) {
       if (name == "vary") ReadVaried(*table, experiment);
       if (name == "slurm") ReadSlurm(*table, experiment.Slurm);
       if (name == "plots") ReadPlots(*table, experiment.Plots);
+    } else if (name == "runs") {
+      ReadRuns(node, experiment);
     } else if (name != "ticks" && name != "warm-up" && name != "replications" && name != "seeds" &&
                name != "max-runs") {
       Fail(key.source(), "", "unknown key " + Quoted(name));

@@ -59,8 +59,8 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const bool takesValue = name == "--jobs" || name == "--output" || name == "--task";
-    const bool isFlag =
-        name == "--collect" || name == "--plot" || name == "--slurm" || name == "--submit";
+    const bool isFlag = name == "--collect" || name == "--plot" || name == "--list" ||
+                        name == "--slurm" || name == "--submit";
     if (!takesValue && !isFlag)
       throw TExperimentError("unknown option '" + QuotedText::Escaped(name) + "' (see --help)");
     std::string value;
@@ -90,6 +90,8 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
       options.Collect = true;
     } else if (name == "--plot") {
       options.Plot = true;
+    } else if (name == "--list") {
+      options.List = true;
     } else if (name == "--slurm") {
       options.Slurm = true;
     } else {
@@ -97,10 +99,11 @@ TExperimentOptions ParseExperimentOptions(const std::vector<std::string>& argume
     }
   }
   if (options.FilePath.empty()) throw TExperimentError("no experiment file given (see --help)");
-  const int modes =
-      (options.TaskCount > 0) + options.Collect + options.Plot + (options.Slurm || options.Submit);
+  const int modes = (options.TaskCount > 0) + options.Collect + options.Plot + options.List +
+                    (options.Slurm || options.Submit);
   if (modes > 1) {
-    throw TExperimentError("--task, --collect, --plot and --slurm/--submit exclude each other");
+    throw TExperimentError(
+        "--task, --collect, --plot, --list and --slurm/--submit exclude each other");
   }
   return options;
 }
@@ -120,6 +123,7 @@ std::string ExperimentUsageText() {
          "  --task K/N     work only the runs of array task K of N, and merge nothing\n"
          "  --collect      merge the results of all runs into the outputs\n"
          "  --plot         draw the plots again from the runs' records, running nothing\n"
+         "  --list         list the planned runs, which are done, and the time the rest take\n"
          "  --help         print this help and exit\n"
          "  --version      print the version and the commit of the build and exit\n"
          "\n"

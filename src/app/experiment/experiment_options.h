@@ -14,6 +14,7 @@ struct TExperimentOptions {
   int TaskCount = 0;
   bool Collect = false;  // only merge the runs' results into the outputs
   bool Plot = false;     // only draw the plots again from the runs' records
+  bool List = false;     // only list the planned runs, which are done, and the time the rest take
   bool Slurm = false;    // write the Slurm batch script of the experiment
   bool Submit = false;   // write it, submit it with sbatch --wait, then merge
   bool Help = false;

@@ -20,14 +20,21 @@ TExperimentPlan PlanExperiment(const TExperiment& experiment, const std::string&
     for (const TSettingValue& value : setting.Values) AddDesignDigest(value.Argument, plan.Designs);
   }
   const long long count = experiment.CombinationCount();
-  std::vector<int> index(experiment.Varied.size(), 0);
+  // The step of each group; the last group counts up fastest.
+  std::vector<std::size_t> step(experiment.Groups.size(), 0);
   plan.Combinations.reserve(static_cast<std::size_t>(count));
   for (long long c = 0; c < count; ++c) {
-    plan.Combinations.push_back(index);
-    // The next combination: count up from the last setting.
-    for (std::size_t k = index.size(); k-- > 0;) {
-      if (++index[k] < static_cast<int>(experiment.Varied[k].Values.size())) break;
-      index[k] = 0;
+    std::vector<int> index(experiment.Varied.size(), -1);
+    for (std::size_t g = 0; g < step.size(); ++g) {
+      const TSettingGroup& group = experiment.Groups[g];
+      for (std::size_t m = 0; m < group.Members.size(); ++m) {
+        index[group.Members[m]] = group.Tuples[step[g]][m];
+      }
+    }
+    plan.Combinations.push_back(std::move(index));
+    for (std::size_t g = step.size(); g-- > 0;) {
+      if (++step[g] < experiment.Groups[g].Tuples.size()) break;
+      step[g] = 0;
     }
   }
 
@@ -47,6 +54,7 @@ std::vector<std::string> CombinationArguments(const TExperiment& experiment,
   const std::vector<int>& index = plan.Combinations[static_cast<std::size_t>(combination)];
   for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
     const TVariedSetting& setting = experiment.Varied[k];
+    if (index[k] < 0) continue;
     arguments.push_back("--" + setting.Name);
     arguments.push_back(setting.Values[static_cast<std::size_t>(index[k])].Argument);
   }

@@ -16,6 +16,7 @@
 #include "app/experiment/output_folder.h"
 #include "app/experiment/progress_bar.h"
 #include "app/experiment/record_reuse.h"
+#include "app/experiment/run_listing.h"
 #include "app/experiment/run_pool.h"
 #include "app/experiment/run_record.h"
 #include "app/experiment/slurm_job.h"
@@ -173,6 +174,11 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
     return SlurmJob(experiment, plan, job, options, command, out, err);
   }
   if (options.Collect) return Collect(experiment, plan, command, err);
+  if (options.List) {
+    ListRuns(experiment, plan, CheckRecords(experiment, plan),
+             options.Jobs.value_or(AvailableCores()), out);
+    return ExitDone;
+  }
   if (options.Plot) return Collect(experiment, plan, command, err, TCollected::Plots);
   try {
     MakeOutputFolder(experiment.OutputFolder);

@@ -38,8 +38,9 @@ std::vector<std::string> CombinationValues(const TExperiment& experiment,
                                            const TExperimentPlan& plan, std::size_t combination) {
   std::vector<std::string> values;
   for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
-    const auto index = static_cast<std::size_t>(plan.Combinations[combination][k]);
-    values.push_back(experiment.Varied[k].Values[index].Text);
+    const int index = plan.Combinations[combination][k];
+    values.push_back(index < 0 ? std::string()
+                               : experiment.Varied[k].Values[static_cast<std::size_t>(index)].Text);
   }
   return values;
 }

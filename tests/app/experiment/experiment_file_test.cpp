@@ -6,18 +6,14 @@
 #include "app/experiment/experiment.h"
 #include "app/experiment/experiment_error.h"
 #include "app/experiment/experiment_file.h"
+#include "app/experiment/experiment_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string Error(const std::string& text) {
-  try {
-    ParseExperimentText(text, "/data/sweep.toml");
-  } catch (const TExperimentError& error) {
-    return error.what();
-  }
-  return "accepted";
+  return ExperimentFileError(text);
 }
 
 }  // namespace
@@ -38,7 +34,7 @@ frequencies = [20, 10, 20, 10, 10, 20]
 demands = "auto"
 
 [vary]
-update-ratio = { first = 0, step = 30, last = 100 }
+update-ratio = { first = 0, step = 30, last = 90 }
 thresholds = ["75,50,50,50,5", [60, 35, 35, 50, 10]]
 network = [")" + design + R"("]
 

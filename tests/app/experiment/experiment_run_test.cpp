@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadExperiment{"", {"--task", "4/3"}, "--task: 4 is out of range (1..3)"},
         TBadExperiment{"",
                        {"--collect", "--task", "1/2"},
-                       "--task, --collect, --plot and --slurm/--submit exclude each other"},
+                       "--task, --collect, --plot, --list and --slurm/--submit exclude each other"},
         TBadExperiment{"", {"--fast"}, "unknown option '--fast' (see --help)"},
         TBadExperiment{"",
                        {"--output", "DIR/out\ndir", "--submit"},

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/experiment/experiment_error.h"
+#include "app/experiment/experiment_file.h"
 #include "app/experiment/experiment_runner.h"
 
 namespace fs = std::filesystem;
@@ -71,4 +73,13 @@ std::map<std::string, std::string> Outputs(const fs::path& folder) {
     files[relative] = ReadText(entry.path());
   }
   return files;
+}
+
+std::string ExperimentFileError(const std::string& text) {
+  try {
+    ParseExperimentText(text, "/data/sweep.toml");
+  } catch (const TExperimentError& error) {
+    return error.what();
+  }
+  return "accepted";
 }

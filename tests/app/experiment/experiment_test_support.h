@@ -38,3 +38,6 @@ std::map<std::string, std::string> Outputs(const std::filesystem::path& folder);
 
 // A small sweep: 2 replication levels x 2 threshold sets, 3 seeds, 30 ticks (12 runs).
 extern const char* const SmallSweep;
+
+// The message with which the experiment file text at /data/sweep.toml is refused, or "accepted".
+std::string ExperimentFileError(const std::string& text);
