@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QtTest>
@@ -79,7 +80,11 @@ class ShellMainFormTest : public QObject {
     QCOMPARE(window.NetworkGroupBox->geometry(), QRect(3, 0, 232, 187));
     QCOMPARE(window.FragmentsGroupBox->geometry(), QRect(234, 0, 561, 461));
     QCOMPARE(window.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
-    QCOMPARE(window.NetworkPaintBox->geometry(), QRect(2, 28, 228, 157));
+    // The network's picture lies at (2, 28) in its group box, as large as the view, unscrolled.
+    QCOMPARE(QRect(window.NetworkPaintBox->mapTo(window.NetworkGroupBox, QPoint(0, 0)),
+                   window.NetworkPaintBox->size()),
+             QRect(2, 28, 228, 157));
+    QCOMPARE(window.NetworkPaintBox->Origin(), QPoint(0, 0));
     QCOMPARE(window.DemandTrackBars[4]->geometry(), QRect(200, 280, 150, 27));
     QCOMPARE(window.UpdateTrackBars[8]->geometry(), QRect(384, 444, 150, 22));
     QVERIFY(!window.DemandTrackBars[0]->isVisibleTo(&window));
@@ -582,12 +587,25 @@ class ShellMainFormTest : public QObject {
     for (TChildForm* window : main.NetworkWindows()) {
       QCOMPARE(window->size(), QSize(TChildForm::ClientWidth, TChildForm::ClientHeight));
     }
+    // The frame keeps its size whatever its windows do: tiled, with nine nodes, with a
+    // routing table, after one of them closed.
+    const QSize frame = main.size();
     main.WindowTileVerticalItemClick();
     main.WindowTileHorizontalItemClick();
+    QCOMPARE(main.size(), frame);
     for (TChildForm* window : main.NetworkWindows()) {
       QVERIFY(!window->SubWindow()->isMaximized());
       QCOMPARE(window->SubWindow()->width(), main.MdiArea->viewport()->width());
     }
+    TChildForm* large = main.NetworkWindows()[2];
+    main.ActivateNetworkWindow(*large);
+    for (int i = 0; i < 3; ++i) main.NetworkAddNodeItemClick();
+    large->Simulation().Network->PathInfoMode = 1;
+    large->RepaintViews();
+    QApplication::processEvents();
+    QCOMPARE(main.size(), frame);
+    // The larger layout scrolls inside its window.
+    QVERIFY(large->Content->height() > large->Scroller->viewport()->height());
     main.WindowMinimizeAllItemClick();
     for (TChildForm* window : main.NetworkWindows()) QVERIFY(window->SubWindow()->isMinimized());
     main.WindowArrangeIconsItemClick();

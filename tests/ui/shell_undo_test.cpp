@@ -2,6 +2,7 @@
 // history per window, Start ending the history, the settings dialogs and the model editors on
 // the history, and unsaved changes following the history's saved place.
 #include <QAction>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "ui/support/modal_answerer.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
+#include "ui/toolkit/track_bar.h"
 #include "ui/views_window_fixture.h"
 
 class ShellUndoTest : public QObject {
@@ -69,6 +71,115 @@ class ShellUndoTest : public QObject {
     main.EditUndoItemClick();
     QCOMPARE(first.Simulation().Network->NodeCount(), 6);
     QCOMPARE(static_cast<int>(first.Simulation().Network->Links.size()), 6);
+  }
+
+  // Thresholds are the program's: an undo in one window changes back only what its edit
+  // changed, and only while that still holds, whatever another window changed since.
+  void SettingsUndoChangesOnlyWhatItsEditChanged() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& first = *fixture.Window;
+    const auto setThreshold = [&main](TScrollBar* TThresholdsDialog::*bar, int value) {
+      TModalAnswerer::AnswerNextModal([&main, bar, value](QWidget& dialog) {
+        if (&dialog != main.ThresholdsDialog) return;
+        (main.ThresholdsDialog->*bar)->SetPosition(value);
+        main.ThresholdsDialog->accept();
+      });
+      main.OptionsThresholdsItemClick();
+    };
+    setThreshold(&TThresholdsDialog::MigrationThresholdScrollBar, 60);
+    main.FileNewItemClick();
+    TChildForm& second = *main.ActiveNetworkWindow();
+    setThreshold(&TThresholdsDialog::CombiningThresholdScrollBar, 70);
+    QCOMPARE(fixture.Settings.MigrationThreshold, 60.0);
+    QCOMPARE(fixture.Settings.CombiningThreshold, 70.0);
+
+    main.ActivateNetworkWindow(first);
+    main.EditUndoItemClick();
+    QCOMPARE(fixture.Settings.MigrationThreshold, 50.0);
+    QCOMPARE(fixture.Settings.CombiningThreshold, 70.0);
+    main.ActivateNetworkWindow(second);
+    main.EditUndoItemClick();
+    QCOMPARE(fixture.Settings.CombiningThreshold, 50.0);
+    QCOMPARE(fixture.Settings.MigrationThreshold, 50.0);
+    // A value changed since by another edit is left as it is.
+    main.EditRedoItemClick();
+    setThreshold(&TThresholdsDialog::CombiningThresholdScrollBar, 80);
+    main.ActivateNetworkWindow(first);
+    main.EditRedoItemClick();
+    QCOMPARE(fixture.Settings.MigrationThreshold, 60.0);
+    QCOMPARE(fixture.Settings.CombiningThreshold, 80.0);
+    QCOMPARE(main.ReplicationLevelTrackBar->Position(), 50);
+  }
+
+  // Opening a design with other program-wide settings says which changed, and the windows
+  // already open, whose files would now get them, count as changed.
+  void OpeningADesignSaysWhichProgramSettingsChanged() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& first = *fixture.Window;
+    QTemporaryDir folder;
+    QVERIFY(first.SaveNetworkAs(folder.filePath("first.net")));
+    fixture.Settings.MigrationThreshold = 65;
+    fixture.Settings.SetReplicationLevel(30);
+    QVERIFY(first.SaveNetworkAs(folder.filePath("other.net")));
+    fixture.Settings.MigrationThreshold = 50;
+    fixture.Settings.SetReplicationLevel(50);
+    QVERIFY(first.SaveNetworkAs(folder.filePath("first.net")));
+    QVERIFY(!first.HasUnsavedChanges());
+    QVERIFY(main.findChild<QMessageBox*>("ProgramSettingsChangedBox") == nullptr);
+
+    QVERIFY(main.OpenDesign(folder.filePath("other.net")) != nullptr);
+    QCOMPARE(fixture.Settings.MigrationThreshold, 65.0);
+    QVERIFY(first.HasUnsavedChanges());
+    auto* note = main.findChild<QMessageBox*>("ProgramSettingsChangedBox");
+    QVERIFY(note != nullptr && note->isVisible() && !note->isModal());
+    QVERIFY2(note->text().contains("Migration threshold: 50 -> 65") &&
+                 note->text().contains("Replication level: 50 -> 30") &&
+                 note->text().contains("first.net"),
+             qPrintable(note->text()));
+    QVERIFY(main.StatusPanel(3).contains("Migration threshold: 50 -> 65"));
+    note->close();
+    QTest::qWait(0);
+    // The same settings again: nothing to say.
+    QVERIFY(main.OpenDesign(folder.filePath("other.net")) != nullptr);
+    QVERIFY(main.findChild<QMessageBox*>("ProgramSettingsChangedBox") == nullptr);
+  }
+
+  // The mode toggles and the operation switches show the active window's own state.
+  void ModesAndSwitchesFollowTheActiveWindow() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& first = *fixture.Window;
+    main.SingleFragmentSpeedButtonClick();
+    main.DemandsSpeedButtonClick();
+    main.SameClusterDemandsSpeedButtonClick();
+    QTest::keyClick(&first, Qt::Key_M);
+    QVERIFY(first.Simulation().MigrationEnabled);
+    main.FileNewItemClick();
+    TChildForm& second = *main.ActiveNetworkWindow();
+    const auto shows = [&main](bool changed) {
+      return main.SingleFragmentSpeedButton->Hint() ==
+                 (changed ? "Multi-Fragment|" : "Single Fragment|") &&
+             main.RunSingleFragmentItem->text() ==
+                 (changed ? "Single &Fragment" : "Multi &Fragment") &&
+             main.DemandsSpeedButton->Hint() == (changed ? "Auto Demands|" : "Manual Demands|") &&
+             main.DemandsSpeedButton->Down() == changed &&
+             main.RunSameClusterDemandsItem->text() ==
+                 (changed ? "Same &Cluster Demands" : "Different &Cluster Demands") &&
+             main.MigrationSpeedButton->Down() == changed && !main.CombiningSpeedButton->Down();
+    };
+    QVERIFY(shows(false));
+    main.ActivateNetworkWindow(first);
+    QVERIFY(shows(true));
+    // A toggle acts on the active window and shows its new state.
+    main.DemandsSpeedButtonClick();
+    QVERIFY(!first.Simulation().AutoDemands);
+    QCOMPARE(main.DemandsSpeedButton->Hint(), QString("Manual Demands|"));
+    QVERIFY(!second.Simulation().AutoDemands);
+    QTest::keyClick(&first, Qt::Key_M);
+    QVERIFY(!first.Simulation().MigrationEnabled);
+    QVERIFY(!main.MigrationSpeedButton->Down());
   }
 
   void StartEndsTheHistoryAndNothingIsUndoneWhileRunning() {

@@ -2,6 +2,7 @@
 // the model; random use of the mouse and keys while the simulation reorganizes its data keeps
 // the model whole.
 #include <QMdiArea>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <algorithm>
@@ -172,6 +173,7 @@ class ViewsWindowTest : public QObject {
     TChildForm& w = *f.Window;
     QCOMPARE(w.FragmentsGroupBox->geometry(), QRect(234, 0, 561, 461));
     QCOMPARE(w.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
+    const QSize frameSize = f.Main->size();
     for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
     QCOMPARE(f.Network().Nodes.size(), std::size_t{9});
     QApplication::processEvents();
@@ -187,9 +189,10 @@ class ViewsWindowTest : public QObject {
     QVERIFY(box9.Y + 141 <= paintHeight);
     const QRect bars = w.UpdateTrackBars[8]->geometry();
     QVERIFY(bars.bottom() < w.FragmentsGroupBox->height() - 2);
-    const QRect mdi = f.Main->MdiArea->viewport()->rect();
-    QVERIFY2(mdi.height() >= w.FragmentsGroupBox->geometry().bottom(),
-             QByteArray::number(mdi.height()));
+    // The window scrolls to all of it; the frame keeps its size.
+    QVERIFY(w.Content->height() > w.FragmentsGroupBox->geometry().bottom());
+    QCOMPARE(w.Scroller->widget(), w.Content);
+    QCOMPARE(f.Main->size(), frameSize);
 
     // A fragment with demand from all nine nodes: its table lies below the grid, whole.
     TFragment& fragment = *f.Network().Nodes[8]->Fragments[0];
@@ -219,6 +222,7 @@ class ViewsWindowTest : public QObject {
     QVERIFY2(w.NetworkPaintBox->width() >= 20 + 35 * 8 + 8 * 8 + 8,  // nine ids in a cell
              QByteArray::number(w.NetworkPaintBox->width()));
     QVERIFY(w.NetworkGroupBox->geometry().right() <= w.FragmentsGroupBox->geometry().left());
+    QCOMPARE(f.Main->size(), frameSize);
     for (int click = 0; click < 3; ++click) {
       QTest::mouseClick(w.NetworkPaintBox, Qt::RightButton, {}, QPoint(5, 150));
     }

@@ -7,7 +7,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include "design/loaded.h"
 #include "model/network.h"
@@ -21,6 +26,7 @@
 #include "ui/toolkit/track_bar.h"
 #include "ui/toolkit/widget_style.h"
 #include "ui/views/large_layout.h"
+#include "ui/views/routing_table_drawing.h"
 
 namespace {
 
@@ -52,22 +58,26 @@ TPaintBox* MakePaintBox(QGroupBox* box, QRect geometry, TColour colour) {
   return paintBox;
 }
 
-// A paint box fills its group box below the header label, following the box's size.
+// A paint box (or the scroll area around one) fills its group box below the header label,
+// following the box's size.
 class TFillBelowHeader : public QObject {
  public:
-  TFillBelowHeader(QGroupBox* box, TPaintBox* paintBox) : QObject(box), PaintBox(paintBox) {
+  TFillBelowHeader(QGroupBox* box, QWidget* filling, std::function<void()> resized = {})
+      : QObject(box), Filling(filling), Resized(std::move(resized)) {
     box->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize) {
       auto* box = static_cast<QWidget*>(watched);
-      PaintBox->setGeometry(2, 28, box->width() - 4, std::max(0, box->height() - 30));
+      Filling->setGeometry(2, 28, box->width() - 4, std::max(0, box->height() - 30));
+      if (Resized) Resized();
     }
     return false;
   }
 
  private:
-  TPaintBox* PaintBox;
+  QWidget* Filling;
+  std::function<void()> Resized;
 };
 
 }  // namespace
@@ -82,10 +92,23 @@ TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRand
     Main.UpdateMenuItems();
   });
   setFocusPolicy(Qt::StrongFocus);
-  // No minimum size: a maximized window in a smaller frame shows its panels (which end at 461)
-  // without scroll bars.
   resize(ClientWidth, ClientHeight);
   SetWidgetColour(this, cl3DLight());
+  // The panels lie on a surface of the layout's size; where the window is smaller (a tiled
+  // window, a large layout in the fixed frame) it scrolls inside the window.
+  Content = new QWidget;
+  Content->setObjectName(QStringLiteral("NetworkWindowContent"));
+  SetWidgetColour(Content, cl3DLight());
+  Content->setFixedSize(StandardContentSize());
+  Scroller = new QScrollArea(this);
+  Scroller->setObjectName(QStringLiteral("NetworkWindowScroller"));
+  Scroller->setFrameShape(QFrame::NoFrame);
+  Scroller->setFocusPolicy(Qt::NoFocus);
+  Scroller->setWidget(Content);
+  SetWidgetColour(Scroller->viewport(), cl3DLight());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Scroller);
   BuildPanels();
   BuildTrackBars();
 
@@ -101,16 +124,24 @@ TChildForm::~TChildForm() {
 }
 
 void TChildForm::BuildPanels() {
-  NetworkGroupBox = MakeGroupBox(this, "Network", QRect(3, 0, 232, 187), cl3DLight());
+  NetworkGroupBox = MakeGroupBox(Content, "Network", QRect(3, 0, 232, 187), cl3DLight());
   NetworkLabel = MakeHeaderLabel(NetworkGroupBox, "          Capacity     Utilization", 228);
-  NetworkPaintBox = MakePaintBox(NetworkGroupBox, QRect(2, 28, 228, 157), cl3DLight());
+  // The network's picture scrolls where its nodes or its routing table reach beyond the view.
+  NetworkScroller = new QScrollArea(NetworkGroupBox);
+  NetworkScroller->setObjectName(QStringLiteral("NetworkScroller"));
+  NetworkScroller->setGeometry(2, 28, 228, 157);
+  NetworkScroller->setFrameShape(QFrame::NoFrame);
+  NetworkScroller->setFocusPolicy(Qt::NoFocus);
+  SetWidgetColour(NetworkScroller->viewport(), cl3DLight());
+  NetworkPaintBox = MakePaintBox(NetworkGroupBox, QRect(0, 0, 228, 157), cl3DLight());
+  NetworkScroller->setWidget(NetworkPaintBox);
 
-  ResponseGroupBox = MakeGroupBox(this, "Response Time", QRect(3, 188, 232, 123), cl3DLight());
+  ResponseGroupBox = MakeGroupBox(Content, "Response Time", QRect(3, 188, 232, 123), cl3DLight());
   ResponseLabel = MakeHeaderLabel(ResponseGroupBox,
                                   "      Fastest     Average     Slowest        Current", 228);
   ResponsePaintBox = MakePaintBox(ResponseGroupBox, QRect(2, 28, 228, 93), cl3DLight());
 
-  ResourceGroupBox = MakeGroupBox(this, "Resource Usage", QRect(3, 312, 232, 149), cl3DLight());
+  ResourceGroupBox = MakeGroupBox(Content, "Resource Usage", QRect(3, 312, 232, 149), cl3DLight());
   ResourceLabel =
       MakeHeaderLabel(ResourceGroupBox, "      Minimum   Average   Maximum       Current", 228);
   ResourcePaintBox = MakePaintBox(ResourceGroupBox, QRect(2, 28, 228, 119), cl3DLight());
@@ -120,21 +151,21 @@ void TChildForm::BuildPanels() {
   SetWidgetColour(soActivityLabel, cl3DLight());
   soActivityLabel->raise();
 
-  FragmentsGroupBox = MakeGroupBox(this, "Fragments", QRect(234, 0, 561, 461), clWhite);
+  FragmentsGroupBox = MakeGroupBox(Content, "Fragments", QRect(234, 0, 561, 461), clWhite);
   FragmentLabel = MakeHeaderLabel(FragmentsGroupBox,
                                   "                                             Size      Demand "
                                   "      UpdateRatio     ResponseTime    Replicas",
                                   557);
   FragmentsPaintBox = MakePaintBox(FragmentsGroupBox, QRect(2, 28, 557, 431), clWhite);
 
-  ClustersGroupBox = MakeGroupBox(this, "Clusters", QRect(237, 326, 369, 130), clWhite);
+  ClustersGroupBox = MakeGroupBox(Content, "Clusters", QRect(237, 326, 369, 130), clWhite);
   ClusterLabel = MakeHeaderLabel(ClustersGroupBox, "    Size      Demand       UpdateRatio", 365);
   ClustersPaintBox = MakePaintBox(ClustersGroupBox, QRect(2, 28, 365, 100), clWhite);
   ClustersGroupBox->raise();
 
   // The network group box grows over the two graphs while a routing table is shown.
   NetworkGroupBox->raise();
-  new TFillBelowHeader(NetworkGroupBox, NetworkPaintBox);
+  new TFillBelowHeader(NetworkGroupBox, NetworkScroller, [this] { FitNetworkView(); });
   new TFillBelowHeader(ResponseGroupBox, ResponsePaintBox);
   new TFillBelowHeader(ResourceGroupBox, ResourcePaintBox);
   new TFillBelowHeader(FragmentsGroupBox, FragmentsPaintBox);
@@ -214,6 +245,7 @@ void TChildForm::InstallView(TPanel panel, std::unique_ptr<TPanelView> view) {
     box->OnMouseUp = nullptr;
     box->OnClick = nullptr;
     box->OnDblClick = nullptr;
+    box->OnWheel = nullptr;
   } else {
     box->OnPaint = [installed](Canvas& canvas) { installed->Paint(canvas); };
     box->OnMouseDown = [installed](TMouseButton button, TShiftState shift, int x, int y) {
@@ -227,6 +259,10 @@ void TChildForm::InstallView(TPanel panel, std::unique_ptr<TPanelView> view) {
     };
     box->OnClick = [installed] { installed->Click(); };
     box->OnDblClick = [installed] { installed->DblClick(); };
+    // Only the fragments view scrolls its boxes; the others leave the wheel to their window.
+    if (panel == TPanel::Fragments) {
+      box->OnWheel = [installed](int x, int y, int steps) { installed->Wheel(x, y, steps); };
+    }
   }
   box->Repaint();
 }
@@ -305,7 +341,7 @@ bool TChildForm::SaveNetworkAs(const QString& fileName) {
 }
 
 void TChildForm::PrintNetwork(QPrinter& printer) {
-  const QPixmap image = grab();
+  const QPixmap image = Content->grab();
   QPainter painter;
   if (!painter.begin(&printer)) return;
   const QRect page = painter.viewport();
@@ -346,21 +382,49 @@ void TChildForm::FitLayoutToNetwork() {
   const TNetwork* network = Sim->Network.get();
   const bool large = network != nullptr && UsesLargeLayout(network->Nodes.size());
   const int extraWidth = large && network->PathInfoMode != 0 ? RoutingTableExtraWidth : 0;
-  const QSize needed(ClientWidth + extraWidth, large ? LargeClientHeight : ClientHeight);
+  const QSize needed =
+      large ? QSize(ClientWidth + extraWidth, LargeClientHeight) : StandardContentSize();
   if (needed == NeededSize) return;
   NeededSize = needed;
   NetworkGroupBox->resize(232 + extraWidth, NetworkGroupBox->height());
   NetworkLabel->resize(228 + extraWidth, NetworkLabel->height());
   FragmentsGroupBox->setGeometry(234 + extraWidth, 0, 561, large ? LargeFragmentsHeight : 461);
   ClustersGroupBox->move(237 + extraWidth, large ? LargeClustersTop : 326);
-  // A frame too small for the large layout scrolls; the standard one never asks for room.
-  setMinimumSize(large ? needed : QSize(0, 0));
-  resize(needed.expandedTo(size()));
-  Main.FitFrameToNetworkWindows();
+  // The layout scrolls inside the window; the frame keeps its size.
+  Content->setFixedSize(needed);
+}
+
+void TChildForm::FitNetworkView() {
+  // The picture covers the view and everything the network draws: every node with its labels
+  // and the routing table; it scrolls where that is larger than the view. A network within
+  // the view draws exactly as it always did.
+  const QSize view = NetworkScroller->maximumViewportSize();
+  QRect picture(QPoint(0, 0), view);
+  if (const TNetwork* network = Sim->Network.get()) {
+    for (const auto& node : network->Nodes) {
+      const int r = node->Radius;
+      picture |= QRect(node->X - r, node->Y - r, 2 * r + 2, std::max(2 * r, r + 18) + 2);
+    }
+    if (network->PathInfoMode != 0 && !network->Nodes.empty()) {
+      const TPoint table = RoutingTableExtent(*network);
+      picture |= QRect(0, 0, table.X, table.Y);
+    }
+  }
+  NetworkPaintBox->SetOrigin(picture.topLeft());
+  if (NetworkPaintBox->size() != picture.size()) NetworkPaintBox->resize(picture.size());
+}
+
+QRect TChildForm::NetworkViewRect() const {
+  // The part of the picture in view, in the picture's coordinates.
+  const QPoint scrolled(NetworkScroller->horizontalScrollBar()->value(),
+                        NetworkScroller->verticalScrollBar()->value());
+  const QSize view = NetworkScroller->viewport()->size().boundedTo(NetworkPaintBox->size());
+  return QRect(NetworkPaintBox->Origin() + scrolled, view);
 }
 
 void TChildForm::RepaintViews() {
   FitLayoutToNetwork();
+  FitNetworkView();
   for (TPanel panel :
        {TPanel::Network, TPanel::Fragments, TPanel::Clusters, TPanel::Response, TPanel::Resource}) {
     PaintBox(panel)->Repaint();

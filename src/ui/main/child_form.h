@@ -16,6 +16,7 @@ class QLabel;
 class QMdiSubWindow;
 class QPrinter;
 class QProgressBar;
+class QScrollArea;
 class QTimer;
 class TMainForm;
 class TPaintBox;
@@ -76,6 +77,8 @@ class TChildForm : public QWidget, public TSimulationWindow {
   QGroupBox* NetworkGroupBox;
   QLabel* NetworkLabel;
   TPaintBox* NetworkPaintBox;
+  // Around the network's paint box, which is as large as its picture (FitNetworkView).
+  QScrollArea* NetworkScroller;
   QGroupBox* ResponseGroupBox;
   QLabel* ResponseLabel;
   TPaintBox* ResponsePaintBox;
@@ -136,10 +139,21 @@ class TChildForm : public QWidget, public TSimulationWindow {
 
   // Networks of more than six nodes get the larger layout (ui/views/large_layout.h), and
   // the standard one again once they are back to six; the routing table of a large network
-  // widens the network panel. Runs whenever the views repaint; the main window follows.
+  // widens the network panel. Runs whenever the views repaint. The layout scrolls inside the
+  // window (ContentScroller) where the window is smaller; the main window keeps its size.
   void FitLayoutToNetwork();
-  // The client size the window's layout needs.
+  // Sizes the network's picture to the view and to everything the network draws (nodes
+  // anywhere, the routing table below them), which the view then scrolls to.
+  void FitNetworkView();
+  // The part of the network's picture in view, in the picture's (the nodes') coordinates.
+  QRect NetworkViewRect() const;
+  // The size the window's layout needs.
   QSize LayoutSize() const { return NeededSize; }
+  // The standard layout: the panels end at 461 and the fragments panel at the window's edge.
+  static QSize StandardContentSize() { return QSize(ClientWidth, 461); }
+  // The surface the panels lie on, and the scroll area around it that fills the window.
+  QWidget* Content = nullptr;
+  QScrollArea* Scroller = nullptr;
 
   // The window's size when it is not maximized: its fixed client area.
   QSize sizeHint() const override { return QSize(ClientWidth, ClientHeight); }
@@ -163,5 +177,5 @@ class TChildForm : public QWidget, public TSimulationWindow {
   QMdiSubWindow* Frame = nullptr;
   bool Open = true;
   bool LoadingTrackBars = false;
-  QSize NeededSize{ClientWidth, ClientHeight};
+  QSize NeededSize = StandardContentSize();
 };

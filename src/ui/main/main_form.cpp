@@ -536,6 +536,7 @@ void TMainForm::UpdateMenuItems() {
     RunStartItem->setEnabled(!simulation.IsRunning());
     RunStopItem->setEnabled(simulation.IsRunning());
     ShowRunState(simulation.IsRunning());
+    ShowModeState(simulation);
     ShowActiveWindowStatus(*window);
     for (TSpeedButton* button :
          {RunStartSpeedButton, SingleFragmentSpeedButton, DemandsSpeedButton, soSpeedButton}) {
@@ -579,36 +580,11 @@ void TMainForm::UpdateMenuItems() {
 }
 
 void TMainForm::FitFrameToNetworkWindows() {
-  // Network windows of the standard layout fit the frame's own client size.
-  QSize needed(TChildForm::ClientWidth, TChildForm::ClientHeight);
-  for (const TChildForm* window : OpenWindows) needed = needed.expandedTo(window->LayoutSize());
-  const int menuHeight = menuBar()->sizeHint().height();
-  QSize client(ClientWidth, ClientHeight);
-  if (needed != QSize(TChildForm::ClientWidth, TChildForm::ClientHeight)) {
-    // Room for the largest layout between the speed bar and the status bar.
-    const int statusHeight = statusBar()->sizeHint().height();
-    client = client.expandedTo(QSize(needed.width() + ClientWidth - TChildForm::ClientWidth,
-                                     SpeedBarHeight + needed.height() + statusHeight));
-  }
-  QSize frame(client.width(), client.height() + menuHeight);
-  QRect available;
-  if (const QScreen* screen = this->screen()) available = screen->availableGeometry();
-  if (!available.isEmpty() && client != QSize(ClientWidth, ClientHeight)) {
-    // The window frame's border and caption come on top of the size set here.
-    const QSize border = frameGeometry().size() - size();
-    frame = frame.boundedTo(available.size() - border)
-                .expandedTo(QSize(ClientWidth, ClientHeight + menuHeight));
-  }
+  // The client area is fixed, whatever the network windows hold: a larger layout scrolls
+  // inside its own window. The menu bar comes on top of it.
+  const QSize frame(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
   if (frame == size() && minimumSize() == maximumSize()) return;
   setFixedSize(frame);
-  if (!available.isEmpty() && isVisible() && !available.contains(frameGeometry())) {
-    QRect moved = frameGeometry();
-    moved.moveRight(std::min(moved.right(), available.right()));
-    moved.moveBottom(std::min(moved.bottom(), available.bottom()));
-    moved.moveLeft(std::max(moved.left(), available.left()));
-    moved.moveTop(std::max(moved.top(), available.top()));
-    move(moved.topLeft());
-  }
 }
 
 void TMainForm::ShowActiveWindowStatus(TChildForm& window) {

@@ -23,6 +23,7 @@ class TLinkDialog;
 class TNode;
 class TNodeDialog;
 class TRandom;
+class TSimulation;
 struct TSimulationSettings;
 class TSpeedButton;
 class TThresholdsDialog;
@@ -128,9 +129,8 @@ class TMainForm : public QMainWindow {
   // The tick of window stopped its own run; the menus refresh, and with them the run button.
   void AutomaticStopOf(TChildForm& window);
 
-  // The frame grows to show the largest layout of its network windows (TChildForm::
-  // FitLayoutToNetwork) as far as the screen allows, and returns to its own size once no
-  // window needs more; what does not fit scrolls.
+  // Keeps the frame at its fixed client size; a network window's larger layout scrolls inside
+  // that window (TChildForm::FitLayoutToNetwork).
   void FitFrameToNetworkWindows();
 
   // Called by a network window when it closes and when it is destroyed.
@@ -173,6 +173,13 @@ class TMainForm : public QMainWindow {
     bool operator==(const TThresholds&) const = default;
   };
   void SetThresholds(const TThresholds& thresholds);
+  // Moves each threshold that differs between `from` and `to` from its `from` value to its
+  // `to` value, where it still holds the `from` value; the others stay as they are.
+  void ChangeThresholds(const TThresholds& from, const TThresholds& to);
+  // After opening a design changed the program-wide settings under other open windows: says
+  // which, and which windows' designs now differ from their files.
+  void TellProgramSettingsChanged(const QString& fileName, const QStringList& changes,
+                                  const std::vector<TChildForm*>& others);
 
   // --- Menus ----------------------------------------------------------------------------
   QMenu* FileMenu;
@@ -270,6 +277,8 @@ class TMainForm : public QMainWindow {
   void BuildStatusBar();
   void FillWindowMenu();
   // The run button, its hint and glyph show whether the active window runs.
+  // The mode toggles and the five operation switches show this window's own state.
+  void ShowModeState(const TSimulation& simulation);
   void ShowRunState(bool running);
   // The status panels show the active window: its counts now, its selection at its next paint.
   void ShowActiveWindowStatus(TChildForm& window);

@@ -1,8 +1,10 @@
 // The main window's commands: File, Edit, Options, Window and Help.
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +29,8 @@
 #include "ui/dialogs/thresholds_dialog.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/main/program_settings_change.h"
+#include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
@@ -118,13 +122,43 @@ TChildForm* TMainForm::OpenDesign(const QString& fileName) {
   std::optional<TLoadedDesign> design =
       TDesignFileCommands::Open(this, fileName, ProgramSettings, ProgramRandom);
   if (!design) return nullptr;
+  const TSimulationSettings before = ProgramSettings;
+  const std::vector<TChildForm*> others = OpenWindows;
   design->ApplyProgramState(ProgramSettings, ProgramRandom);
   ShowProgramSettings();
   TChildForm* window = CreateNetworkWindow(fileName);
   window->LoadNetwork(fileName, *design);
   UpdateMenuItems();
   window->RepaintViews();
+  TellProgramSettingsChanged(fileName, ProgramSettingChanges(before, ProgramSettings), others);
   return window;
+}
+
+void TMainForm::TellProgramSettingsChanged(const QString& fileName, const QStringList& changes,
+                                           const std::vector<TChildForm*>& others) {
+  // The settings are the whole program's: the windows already open now work with them, and
+  // their designs would be saved with them, so they count as changed.
+  QStringList windows;
+  for (TChildForm* other : others) {
+    if (!IsOpenWindow(other) || !other->HasUnsavedChanges()) continue;
+    windows << (other->Caption().isEmpty() ? QStringLiteral("the new network")
+                                           : QFileInfo(other->Caption()).fileName());
+  }
+  if (changes.isEmpty() || windows.isEmpty()) return;
+  SetStatusPanel(3, QStringLiteral("Opening changed the program-wide settings: ") +
+                        changes.join(QStringLiteral("; ")));
+  auto* box = new QMessageBox(
+      QMessageBox::Information, QStringLiteral("Program-Wide Settings"),
+      QStringLiteral("%1 was saved with other program-wide settings, which now hold for every "
+                     "window:\n\n%2\n\nThe designs of %3 now differ from their files.")
+          .arg(QFileInfo(fileName).fileName(), changes.join('\n'), windows.join(", ")),
+      QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("ProgramSettingsChangedBox"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  UseFixedDialogFrame(box, false);
+  // A note, not a question: the work goes on while it is shown.
+  box->setModal(false);
+  box->show();
 }
 
 // Save stays enabled until the design is written, and is enabled again once it changes.
@@ -390,11 +424,31 @@ void TMainForm::OptionsThresholdsItemClick() {
   // The thresholds are the program's; their change is an edit of the active window.
   const TThresholds after = ThresholdsOf(settings);
   if (window != nullptr && IsOpenWindow(window) && after != before) {
+    // Another window may change other thresholds in between: undo and redo change only what
+    // this edit changed, and only where it still holds the value this edit left.
     window->Undo->PushValueEdit(
-        "Thresholds", [this, before] { SetThresholds(before); },
-        [this, after] { SetThresholds(after); });
+        "Thresholds", [this, before, after] { ChangeThresholds(after, before); },
+        [this, before, after] { ChangeThresholds(before, after); });
   }
   UpdateMenuItems();
+}
+
+void TMainForm::ChangeThresholds(const TThresholds& from, const TThresholds& to) {
+  TThresholds now = ThresholdsOf(ProgramSettings);
+  const auto change = [](double& value, double was, double becomes) {
+    if (was != becomes && value == was) value = becomes;
+  };
+  change(now.Partitioning, from.Partitioning, to.Partitioning);
+  change(now.Migration, from.Migration, to.Migration);
+  change(now.Combining, from.Combining, to.Combining);
+  change(now.Destruction, from.Destruction, to.Destruction);
+  // The replication threshold and level go together.
+  if ((from.Replication != to.Replication || from.ReplicationLevel != to.ReplicationLevel) &&
+      now.Replication == from.Replication && now.ReplicationLevel == from.ReplicationLevel) {
+    now.Replication = to.Replication;
+    now.ReplicationLevel = to.ReplicationLevel;
+  }
+  SetThresholds(now);
 }
 
 void TMainForm::SetThresholds(const TThresholds& thresholds) {

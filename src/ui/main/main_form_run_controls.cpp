@@ -66,6 +66,41 @@ void TMainForm::ShowRunState(bool running) {
   RunStartSpeedButton->SetDown(running);
 }
 
+void TMainForm::ShowModeState(const TSimulation& simulation) {
+  // Each toggle shows the active window's own state: its hint names the state in force, its
+  // menu item the state a click switches to.
+  const bool multi = !simulation.SingleFragment;
+  if (SingleFragmentSpeedButton->Hint() != (multi ? MultiFragmentHint : SingleFragmentHint)) {
+    RunSingleFragmentItem->setText(multi ? "Single &Fragment" : "Multi &Fragment");
+    SingleFragmentSpeedButton->SetHint(multi ? MultiFragmentHint : SingleFragmentHint);
+    SingleFragmentSpeedButton->LoadGlyph(Glyph(multi ? "Fragments.bmp" : "Fragment.bmp"));
+  }
+  SingleFragmentSpeedButton->SetDown(multi);
+  const bool automatic = simulation.AutoDemands;
+  if (DemandsSpeedButton->Hint() != (automatic ? AutoDemandsHint : ManualDemandsHint)) {
+    RunDemandsItem->setText(automatic ? "Manual &Demands" : "Auto &Demands");
+    DemandsSpeedButton->SetHint(automatic ? AutoDemandsHint : ManualDemandsHint);
+    DemandsSpeedButton->LoadGlyph(Glyph(automatic ? "Auto.bmp" : "Manual.bmp"));
+  }
+  DemandsSpeedButton->SetDown(automatic);
+  // The button is down while the clusters of a fragment get different demands.
+  const bool different = !simulation.SameClusterDemands;
+  if (SameClusterDemandsSpeedButton->Hint() !=
+      (different ? DifferentDemandsHint : SameDemandsHint)) {
+    RunSameClusterDemandsItem->setText(different ? "Same &Cluster Demands"
+                                                 : "Different &Cluster Demands");
+    SameClusterDemandsSpeedButton->SetHint(different ? DifferentDemandsHint : SameDemandsHint);
+    SameClusterDemandsSpeedButton->LoadGlyph(
+        Glyph(different ? "DifferentDemands.bmp" : "SameDemands.bmp"));
+  }
+  SameClusterDemandsSpeedButton->SetDown(different);
+  PartitioningSpeedButton->SetDown(simulation.PartitioningEnabled);
+  MigrationSpeedButton->SetDown(simulation.MigrationEnabled);
+  CombiningSpeedButton->SetDown(simulation.CombiningEnabled);
+  ReplicationSpeedButton->SetDown(simulation.ReplicationEnabled);
+  DestructionSpeedButton->SetDown(simulation.DestructionEnabled);
+}
+
 void TMainForm::SingleFragmentSpeedButtonClick() {
   if (LastNetworkWindow == nullptr) return;
   TChildForm* window = ActiveNetworkWindow();
@@ -235,7 +270,8 @@ bool TMainForm::OperationKey(char key) {
     default:
       return false;
   }
-  button->SetDown(!button->Down());
+  // The button shows the window's switch, which the handler has just inverted.
+  (void)button;
   return true;
 }
 

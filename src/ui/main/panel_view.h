@@ -23,4 +23,6 @@ class TPanelView {
   virtual void MouseUp(TMouseButton, TShiftState, int, int) {}
   virtual void Click() {}
   virtual void DblClick() {}
+  // The mouse wheel turned by `steps` notches over (x, y); positive: away from the user.
+  virtual void Wheel(int, int, int) {}
 };

@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 
 #include "ui/toolkit/colour_conversion.h"
 #include "ui/toolkit/painter_canvas.h"
@@ -69,10 +70,17 @@ void TPaintBox::Repaint() {
   update();
 }
 
+void TPaintBox::SetOrigin(QPoint origin) {
+  if (origin == PictureOrigin) return;
+  PictureOrigin = origin;
+  Repaint();
+}
+
 void TPaintBox::DrawTransient(const std::function<void(Canvas&)>& draw) {
   QPicture picture;
   {
     QPainter painter(&picture);
+    painter.translate(-PictureOrigin);
     TPainterCanvas canvas(painter);
     canvas.SetBrush(BoxColour);
     canvas.SetFont(BoxFont);
@@ -118,8 +126,11 @@ void TPaintBox::paintEvent(QPaintEvent*) {
   if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
       painter.deviceTransform().type() > QTransform::TxTranslate) {
     {
+      painter.save();
+      painter.translate(-PictureOrigin);
       TPainterCanvas canvas(painter);
       PaintOn(canvas);
+      painter.restore();
     }
     for (const QPicture& picture : Transients) painter.drawPicture(0, 0, picture);
     return;
@@ -134,6 +145,7 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     picture.fill(autoFillBackground() ? ToQColor(BoxColour) : QColor(Qt::transparent));
     {
       QPainter recorder(&picture);
+      recorder.translate(-PictureOrigin);
       TPainterCanvas canvas(recorder);
       PaintOn(canvas);
     }
@@ -153,22 +165,22 @@ void TPaintBox::mousePressEvent(QMouseEvent* event) {
   TMouseButton button;
   if (!ButtonOf(*event, button)) return;
   if (button == TMouseButton::Left) LeftPressed = true;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() + PictureOrigin;
   if (OnMouseDown) OnMouseDown(button, ShiftStateOf(*event), at.x(), at.y());
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() + PictureOrigin;
   if (OnMouseMove) OnMouseMove(ShiftStateOf(*event), at.x(), at.y());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
   TMouseButton button;
   if (!ButtonOf(*event, button)) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() + PictureOrigin;
   if (button == TMouseButton::Left && LeftPressed) {
     LeftPressed = false;
-    if (rect().contains(at) && OnClick) OnClick();
+    if (rect().contains(at - PictureOrigin) && OnClick) OnClick();
   }
   if (OnMouseUp) OnMouseUp(button, ShiftStateOf(*event), at.x(), at.y());
 }
@@ -176,7 +188,20 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
   TMouseButton button;
   if (!ButtonOf(*event, button)) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() + PictureOrigin;
   if (button == TMouseButton::Left && OnDblClick) OnDblClick();
   if (OnMouseDown) OnMouseDown(button, ShiftStateOf(*event, true), at.x(), at.y());
+}
+
+void TPaintBox::wheelEvent(QWheelEvent* event) {
+  WheelAngle += event->angleDelta().y();
+  const int steps = WheelAngle / 120;
+  WheelAngle -= steps * 120;
+  const QPoint at = event->position().toPoint() + PictureOrigin;
+  if (steps != 0 && OnWheel) {
+    OnWheel(at.x(), at.y(), steps);
+    event->accept();
+    return;
+  }
+  if (!OnWheel) QWidget::wheelEvent(event);
 }

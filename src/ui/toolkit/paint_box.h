@@ -38,6 +38,8 @@ class TPaintBox : public QWidget {
   std::function<void(TMouseButton, TShiftState, int, int)> OnMouseUp;
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
+  // The wheel turned by whole notches at a position (positive: away from the user).
+  std::function<void(int, int, int)> OnWheel;
 
   // The box's colour: its background and the canvas's starting brush.
   void SetColour(TColour colour);
@@ -60,6 +62,12 @@ class TPaintBox : public QWidget {
 
   void SetCursorShape(TCursorShape shape);
 
+  // The picture's point shown at the box's top-left corner (0, 0 unless set): the paint
+  // handler draws, and the mouse handlers get positions, in the picture's coordinates, so a
+  // picture reaching to negative coordinates can be shown whole.
+  void SetOrigin(QPoint origin);
+  QPoint Origin() const { return PictureOrigin; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +75,7 @@ class TPaintBox : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   TColour BoxColour = 0xFFFFFF;
@@ -75,4 +84,6 @@ class TPaintBox : public QWidget {
   bool PictureStale = true;
   std::vector<QPicture> Transients;
   bool LeftPressed = false;
+  QPoint PictureOrigin;
+  int WheelAngle = 0;  // eighths of a degree not yet a whole notch
 };

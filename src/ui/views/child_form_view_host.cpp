@@ -61,19 +61,23 @@ void TChildFormViewHost::SetNetworkGroupBoxHeight(int height) {
   Window.FitLayoutToNetwork();
   QGroupBox* box = Window.NetworkGroupBox;
   if (box->height() == height) return;
+  // The view fills the group box below the label, 2 pixels from its bottom edge.
   box->resize(box->width(), height);
-  // The paint box fills the group box below the label, 2 pixels from its bottom edge.
-  TPaintBox* paintBox = Window.NetworkPaintBox;
-  paintBox->resize(paintBox->width(), height - paintBox->y() - 2);
   // Grown, the view covers the response and resource panels below it.
   box->raise();
 }
 
+int TChildFormViewHost::NetworkViewLeft() const {
+  return Window.NetworkViewRect().left();
+}
+int TChildFormViewHost::NetworkViewTop() const {
+  return Window.NetworkViewRect().top();
+}
 int TChildFormViewHost::NetworkViewWidth() const {
-  return Window.NetworkPaintBox->width();
+  return Window.NetworkViewRect().width();
 }
 int TChildFormViewHost::NetworkViewHeight() const {
-  return Window.NetworkPaintBox->height();
+  return Window.NetworkViewRect().height();
 }
 int TChildFormViewHost::FragmentsViewWidth() const {
   return Window.FragmentsPaintBox->width();

@@ -15,6 +15,8 @@ class TChildFormViewHost : public TViewHost {
   void UpdateMenuItems() override;
   void SetNetworkCaption(const std::string& caption) override;
   void SetNetworkGroupBoxHeight(int height) override;
+  int NetworkViewLeft() const override;
+  int NetworkViewTop() const override;
   int NetworkViewWidth() const override;
   int NetworkViewHeight() const override;
   int FragmentsViewWidth() const override;

@@ -4,6 +4,8 @@
 
 #include "model/fragment.h"
 #include "model/network.h"
+#include "model/node.h"
+#include "ui/views/fragment_box_rows.h"
 #include "ui/views/view_text.h"
 
 namespace {
@@ -18,23 +20,36 @@ TPoint NodeBoxOrigin(int nodeIndex) {
   return {Lefts[nodeIndex % 3], Tops[(nodeIndex / 3) % 3]};
 }
 
-TPoint FragmentCentre(const TFragment& fragment, int nodeIndex) {
+TPoint FragmentCentre(const TFragment& fragment, int nodeIndex, const TFragmentBoxRows* rows) {
   const TPoint box = NodeBoxOrigin(nodeIndex);
-  return {box.X + fragment.OffsetX, box.Y + fragment.OffsetY};
+  const int shift =
+      rows != nullptr && fragment.Node != nullptr ? rows->Shift(*fragment.Node, nodeIndex) : 0;
+  return {box.X + fragment.OffsetX, box.Y + fragment.OffsetY - shift};
 }
 
-void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas) {
+void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas, const TFragmentBoxRows* rows) {
   const TPoint box = NodeBoxOrigin(nodeIndex);
   canvas.SetPen(BoxPen);
   canvas.SetBrush(BoxFill);
   canvas.Rectangle(box.X + 1, box.Y + 1, box.X + 184, box.Y + 141);
   canvas.SetFont(ViewFont("New Times Romans", 20, clFuchsia));
   canvas.TextOut(box.X + 167, box.Y + 108, std::to_string(node.Id));
-  for (const auto& fragment : node.Fragments) DrawFragment(*fragment, nodeIndex, canvas);
+  for (const auto& fragment : node.Fragments) {
+    if (rows == nullptr || rows->Shows(*fragment, node, nodeIndex)) {
+      DrawFragment(*fragment, nodeIndex, canvas, rows);
+    }
+  }
+  if (rows == nullptr) return;
+  const std::string pager = rows->PagerText(node, nodeIndex);
+  if (pager.empty()) return;
+  canvas.SetBrush(BoxFill);
+  canvas.SetFont(ViewFont("MS Sans Serif", 8, clPurple));
+  canvas.TextOut(box.X + 6, box.Y + TFragmentBoxRows::PagerTop + 8, pager);
 }
 
-void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas) {
-  const TPoint c = FragmentCentre(fragment, nodeIndex);
+void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas,
+                  const TFragmentBoxRows* rows) {
+  const TPoint c = FragmentCentre(fragment, nodeIndex, rows);
   const int r = fragment.Radius;
   canvas.SetPen(fragment.Selected ? fragment.SelectionColour : fragment.Colour);
   canvas.SetBrush(fragment.Colour);
@@ -50,7 +65,18 @@ void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas) {
   }
   canvas.SetFont(ViewFont("NewCareer", 10, text));
   const int s = canvas.Font().Size;
-  canvas.TextOut(c.X - (6 * s) / 10, c.Y - (7 * s) / 10, std::to_string(fragment.Id));
+  const std::string id = std::to_string(fragment.Id);
+  // Fragments stand 35 pixels apart: a longer id (five or six digits after many partitions)
+  // is printed smaller, centred on the circle.
+  constexpr int Room = 33;
+  if (id.size() > 3 && canvas.TextWidth(id) > Room) {
+    int size = s;
+    while (size > 5 && canvas.TextWidth(id) > Room)
+      canvas.SetFont(ViewFont("NewCareer", --size, text));
+    canvas.TextOut(c.X - canvas.TextWidth(id) / 2, c.Y - canvas.TextHeight(id) / 2, id);
+    return;
+  }
+  canvas.TextOut(c.X - (6 * s) / 10, c.Y - (7 * s) / 10, id);
 }
 
 void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette,

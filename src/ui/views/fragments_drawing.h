@@ -6,6 +6,7 @@
 class TNetwork;
 class TNode;
 class TFragment;
+class TFragmentBoxRows;
 
 // The fragments view's picture. Drawing only reads the model.
 
@@ -13,14 +14,20 @@ class TFragment;
 // same place the node's `UpdateBox` gives it, worked out without touching the node.
 TPoint NodeBoxOrigin(int nodeIndex);
 
-// Centre of a fragment's circle: its box origin plus its offset inside the box.
-TPoint FragmentCentre(const TFragment& fragment, int nodeIndex);
+// Centre of a fragment's circle: its box origin plus its offset inside the box, less the rows
+// a paged box is scrolled by (fragment_box_rows.h).
+TPoint FragmentCentre(const TFragment& fragment, int nodeIndex,
+                      const TFragmentBoxRows* rows = nullptr);
 
-// The box of the node at `nodeIndex` with its id and its fragments.
-void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas);
+// The box of the node at `nodeIndex` with its id and its fragments: those in view, and the
+// pager of a box whose fragments need more rows than it shows.
+void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas,
+                 const TFragmentBoxRows* rows = nullptr);
 
-// One fragment's circle and id, its node's box at `nodeIndex`.
-void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas);
+// One fragment's circle and id, its node's box at `nodeIndex`. An id too wide for the space
+// between two fragments is printed in a smaller size, so neighbours stay readable.
+void DrawFragment(const TFragment& fragment, int nodeIndex, Canvas& canvas,
+                  const TFragmentBoxRows* rows = nullptr);
 
 // The info strip with the fragment's figures and the table of its demand entries, whose box
 // starts at tableTop (large_layout.h).

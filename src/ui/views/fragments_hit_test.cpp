@@ -4,24 +4,41 @@
 
 #include "model/fragment.h"
 #include "model/network.h"
+#include "ui/views/fragment_box_rows.h"
 #include "ui/views/fragments_drawing.h"
 #include "ui/views/network_hit_test.h"
 
-bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y) {
-  const TPoint c = FragmentCentre(fragment, nodeIndex);
+bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y,
+                     const TFragmentBoxRows* rows) {
+  const TPoint c = FragmentCentre(fragment, nodeIndex, rows);
   const long long dx = x - c.X;
   const long long dy = y - c.Y;
   return IsOnCircle(dx * dx + dy * dy, fragment.Radius);
 }
 
-TFragmentHit FragmentUnder(const TNetwork& network, int x, int y) {
+TFragmentHit FragmentUnder(const TNetwork& network, int x, int y, const TFragmentBoxRows* rows) {
   for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
     const TNode& node = *network.Nodes[i];
     for (int k = static_cast<int>(node.Fragments.size()) - 1; k >= 0; --k) {
-      if (FragmentHitTest(*node.Fragments[k], i, x, y)) return {i, k};
+      const TFragment& fragment = *node.Fragments[k];
+      if (rows != nullptr && !rows->Shows(fragment, node, i)) continue;
+      if (FragmentHitTest(fragment, i, x, y, rows)) return {i, k};
     }
   }
   return {};
+}
+
+int PagerUnder(const TNetwork& network, int x, int y, const TFragmentBoxRows& rows) {
+  for (int i = 0; i < static_cast<int>(network.Nodes.size()) && i < 9; ++i) {
+    if (!TFragmentBoxRows::IsPaged(*network.Nodes[i])) continue;
+    const TPoint box = NodeBoxOrigin(i);
+    if (x > box.X && x < box.X + 160 && y >= box.Y + TFragmentBoxRows::PagerTop &&
+        y < box.Y + 141) {
+      return i;
+    }
+  }
+  (void)rows;
+  return -1;
 }
 
 int DropTargetAt(int nodeCount, int width, int height, int x, int y) {

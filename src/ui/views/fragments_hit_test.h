@@ -2,6 +2,7 @@
 
 class TNetwork;
 class TFragment;
+class TFragmentBoxRows;
 
 // A fragment under the pointer: its node's index and its index in that node's fragments.
 struct TFragmentHit {
@@ -12,11 +13,16 @@ struct TFragmentHit {
 };
 
 // Whether (x, y) lies on the circle of the fragment whose node has index `nodeIndex`.
-bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y);
+bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y,
+                     const TFragmentBoxRows* rows = nullptr);
 
 // The topmost fragment under (x, y): nodes from the last to the first, and within a node its
 // fragments from the last to the first.
-TFragmentHit FragmentUnder(const TNetwork& network, int x, int y);
+// Fragments a paged box does not show now are not under any point.
+TFragmentHit FragmentUnder(const TNetwork& network, int x, int y,
+                           const TFragmentBoxRows* rows = nullptr);
+// The node index whose box's pager is at (x, y), or -1.
+int PagerUnder(const TNetwork& network, int x, int y, const TFragmentBoxRows& rows);
 
 // The node whose box a dragged fragment is over, for a paint box of width × height, or -1.
 // Columns start at 0, a third and two thirds of the width, rows at 15 and about a third and two

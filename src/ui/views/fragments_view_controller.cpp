@@ -50,7 +50,7 @@ void TFragmentsViewController::Paint(Canvas& canvas) {
   const TViewPalette palette = Host.Palette();
   FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
   for (int i = 0; i < static_cast<int>(network->Nodes.size()); ++i) {
-    DrawNodeBox(*network->Nodes[i], i, canvas);
+    DrawNodeBox(*network->Nodes[i], i, canvas, &Rows);
   }
   const TNode* node = Simulation.SelectedNode();
   const TFragment* fragment = node != nullptr ? Simulation.SelectedFragment() : nullptr;
@@ -82,12 +82,24 @@ void TFragmentsViewController::MouseDown(TMouseButton button, int x, int y) {
     Host.MouseState().SkipNextMouseDown = false;
     return;
   }
+  // A press on a box's pager scrolls its rows and is no press on the view.
+  if (TNetwork* paged = UsableNetwork()) {
+    const int pager = PagerUnder(*paged, x, y, Rows);
+    if (pager >= 0 && button == TMouseButton::Left) {
+      const int left = NodeBoxOrigin(pager).X;
+      if (Rows.Scroll(*paged->Nodes[pager], pager, x < left + 80 ? -1 : 1)) {
+        Host.RepaintFragmentsView();
+      }
+      PagerPressed = true;
+      return;
+    }
+  }
   Host.MouseState().MouseIsDown = true;
   Host.MouseState().LeftButtonDown = button == TMouseButton::Left;
   Host.MouseState().RightButtonDown = button == TMouseButton::Right;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
-  const TFragmentHit hit = FragmentUnder(*network, x, y);
+  const TFragmentHit hit = FragmentUnder(*network, x, y, &Rows);
   // A drop that follows is one edit, undone back to the state before this press.
   if (!hit.IsNone()) Host.BeginEditGesture();
   network->DeselectAll();
@@ -138,7 +150,7 @@ void TFragmentsViewController::Drag(int x, int y) {
 
 void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
   const TViewPalette palette = Host.Palette();
-  const TFragmentHit hit = FragmentUnder(network, x, y);
+  const TFragmentHit hit = FragmentUnder(network, x, y, &Rows);
   if (hit.IsNone()) {
     // Blanking a strip that no hover display has touched would change nothing on screen.
     if (!Hovered.IsNone()) {
@@ -160,6 +172,10 @@ void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
 }
 
 void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
+  if (PagerPressed) {
+    PagerPressed = false;
+    return;
+  }
   Host.MouseState().MouseIsDown = false;
   TNetwork* network = UsableNetwork();
   if (network == nullptr) return;
@@ -231,4 +247,15 @@ void TFragmentsViewController::DblClick() {
   Host.RepaintFragmentsView();
   Host.RepaintClustersView();
   Host.UpdateMenuItems();
+}
+
+void TFragmentsViewController::Wheel(int x, int y, int steps) {
+  const TNetwork* network = UsableNetwork();
+  if (network == nullptr || Host.MouseState().MouseIsDown) return;
+  for (int i = 0; i < static_cast<int>(network->Nodes.size()) && i < 9; ++i) {
+    const TPoint box = NodeBoxOrigin(i);
+    if (x < box.X || x >= box.X + 185 || y < box.Y || y >= box.Y + 142) continue;
+    if (Rows.Scroll(*network->Nodes[i], i, -steps)) Host.RepaintFragmentsView();
+    return;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/canvas.h"
 #include "ui/toolkit/mouse_input.h"
+#include "ui/views/fragment_box_rows.h"
 #include "ui/views/fragments_hit_test.h"
 
 class TSimulation;
@@ -24,6 +25,11 @@ class TFragmentsViewController {
   void MouseMove(int x, int y);
   void MouseUp(TMouseButton button, int x, int y);
   void DblClick();
+  // Over a paged box the wheel scrolls its rows (a notch away from the user: earlier rows).
+  void Wheel(int x, int y, int steps);
+
+  // Which rows of fragments each box shows.
+  const TFragmentBoxRows& BoxRows() const { return Rows; }
 
   const TFragmentHit& HoveredItem() const { return Hovered; }
   int DropTargetNodeIndex() const { return DropTarget; }
@@ -39,4 +45,6 @@ class TFragmentsViewController {
   TViewHost& Host;
   TFragmentHit Hovered;
   int DropTarget = -1;
+  TFragmentBoxRows Rows;
+  bool PagerPressed = false;
 };

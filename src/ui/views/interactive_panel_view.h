@@ -25,6 +25,9 @@ class TInteractivePanelView : public TPanelView {
     Controller.MouseUp(button, x, y);
   }
   void DblClick() override { Controller.DblClick(); }
+  void Wheel(int x, int y, int steps) override {
+    if constexpr (requires { Controller.Wheel(x, y, steps); }) Controller.Wheel(x, y, steps);
+  }
 
   TController& ViewController() { return Controller; }
 

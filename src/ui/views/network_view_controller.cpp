@@ -92,7 +92,12 @@ void TNetworkViewController::MouseMove(int x, int y) {
 }
 
 void TNetworkViewController::DragNode(TNetwork&, int x, int y) {
-  if (x <= 0 || x >= Host.NetworkViewWidth() || y <= 0 || y >= Host.NetworkViewHeight()) return;
+  const int left = Host.NetworkViewLeft();
+  const int top = Host.NetworkViewTop();
+  if (x <= left || x >= left + Host.NetworkViewWidth() || y <= top ||
+      y >= top + Host.NetworkViewHeight()) {
+    return;
+  }
   TNode* node = Simulation.SelectedNode();
   node->X = x;
   node->Y = y;
@@ -105,12 +110,14 @@ void TNetworkViewController::DragLink(TNetwork&, int x, int y) {
   if (link->NodeA == nullptr || link->NodeB == nullptr) return;
   const int dx = x - Last.X;
   const int dy = y - Last.Y;
+  const int left = Host.NetworkViewLeft();
+  const int top = Host.NetworkViewTop();
   const int width = Host.NetworkViewWidth();
   const int height = Host.NetworkViewHeight();
   auto inside = [&](const TNode& node) {
     const int nx = node.X + dx;
     const int ny = node.Y + dy;
-    return nx > 0 && nx < width && ny > 0 && ny < height;
+    return nx > left && nx < left + width && ny > top && ny < top + height;
   };
   if (!inside(*link->NodeA) || !inside(*link->NodeB)) return;
   link->NodeA->X += dx;

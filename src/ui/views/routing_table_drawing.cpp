@@ -1,5 +1,7 @@
 #include "ui/views/routing_table_drawing.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "model/network.h"
@@ -64,18 +66,44 @@ void DrawRoutingTable(const TNetwork& network, Canvas& canvas, const TViewPalett
   if (n > MaxNodes) n = MaxNodes;
   canvas.SetBrush(palette.Light3D);
   canvas.SetFont(PaintBoxFont(clGray));
+  const int top = RoutingTableTop(network);
   for (int k = 0; k < n; ++k) {
-    canvas.TextOut(20 + 35 * k, 200, std::to_string(k + 1));
-    canvas.TextOut(2, 220 + 25 * k, std::to_string(k + 1));
+    canvas.TextOut(20 + 35 * k, top + 20, std::to_string(k + 1));
+    canvas.TextOut(2, top + 40 + 25 * k, std::to_string(k + 1));
   }
   bool anyContent = false;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      if (DrawCell(network, mode, i, j, 20 + 35 * j, 220 + 25 * i, canvas)) anyContent = true;
+      if (DrawCell(network, mode, i, j, 20 + 35 * j, top + 40 + 25 * i, canvas)) anyContent = true;
     }
   }
   if (anyContent) {
     canvas.SetFont(PaintBoxFont(clBlack));
-    canvas.TextOut(20, 180, TableTitle(mode));
+    canvas.TextOut(20, top, TableTitle(mode));
   }
+}
+
+int NodesBottom(const TNetwork& network) {
+  int bottom = 0;
+  for (const auto& node : network.Nodes) {
+    // The circle, and the processors printed 9 pixels below the centre.
+    bottom = std::max(bottom, node->Y + std::max(node->Radius, 18));
+  }
+  return bottom;
+}
+
+int RoutingTableTop(const TNetwork& network) {
+  // Below every node, so the table never covers one; where the nodes leave room, at 180.
+  constexpr int StandardTop = 180;
+  constexpr int Gap = 14;
+  const int bottom = NodesBottom(network);
+  return bottom + Gap > StandardTop ? bottom + Gap : StandardTop;
+}
+
+TPoint RoutingTableExtent(const TNetwork& network) {
+  int n = static_cast<int>(network.Nodes.size());
+  if (n > MaxNodes) n = MaxNodes;
+  // The last column with up to nine ids of 8 pixels each, the last row's text below it.
+  return {20 + 35 * std::max(n - 1, 0) + 8 * MaxNodes + 8,
+          RoutingTableTop(network) + 40 + 25 * std::max(n - 1, 0) + 14};
 }

@@ -25,9 +25,12 @@ class TViewHost {
   virtual void SetStatusText(int panel, const std::string& text) = 0;
   virtual void UpdateMenuItems() = 0;
 
-  // Network view: its header caption, the height of its group box and its paint box's size.
+  // Network view: its header caption, the height of its group box and the part of its
+  // picture in view (a picture larger than the view scrolls): nodes are dragged within it.
   virtual void SetNetworkCaption(const std::string& caption) = 0;
   virtual void SetNetworkGroupBoxHeight(int height) = 0;
+  virtual int NetworkViewLeft() const { return 0; }
+  virtual int NetworkViewTop() const { return 0; }
   virtual int NetworkViewWidth() const = 0;
   virtual int NetworkViewHeight() const = 0;
 
