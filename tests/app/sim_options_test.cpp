@@ -89,7 +89,10 @@ TEST(SimOptionsTest, HelpExplainsEveryOption) {
         "--clusters same|different", "--self-organization off|on", "--operations LETTERS",
         "--frequencies S,P,M,C,R,D", "--thresholds P,M,C,R,D", "--replication-level N",
         "--update-ratio N", "--replica-sync N", "--select NODE,FRAGMENT", "--seed N",
-        "--trace FILE", "--state FILE", "--help", "--version"}) {
+        "--trace FILE", "--state FILE", "--metrics FILE", "--metrics-every N",
+        "--metrics-select LIST", "--stop-when CONDITION", "--generate TOPOLOGY",
+        "--generate-nodes N", "--generate-seed N", "node.local_demand:", "--help",
+        "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -164,4 +167,88 @@ INSTANTIATE_TEST_SUITE_P(
                       "--seed: 18446744073709551616 is out of range (0..18446744073709551615)"},
         TBadArguments{{"--trace", ""}, "--trace: the file name is empty"},
         TBadArguments{{"--state"}, "--state: missing value FILE"},
-        TBadArguments{{"--help=yes", "--ticks", "1"}, "--help takes no value"}));
+        TBadArguments{{"--help=yes", "--ticks", "1"}, "--help takes no value"},
+        TBadArguments{{"--metrics", ""}, "--metrics: the file name is empty"},
+        TBadArguments{{"--metrics-every", "0"},
+                      "--metrics-every: 0 is out of range (1..2147483647)"},
+        TBadArguments{{"--metrics-select", "node,router"},
+                      "--metrics-select: 'router' is not a metric (see --help)"},
+        TBadArguments{{"--stop-when", "steady"},
+                      "--stop-when: 'steady' is neither steady:TICKS nor METRIC:BOUND:TICKS"},
+        TBadArguments{{"--stop-when", "response:-1:5"},
+                      "--stop-when: 'response:-1:5': the bound '-1' is not a number 0 or more"},
+        TBadArguments{{"--generate", "hexagon"},
+                      "--generate: 'hexagon' is not a topology (line, ring, star, tree, mesh, "
+                      "random)"},
+        TBadArguments{{"--generate", "ring", "--generate-lan-delay", "9..3"},
+                      "--generate-lan-delay: '9..3' is an empty range"},
+        TBadArguments{{"--generate", "ring", "--generate-link-capacity", "10..50"},
+                      "--generate-link-capacity: 10 is out of range (20..100)"},
+        TBadArguments{{"--generate", "ring", "--generate-processors", "2..12"},
+                      "--generate-processors: 2..12 are not both powers of two"},
+        TBadArguments{{"--generate", "ring", "--generate-fragments", "5,,5"},
+                      "--generate-fragments: '' is not a whole number of fragments"},
+        TBadArguments{{"--generate-nodes", "10"}, "--generate-nodes: 10 is out of range (2..9)"}));
+
+TEST(SimOptionsTest, StudyOptionsAreRead) {
+  const TSimOptions options = ParseSimOptions({"--metrics",
+                                               "m.csv",
+                                               "--metrics-every",
+                                               "10",
+                                               "--metrics-select",
+                                               "link.load,response",
+                                               "--stop-when",
+                                               "steady:50",
+                                               "--stop-when",
+                                               "node.utilization:0.5:20",
+                                               "--generate",
+                                               "random",
+                                               "--generate-nodes",
+                                               "9",
+                                               "--generate-link-probability",
+                                               "30",
+                                               "--generate-wan-share",
+                                               "20",
+                                               "--generate-lan-delay",
+                                               "2..4",
+                                               "--generate-wan-delay",
+                                               "30",
+                                               "--generate-link-capacity",
+                                               "20..100",
+                                               "--generate-processors",
+                                               "1..8",
+                                               "--generate-processor-capacity",
+                                               "50..60",
+                                               "--generate-storage-capacity",
+                                               "0",
+                                               "--generate-fragments",
+                                               "5,3",
+                                               "--generate-seed",
+                                               "77"});
+  EXPECT_EQ(options.MetricsPath, "m.csv");
+  EXPECT_EQ(options.MetricsEvery, 10);
+  EXPECT_EQ(options.Metrics.Text(), "response,link.load");
+  ASSERT_EQ(options.StopWhen.size(), 2u);
+  EXPECT_EQ(options.StopWhen[0].Text(), "steady:50");
+  EXPECT_EQ(options.StopWhen[1].Text(), "node.utilization:0.5:20");
+  EXPECT_TRUE(options.Generate);
+  const TNetworkRecipe& recipe = options.Recipe;
+  EXPECT_EQ(recipe.Topology, TTopology::Random);
+  EXPECT_EQ(recipe.Nodes, 9);
+  EXPECT_EQ(recipe.LinkProbability, 30);
+  EXPECT_EQ(recipe.WanShare, 20);
+  EXPECT_EQ(recipe.LanDelay, (TIntRange{2, 4}));
+  EXPECT_EQ(recipe.WanDelay, (TIntRange{30, 30}));
+  EXPECT_EQ(recipe.LinkCapacity, (TIntRange{20, 100}));
+  EXPECT_EQ(recipe.Processors, (TIntRange{1, 8}));
+  EXPECT_EQ(recipe.ProcessorCapacity, (TIntRange{50, 60}));
+  EXPECT_EQ(recipe.StorageCapacity, (TIntRange{0, 0}));
+  EXPECT_EQ(recipe.Fragments, (std::vector<int>{5, 3}));
+  EXPECT_EQ(recipe.Seed, 77u);
+
+  const TSimOptions plain = ParseSimOptions({});
+  EXPECT_FALSE(plain.Generate);
+  EXPECT_TRUE(plain.StopWhen.empty());
+  EXPECT_EQ(plain.Metrics.Text(), TMetricSelection().Text());
+  EXPECT_EQ(plain.MetricsEvery, 1);
+}

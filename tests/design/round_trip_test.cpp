@@ -5,6 +5,7 @@
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "session.h"
+#include "simulation/network_generator.h"
 
 namespace {
 
@@ -40,6 +41,32 @@ TEST(DesignRoundTrip, DefaultNetworkOpensAsSavedAndRunsOnTickForTick) {
     session->Simulation->SingleFragment = false;
   }
   ExpectSameRun(*original, *reopened, 40);
+}
+
+// A generated network of every topology, saved as it is made, opens as saved and runs on as the
+// original does; the desktop program opens designs through the same reader.
+TEST(DesignRoundTrip, GeneratedNetworksOpenAsSavedAndRunOnTickForTick) {
+  for (const char* topology : {"line", "ring", "star", "tree", "mesh", "random"}) {
+    SCOPED_TRACE(topology);
+    auto original = std::make_unique<TDesignSession>();
+    TNetworkRecipe recipe;
+    recipe.Topology = ParseTopology(topology);
+    recipe.Nodes = 9;
+    recipe.LinkCapacity = {20, 100};
+    recipe.Processors = {1, 64};
+    recipe.ProcessorCapacity = {30, 100};
+    recipe.Fragments = {3, 0, 10, 5};
+    NewGeneratedNetwork(*original->Simulation, recipe);
+    const std::string saved = original->Text();
+    auto reopened = TDesignSession::Open(saved);
+    EXPECT_EQ(FirstDifference(saved, reopened->Text()), "");
+    for (auto* session : {original.get(), reopened.get()}) {
+      session->Simulation->AutoDemands = true;
+      session->Simulation->SingleFragment = false;
+      session->EnableSelfOrganization();
+    }
+    ExpectSameRun(*original, *reopened, 30);
+  }
 }
 
 // Replicas, removed nodes and links, an added node, different cluster demands, a selected

@@ -28,17 +28,24 @@ struct TNamedFile {
 }  // namespace
 
 void CheckSimFileNames(const TSimOptions& options) {
-  const std::vector<TNamedFile> outputs = {
-      {"--save", options.SavePath}, {"--trace", options.TracePath}, {"--state", options.StatePath}};
+  const std::vector<TNamedFile> outputs = {{"--save", options.SavePath},
+                                           {"--trace", options.TracePath},
+                                           {"--state", options.StatePath},
+                                           {"--metrics", options.MetricsPath}};
   // Standard output takes one output at most, and never a design.
   if (options.SavePath && *options.SavePath == "-") {
     throw TSimUsageError(
         "--save: '-' would be standard output, which takes no design (./- names a "
         "file called -)");
   }
-  if (options.TracePath && options.StatePath && *options.TracePath == "-" &&
-      *options.StatePath == "-") {
-    throw TSimUsageError("--trace and --state both name standard output '-'");
+  const TNamedFile* standardOutput = nullptr;
+  for (const TNamedFile& output : outputs) {
+    if (!output.Path || *output.Path != "-") continue;
+    if (standardOutput != nullptr) {
+      throw TSimUsageError(std::string(standardOutput->Option) + " and " + output.Option +
+                           " both name standard output '-'");
+    }
+    standardOutput = &output;
   }
   for (const TNamedFile& output : outputs) {
     if (output.Path && options.NetworkPath && SameFile(*options.NetworkPath, *output.Path)) {

@@ -65,6 +65,28 @@ std::array<int, N> ParseList(const std::string& option, const std::string& text,
   return values;
 }
 
+// Reads "LOW..HIGH" or a single whole number (LOW = HIGH), each in lo..hi.
+TIntRange ParseRange(const std::string& option, const std::string& text, int lo, int hi) {
+  const std::size_t dots = text.find("..");
+  const std::string what = "a whole number or a range LOW..HIGH";
+  if (dots == std::string::npos) {
+    const int value = ParseInteger(option, text, lo, hi, what);
+    return {value, value};
+  }
+  const TIntRange range{ParseInteger(option, text.substr(0, dots), lo, hi, what),
+                        ParseInteger(option, text.substr(dots + 2), lo, hi, what)};
+  if (range.Low > range.High) {
+    throw TSimUsageError(option + ": '" + text + "' is an empty range");
+  }
+  return range;
+}
+
+// Marks the generator's recipe as set by the option.
+TNetworkRecipe& Recipe(TSimOptions& options, const std::string& name) {
+  if (!options.RecipeOption) options.RecipeOption = name;
+  return options.Recipe;
+}
+
 bool ParseChoice(const std::string& option, const std::string& text, const char* whenFalse,
                  const char* whenTrue) {
   if (text == whenFalse) return false;
@@ -178,6 +200,97 @@ const TOptionEntry OptionTable[] = {
        if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
        o.NetworkPath = v;
      }},
+    {"--generate", "TOPOLOGY",
+     "Start from a generated network instead of the default network: line, ring, star, tree "
+     "(each node joined to a random earlier one), mesh (every pair joined) or random (a random "
+     "tree, so every node is reachable, and every other pair joined with "
+     "--generate-link-probability). The --generate-... options below shape it; the same ones "
+     "always give the same network, whatever --seed is. With --ticks 0 --save FILE it only "
+     "writes the design.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       try {
+         o.Recipe.Topology = ParseTopology(v);
+       } catch (const std::invalid_argument& error) {
+         throw TSimUsageError(n + ": " + error.what());
+       }
+       o.Generate = true;
+     }},
+    {"--generate-nodes", "N", "Nodes of the generated network, 2..9 (default 6).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).Nodes = ParseInteger(n, v, TNetworkRecipe::MinNodes, TNetworkRecipe::MaxNodes,
+                                         "a whole number of nodes");
+     }},
+    {"--generate-link-probability", "P",
+     "For random: the chance in percent that a pair of nodes beyond the tree is joined "
+     "(default 50).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).LinkProbability = ParsePercent(n, v);
+     }},
+    {"--generate-wan-share", "P",
+     "The chance in percent that a generated link is a WAN link, else a LAN link (default 50).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).WanShare = ParsePercent(n, v);
+     }},
+    {"--generate-lan-delay", "LOW..HIGH",
+     "Delays of generated LAN links, drawn evenly from LOW..HIGH or one number, 1..50 "
+     "(default 1..9).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).LanDelay = ParseRange(n, v, 1, 50);
+     }},
+    {"--generate-wan-delay", "LOW..HIGH", "Delays of generated WAN links, 1..50 (default 10..49).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).WanDelay = ParseRange(n, v, 1, 50);
+     }},
+    {"--generate-link-capacity", "LOW..HIGH",
+     "Capacities of generated links, 20..100 (default 100).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).LinkCapacity = ParseRange(n, v, 20, 100);
+     }},
+    {"--generate-processors", "LOW..HIGH",
+     "Processors of generated nodes: a power of two drawn between LOW and HIGH, both powers of "
+     "two 1..65536 (default 1).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       const TIntRange range = ParseRange(n, v, 1, 65536);
+       TNetworkRecipe probe;
+       probe.Processors = range;
+       if (!probe.Problem().empty()) throw TSimUsageError("--generate-" + probe.Problem());
+       Recipe(o, n).Processors = range;
+     }},
+    {"--generate-processor-capacity", "LOW..HIGH",
+     "Processor capacities of generated nodes, 0..100 (default 100).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).ProcessorCapacity = ParseRange(n, v, 0, 100);
+     }},
+    {"--generate-storage-capacity", "LOW..HIGH",
+     "Storage capacities of generated nodes, 0..100 (default 100).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).StorageCapacity = ParseRange(n, v, 0, 100);
+     }},
+    {"--generate-fragments", "N[,N...]",
+     "Fragments on each generated node, 0..10: one number for every node, or one per node in "
+     "node order, the last repeated for the nodes after it (default 5, as every new node).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       std::vector<int> counts;
+       std::size_t start = 0;
+       while (true) {
+         const std::size_t comma = v.find(',', start);
+         counts.push_back(
+             ParseInteger(n, v.substr(start, comma == std::string::npos ? comma : comma - start), 0,
+                          TNetworkRecipe::MaxFragmentsPerNode, "a whole number of fragments"));
+         if (comma == std::string::npos) break;
+         start = comma + 1;
+       }
+       if (counts.size() > static_cast<std::size_t>(TNetworkRecipe::MaxNodes)) {
+         throw TSimUsageError(n + ": '" + v + "' has more than 9 entries");
+       }
+       Recipe(o, n).Fragments = counts;
+     }},
+    {"--generate-seed", "N",
+     "Start the network generator's own random sequence from N (default 1); --seed does not "
+     "change the network.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       Recipe(o, n).Seed = ParseSeed(n, v);
+     }},
     {"--seed", "N",
      "Start the random generator from a state derived from N (any unsigned 64-bit integer) "
      "instead of its fixed initial state; with --network it replaces the saved state. Without "
@@ -203,6 +316,43 @@ const TOptionEntry OptionTable[] = {
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
        o.StatePath = v;
+     }},
+    {"--metrics", "FILE",
+     "Write the metrics --metrics-select names, sampled after every tick whose number is a "
+     "multiple of --metrics-every and after the last tick, to FILE as a long CSV: tick, "
+     "entity_kind, entity_id, metric, value; - is standard output. Sampling only reads the "
+     "model: every other output stays the same.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
+       o.MetricsPath = v;
+     }},
+    {"--metrics-every", "N", "Sample the metrics every N ticks (1 or more, default 1).",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.MetricsEvery = ParseInteger(n, v, 1, INT_MAX, "a whole number of ticks");
+     }},
+    {"--metrics-select", "LIST",
+     "The metrics to sample, separated by commas: a kind (network, node, link, fragment: all of "
+     "its metrics), one metric (node.utilization; the network's by bare name, response), or "
+     "all (default network). The metrics are listed below.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       try {
+         o.Metrics = TMetricSelection::Parse(v);
+       } catch (const std::invalid_argument& error) {
+         throw TSimUsageError(n + ": " + error.what());
+       }
+     }},
+    {"--stop-when", "CONDITION",
+     "End the run early, after the first tick at which the condition holds; --ticks stays the "
+     "limit. steady:N: the last N ticks had activity 0 and the same response and resource. "
+     "METRIC:BOUND:N: over the last N ticks the metric changed by at most BOUND (largest minus "
+     "smallest value), for every entity of a per-entity metric (node.utilization:0.5:50). "
+     "Given more than once, the run ends when any holds.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       try {
+         o.StopWhen.push_back(TStopCondition::Parse(v));
+       } catch (const std::invalid_argument& error) {
+         throw TSimUsageError(n + ": " + error.what());
+       }
      }},
     {"--help", nullptr, "Print this help and exit.",
      [](TSimOptions& o, const std::string&, const std::string&) { o.Help = true; }},
@@ -289,6 +439,19 @@ std::vector<TSimOptionInfo> SimOptionList() {
   return list;
 }
 
+void CheckSimOptionsTogether(const TSimOptions& options) {
+  if (options.RecipeOption && !options.Generate) {
+    throw TSimUsageError(*options.RecipeOption + " needs --generate");
+  }
+  if (options.Generate && options.NetworkPath) {
+    throw TSimUsageError("--generate and --network both name the network to start from");
+  }
+  if (options.Generate) {
+    const std::string problem = options.Recipe.Problem();
+    if (!problem.empty()) throw TSimUsageError("--generate-" + problem);
+  }
+}
+
 std::string SimUsageText() {
   std::string text =
       "Usage: quorlane-sim [OPTION]...\n"
@@ -303,6 +466,11 @@ std::string SimUsageText() {
     std::string head = std::string("  ") + entry.Name;
     if (entry.ValueName != nullptr) head += std::string(" ") + entry.ValueName;
     text += head + "\n" + Wrap(entry.Description, 79, "      ");
+  }
+  text += "\nMetrics (kind.name: unit, meaning):\n";
+  for (const TMetricInfo& info : MetricCatalogue()) {
+    const std::string name = TMetricKey{info.Entity, info.Name}.Text();
+    text += Wrap(name + ": " + info.Unit + ", " + info.Meaning + ".", 79, "  ");
   }
   text +=
       "\n"

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "simulation/network_generator.h"
+#include "simulation/run_metrics.h"
+#include "simulation/stop_condition.h"
+
 // What the command line of quorlane-sim asks for. Options that were not given stay empty and
 // leave the state they name as the start of the program (or a loaded design) has it.
 struct TSimOptions {
@@ -32,11 +36,22 @@ struct TSimOptions {
   // final state is saved to as a design.
   std::optional<std::string> NetworkPath;
   std::optional<std::string> SavePath;
+  // A generated network instead of the default one (--generate), and the recipe the
+  // --generate-... options fill; RecipeOption names the first of those that was given.
+  bool Generate = false;
+  TNetworkRecipe Recipe;
+  std::optional<std::string> RecipeOption;
   // The generator starts from a state derived from this seed, also over a saved design's.
   std::optional<std::uint64_t> Seed;
   // "-" is standard output.
   std::optional<std::string> TracePath;
   std::optional<std::string> StatePath;
+  // The sampled metrics: the file, the sampling period in ticks and what is sampled.
+  std::optional<std::string> MetricsPath;
+  int MetricsEvery = 1;
+  TMetricSelection Metrics;
+  // The run ends after the first tick at which one of these holds.
+  std::vector<TStopCondition> StopWhen;
   bool Help = false;
   bool Version = false;
 };
@@ -52,6 +67,11 @@ class TSimUsageError : public std::runtime_error {
 // a missing or malformed value or a number out of range. With --help (or else --version)
 // anywhere, the other arguments are not examined and Help (Version) is set.
 TSimOptions ParseSimOptions(const std::vector<std::string>& arguments);
+
+// Throws TSimUsageError when options that are each fine do not go together: a --generate-...
+// option without --generate, or --generate with --network. ParseSimOptions leaves this to the
+// session, so that each option can also be checked on its own.
+void CheckSimOptionsTogether(const TSimOptions& options);
 
 // The text that --help prints.
 std::string SimUsageText();

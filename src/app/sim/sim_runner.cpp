@@ -13,6 +13,7 @@
 #include "design/error.h"
 #include "design/file.h"
 #include "design/writer.h"
+#include "simulation/run_metrics.h"
 #include "simulation/simulation.h"
 #include "simulation/tick_trace.h"
 #include "version/version.h"
@@ -66,6 +67,7 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   std::vector<std::unique_ptr<TSimOutput>> outputs;
   TSimOutput* trace = nullptr;
   TSimOutput* state = nullptr;
+  TSimOutput* metrics = nullptr;
   if (options.TracePath) {
     outputs.push_back(std::make_unique<TSimOutput>(*options.TracePath, out));
     trace = outputs.back().get();
@@ -73,6 +75,10 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   if (options.StatePath) {
     outputs.push_back(std::make_unique<TSimOutput>(*options.StatePath, out));
     state = outputs.back().get();
+  }
+  if (options.MetricsPath) {
+    outputs.push_back(std::make_unique<TSimOutput>(*options.MetricsPath, out));
+    metrics = outputs.back().get();
   }
   try {
     for (const auto& output : outputs) output->Open();
@@ -89,12 +95,35 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     traceWriter->WriteHeader();
   }
 
+  std::unique_ptr<TMetricsCsv> metricsWriter;
+  std::unique_ptr<TMetricSampler> sampler;
+  if (metrics != nullptr) {
+    metricsWriter = std::make_unique<TMetricsCsv>(metrics->Stream());
+    metricsWriter->WriteHeader();
+    sampler = std::make_unique<TMetricSampler>(
+        options.Metrics, options.MetricsEvery,
+        [writer = metricsWriter.get()](const TMetricRow& row) { writer->Write(row); });
+  }
+  TSimTickObservers observers;
+  observers.Add(traceWriter.get());
+  observers.Add(sampler.get());
+
   // Step 9: Run, then the ticks.
-  session->Run(traceWriter.get());
+  const TSimRunEnd end = session->Run(observers.Empty() ? nullptr : &observers);
   const TSimulation& simulation = session->Simulation();
+  if (sampler) sampler->Finish(simulation);
 
   // The results of the run.
-  if (state != nullptr) WriteJson(state->Stream(), SimStateJson(simulation));
+  if (state != nullptr) {
+    auto json = SimStateJson(simulation);
+    // Only a run that may stop early says where it stopped.
+    if (!options.StopWhen.empty()) {
+      json["ticks_worked"] = end.TicksWorked;
+      json["stopped_at"] = end.Stopped ? nlohmann::ordered_json(end.StopTick) : nullptr;
+      json["stop_condition"] = end.Stopped ? nlohmann::ordered_json(end.Condition) : nullptr;
+    }
+    WriteJson(state->Stream(), json);
+  }
 
   int status = ExitDone;
   for (const auto& output : outputs) {

@@ -9,6 +9,7 @@
 #include "design/error.h"
 #include "design/loaded.h"
 #include "design/reader.h"
+#include "simulation/network_generator.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -30,13 +31,19 @@ std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& options,
     }
   }
   auto simulation = std::make_unique<TSimulation>(settings, random);
-  simulation->NewNetwork();
+  if (options.Generate) {
+    NewGeneratedNetwork(*simulation, options.Recipe);
+  } else {
+    simulation->NewNetwork();
+  }
   return simulation;
 }
 
 }  // namespace
 
-TSimSession::TSimSession(const TSimOptions& options) : Ticks(options.Ticks) {
+TSimSession::TSimSession(const TSimOptions& options)
+    : Ticks(options.Ticks), Watch(options.StopWhen) {
+  CheckSimOptionsTogether(options);
   // Step 1, program start.
   if (options.Seed) Random.SetState(SeedState(*options.Seed));
   Sim = NewSimulation(options, Settings, Random);
@@ -53,18 +60,30 @@ TSimSession::TSimSession(const TSimOptions& options) : Ticks(options.Ticks) {
 
 TSimSession::~TSimSession() = default;
 
-void TSimSession::Run(TSimTickObserver* observer) {
+TSimRunEnd TSimSession::Run(TSimTickObserver* observer) {
   Work(Ticks, observer);
+  return End;
 }
 
 int TSimSession::Work(int count, TSimTickObserver* observer, const std::function<bool()>& stop) {
+  // A run that a stop condition ended stays ended.
+  if (End.Stopped) return 0;
   Sim->StartRun();
   for (int tick = 0; tick < count; ++tick) {
     if (tick > 0 && stop && stop()) return tick;
     if (!Sim->IsRunning()) Sim->StartRun();
     if (observer != nullptr) observer->BeforeTick(*Sim);
+    if (!Watch.Empty()) Watch.BeforeTick(*Sim);
+    const int number = Sim->TickCount;
     Sim->Tick(Window);
+    ++End.TicksWorked;
     if (observer != nullptr) observer->AfterTick(*Sim);
+    if (!Watch.Empty() && Watch.AfterTick(*Sim)) {
+      End.Stopped = true;
+      End.StopTick = number;
+      End.Condition = Watch.Met()->Text();
+      return tick + 1;
+    }
   }
   return count;
 }
