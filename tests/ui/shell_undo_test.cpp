@@ -2,6 +2,7 @@
 // history per window, Start ending the history, the settings dialogs and the model editors on
 // the history, and unsaved changes following the history's saved place.
 #include <QAction>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +17,7 @@
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
+#include "ui/undo/history_dialog.h"
 #include "ui/views_window_fixture.h"
 
 class ShellUndoTest : public QObject {
@@ -180,6 +182,42 @@ class ShellUndoTest : public QObject {
     QTest::keyClick(&first, Qt::Key_M);
     QVERIFY(!first.Simulation().MigrationEnabled);
     QVERIFY(!main.MigrationSpeedButton->Down());
+  }
+
+  // Edit > History... lists the window's edits and goes back or forward to any of them.
+  void HistoryListJumpsToAnyEdit() {
+    TWindowFixture fixture;
+    TMainForm& main = *fixture.Main;
+    TChildForm& window = *fixture.Window;
+    window.MainTimer->stop();
+    main.NetworkAddNodeItemClick();
+    main.NetworkAddNodeItemClick();
+    main.EditClearItemClick();
+    QVERIFY(main.EditHistoryItem->isEnabled());
+    QStringList lines;
+    std::vector<int> nodes;
+    TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
+      auto* dialog = qobject_cast<THistoryDialog*>(&widget);
+      QVERIFY(dialog != nullptr);
+      for (int i = 0; i < dialog->List->count(); ++i) lines << dialog->List->item(i)->text();
+      for (const int row : {1, 0, 3, 2}) {
+        dialog->List->setCurrentRow(row);
+        nodes.push_back(fixture.Network().NodeCount());
+      }
+      QCOMPARE(dialog->List->currentRow(), 2);
+      dialog->reject();
+    });
+    main.EditHistoryItemClick();
+    // The new network was never changed before: the start is where it stands unchanged.
+    QCOMPARE(lines, QStringList({THistoryDialog::StartText() + "   (saved)", "Add Node", "Add Node",
+                                 "Clear"}));
+    QCOMPARE(nodes, std::vector<int>({7, 6, 0, 8}));
+    // Undo and Redo go on from where the list left the history.
+    QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Add Node"));
+    QCOMPARE(main.EditRedoItem->statusTip(), QString("Redo Clear"));
+    // Nothing is undone while the window runs: no history then.
+    main.RunStartItemClick();
+    QVERIFY(!main.EditHistoryItem->isEnabled());
   }
 
   void StartEndsTheHistoryAndNothingIsUndoneWhileRunning() {

@@ -157,6 +157,8 @@ void TMainForm::BuildMenus() {
       AddItem(EditMenu, "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "Undo the last action");
   EditRedoItem = AddItem(EditMenu, "&Redo", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z),
                          "Cancel the last Undo");
+  EditHistoryItem = AddItem(EditMenu, "&History...", QKeySequence(),
+                            "Show the edits of the current network and go back or forward to any");
   EditMenu->addSeparator();
   EditNetworkMenu = EditMenu->addMenu("&Network");
   NetworkAddNodeItem = AddItem(EditNetworkMenu, "Add &Node", QKeySequence(Qt::CTRL | Qt::Key_N),
@@ -242,6 +244,7 @@ void TMainForm::BuildMenus() {
   bind(FilePrintItem, &TMainForm::FilePrintItemClick);
   bind(FileExitItem, &TMainForm::FileExitItemClick);
   bind(EditUndoItem, &TMainForm::EditUndoItemClick);
+  bind(EditHistoryItem, &TMainForm::EditHistoryItemClick);
   bind(EditRedoItem, &TMainForm::EditRedoItemClick);
   bind(NetworkAddNodeItem, &TMainForm::NetworkAddNodeItemClick);
   bind(NetworkAddLinkItem, &TMainForm::NetworkAddLinkItemClick);
@@ -607,6 +610,7 @@ void TMainForm::ShowUndoState(TChildForm* window) {
   const bool canRedo = idle && stack->canRedo();
   EditUndoItem->setEnabled(canUndo);
   EditRedoItem->setEnabled(canRedo);
+  EditHistoryItem->setEnabled(idle);
   const QString undoText = canUndo ? "Undo " + stack->undoText() : QString();
   const QString redoText = canRedo ? "Redo " + stack->redoText() : QString();
   // The items, their tooltips and the buttons' tooltips name the edit too ("Undo Add Node").

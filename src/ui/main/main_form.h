@@ -85,6 +85,8 @@ class TMainForm : public QMainWindow {
   void FilePrintItemClick();
   void FileExitItemClick();
   void EditUndoItemClick();
+  // The window's edits in a list; choosing one goes back or forward to it.
+  void EditHistoryItemClick();
   void EditRedoItemClick();
   void EditDeleteItemClick();
   void EditClearItemClick();
@@ -193,6 +195,7 @@ class TMainForm : public QMainWindow {
   QMenu* EditMenu;
   QAction* EditUndoItem;
   QAction* EditRedoItem;
+  QAction* EditHistoryItem;
   QMenu* EditNetworkMenu;
   QAction* NetworkAddNodeItem;
   QAction* NetworkAddLinkItem;

@@ -34,6 +34,7 @@
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
+#include "ui/undo/history_dialog.h"
 
 namespace {
 
@@ -225,6 +226,15 @@ void TMainForm::FilePrintItemClick() {
 
 void TMainForm::FileExitItemClick() {
   close();
+}
+
+void TMainForm::EditHistoryItemClick() {
+  TChildForm* window = ActiveNetworkWindow();
+  if (window == nullptr || !window->Undo->IsRecording()) return;
+  THistoryDialog dialog(*window->Undo, this);
+  // Closing the window closes the dialog with it.
+  ShowModal(dialog);
+  UpdateMenuItems();
 }
 
 void TMainForm::EditUndoItemClick() {

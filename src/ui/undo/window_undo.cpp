@@ -178,6 +178,14 @@ void TWindowUndo::Redo() {
   Replaying = false;
 }
 
+void TWindowUndo::JumpTo(int index) {
+  if (!IsRecording() || index < 0 || index > Commands.count()) return;
+  CancelGesture();
+  Replaying = true;
+  Commands.setIndex(index);
+  Replaying = false;
+}
+
 void TWindowUndo::Clear() {
   GestureBefore.reset();
   PendingBefore.reset();

@@ -58,6 +58,8 @@ class TWindowUndo {
 
   void Undo();
   void Redo();
+  // Undoes or redoes every edit up to the history's place `index` (0: before the first edit).
+  void JumpTo(int index);
   // Forgets the whole history (Start, a new design); the state now counts as saved if it was.
   void Clear();
   // The design was saved: the current place in the history is the saved one.
