@@ -39,11 +39,11 @@ void BM_UpdateLinkUtilizationsNineNodesFullDemand(benchmark::State& state) {
   network.UpdateLinkUtilizations();
   network.ComputeShortestPaths();
   for (auto& node : network.Nodes)
-    for (auto& fragment : node->Fragments)
+    for (auto& fragment : node->Fragments())
       for (auto& cluster : fragment->Clusters) {
         for (int i = 0; i < TNetwork::MaxNodes; ++i) {
-          cluster->Demand[i] = 50 + 5 * i;
-          cluster->UpdateLevel[i] = 30;
+          cluster->SetDemand(i, 50 + 5 * i);
+          cluster->SetUpdateLevel(i, 30);
         }
         cluster->UpdateDemand();
       }

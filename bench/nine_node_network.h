@@ -16,11 +16,11 @@ inline void MakeNineNodeNetwork(TNetwork& network) {
     network.AddLink(network.Nodes[0].get(), node);
   }
   for (const auto& node : network.Nodes) {
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       for (const auto& cluster : fragment->Clusters) {
         for (int i = 0; i < network.NodeCount(); ++i) {
-          cluster->Demand[i] = 60;
-          cluster->UpdateLevel[i] = 50;
+          cluster->SetDemand(i, 60);
+          cluster->SetUpdateLevel(i, 50);
         }
         cluster->UpdateDemand();
       }

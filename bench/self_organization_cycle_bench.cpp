@@ -42,7 +42,7 @@ struct TWindow {
   int Fragments() const {
     int total = 0;
     for (const auto& node : Simulation.Network->Nodes)
-      total += static_cast<int>(node->Fragments.size());
+      total += static_cast<int>(node->Fragments().size());
     return total;
   }
 
@@ -75,14 +75,14 @@ std::unique_ptr<TWindow> NineNodesWorstCase() {
   }
   const int n = network.NodeCount();
   for (int h = 0; h < n; ++h) {
-    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(h)]->Fragments) {
+    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(h)]->Fragments()) {
       for (std::size_t k = 0; k < fragment->Clusters.size(); ++k) {
         TCluster& cluster = *fragment->Clusters[k];
         for (int i = 0; i < n; ++i) {
-          cluster.Demand[static_cast<std::size_t>(i)] = 20;
-          cluster.UpdateLevel[static_cast<std::size_t>(i)] = 10;
+          cluster.SetDemand(static_cast<std::size_t>(i), 20);
+          cluster.SetUpdateLevel(static_cast<std::size_t>(i), 10);
         }
-        cluster.Demand[static_cast<std::size_t>((h + static_cast<int>(k) + 1) % n)] = 100;
+        cluster.SetDemand(static_cast<std::size_t>((h + static_cast<int>(k) + 1) % n), 100);
         cluster.UpdateDemand();
       }
     }

@@ -63,14 +63,14 @@ struct TProgram {
     }
     // A selected fragment and cluster, so every panel has its most to draw.
     s.SelectedNodeIndex = 0;
-    s.SelectedFragmentIndex = network.Nodes[0]->Fragments.empty() ? -1 : 0;
+    s.SelectedFragmentIndex = network.Nodes[0]->Fragments().empty() ? -1 : 0;
     s.SelectedClusterIndex = s.SelectedFragmentIndex == -1 ? -1 : 0;
   }
 
   int FragmentCount() const {
     int count = 0;
     for (const auto& node : Window->Simulation().Network->Nodes) {
-      count += static_cast<int>(node->Fragments.size());
+      count += static_cast<int>(node->Fragments().size());
     }
     return count;
   }

@@ -18,7 +18,7 @@ inline constexpr double CandidateLoadLimit = 95.0;
 // the first entry of the fragment's own node (0 when it has none).
 template <class TModel>
 void CollectDemands(TModel& model, const TFragment& fragment) {
-  const int ownId = fragment.Node ? fragment.Node->Id : -1;
+  const int ownId = fragment.Node() ? fragment.Node()->Id : -1;
   const int available = static_cast<int>(fragment.DemandEntries.size());
   model.EntryCount = std::min(available, TModel::EntryCapacity);
   model.LocalDemand = 0.0;

@@ -130,9 +130,9 @@ double TMigrationFC::EvaluateRecommendation(int slot, double force, double mobil
 }
 
 int TMigrationFC::ChooseMigrationTarget() {
-  if (!Fragment || !Fragment->Node) return -1;
+  if (!Fragment || !Fragment->Node()) return -1;
   TFragment& fragment = *Fragment;
-  TNode& ownNode = *fragment.Node;
+  TNode& ownNode = *fragment.Node();
   TNetwork* network = fragment.Network();
 
   CollectDemands(*this, fragment);

@@ -132,9 +132,9 @@ double TReplicationFC::EvaluateRecommendation(int slot, double force) {
 }
 
 void TReplicationFC::ChooseReplicationTarget(TTargetList& ids) {
-  if (!Fragment || !Fragment->Node) return;
+  if (!Fragment || !Fragment->Node()) return;
   TFragment& fragment = *Fragment;
-  TNode& ownNode = *fragment.Node;
+  TNode& ownNode = *fragment.Node();
   TNetwork* network = fragment.Network();
 
   CollectDemands(*this, fragment);

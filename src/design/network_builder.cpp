@@ -16,8 +16,7 @@ namespace {
 
 std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design, TFragment* fragment) {
   auto cluster = std::make_unique<TCluster>(nullptr);
-  cluster->Demand = design.Demand;
-  cluster->UpdateLevel = design.UpdateLevel;
+  cluster->RestoreDemand(design.Demand, design.UpdateLevel);
   cluster->UpdatePercent = design.UpdatePercent;
   cluster->Id = design.Id;
   cluster->X = design.X;
@@ -32,9 +31,11 @@ std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design, TFragment* 
   return cluster;
 }
 
-std::unique_ptr<TFragment> BuildFragment(const TDesignFragment& design, TNode* node) {
+// Places the fragment on `node` before its clusters arrive, as it was saved.
+void RestoreFragment(const TDesignFragment& design, TNode* node) {
   // A fragment made without a node starts with clusters of its own; they are replaced.
-  auto fragment = std::make_unique<TFragment>(nullptr);
+  node->RestoreFragment(std::make_unique<TFragment>(nullptr));
+  TFragment* fragment = node->Fragments().back().get();
   fragment->Clusters.clear();
   fragment->DemandEntries.clear();
   fragment->ClusterCounter = design.ClusterCounter;
@@ -58,9 +59,8 @@ std::unique_ptr<TFragment> BuildFragment(const TDesignFragment& design, TNode* n
   fragment->SelectedCluster = design.SelectedCluster;
   fragment->IsReplica = design.IsReplica;
   fragment->SelfOrganizing = design.SelfOrganizing;
-  fragment->Node = node;
   for (const TDesignCluster& cluster : design.Clusters) {
-    fragment->Clusters.push_back(BuildCluster(cluster, fragment.get()));
+    fragment->Clusters.push_back(BuildCluster(cluster, fragment));
   }
   fragment->UpdateSize();
   for (const TDesignDemandEntry& entry : design.DemandEntries) {
@@ -73,13 +73,12 @@ std::unique_ptr<TFragment> BuildFragment(const TDesignFragment& design, TNode* n
     fragment->MigrationFC.reset();
     fragment->ReplicationFC.reset();
   }
-  return fragment;
 }
 
 std::unique_ptr<TNode> BuildNode(const TDesignNode& design, TNetwork* network) {
   // A node made without a network starts with fragments of its own; they are replaced.
   auto node = std::make_unique<TNode>(nullptr, design.X, design.Y);
-  node->Fragments.clear();
+  while (!node->Fragments().empty()) node->RemoveFragment(0, true);
   node->Network = network;
   node->FragmentCounter = design.FragmentCounter;
   node->BoxLeft = design.BoxLeft;
@@ -99,7 +98,7 @@ std::unique_ptr<TNode> BuildNode(const TDesignNode& design, TNetwork* network) {
   node->SelectedFragment = design.SelectedFragment;
   node->Connectivity = design.Connectivity;
   for (const TDesignFragment& fragment : design.Fragments) {
-    node->Fragments.push_back(BuildFragment(fragment, node.get()));
+    RestoreFragment(fragment, node.get());
   }
   return node;
 }
@@ -110,16 +109,13 @@ std::unique_ptr<TLink> BuildLink(const TDesignLink& design, TNetwork* network, T
   link->Network = network;
   link->Id = design.Id;
   link->Type = design.Type;
-  link->Delay = design.Delay;
-  link->BaseDelay = design.BaseDelay;
   link->Capacity = design.Capacity;
   link->Width = design.Capacity / 20;
   link->Utilization = design.Utilization;
   link->Colour = design.Colour;
   link->Selected = design.Selected;
   link->SelectionColour = design.SelectionColour;
-  link->NodeA = a;
-  link->NodeB = b;
+  link->Restore(a, b, design.Delay, design.BaseDelay);
   return link;
 }
 
@@ -152,14 +148,15 @@ std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(const TDesignNetwork& des
   }
   for (std::size_t i = 0; i < design.Nodes.size(); ++i) {
     TNode& node = *network->Nodes[i];
-    for (const int id : design.Nodes[i].LinkIds) node.Links.push_back(links.at(id));
+    for (const int id : design.Nodes[i].LinkIds) node.AttachLink(links.at(id));
     // Copies list each other; every copy exists now.
     for (std::size_t p = 0; p < design.Nodes[i].Fragments.size(); ++p) {
-      TFragment& fragment = *node.Fragments[p];
+      std::vector<TFragment*> copies;
       for (const TDesignFragmentPlace& place : design.Nodes[i].Fragments[p].Copies) {
         TNode* holder = nodes.at(place.NodeId);
-        fragment.Replicas.push_back(holder->Fragments.at(place.Position).get());
+        copies.push_back(holder->Fragments().at(place.Position).get());
       }
+      node.Fragments()[p]->RestoreCopies(std::move(copies));
     }
   }
 

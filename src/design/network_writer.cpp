@@ -37,8 +37,8 @@ TJson ClusterToJson(const TCluster& cluster) {
   json["x"] = cluster.X;
   json["y"] = cluster.Y;
   json["size"] = cluster.Size;
-  json["demand"] = IntSlots(cluster.Demand);
-  json["update_level"] = IntSlots(cluster.UpdateLevel);
+  json["demand"] = IntSlots(cluster.Demand());
+  json["update_level"] = IntSlots(cluster.UpdateLevel());
   json["update_percent"] = cluster.UpdatePercent;
   json["average_demand"] = cluster.AverageDemand;
   json["colour"] = cluster.Colour;
@@ -55,7 +55,7 @@ TJson FragmentToJson(const TFragment& fragment, const TPlaces& places) {
   json["id"] = fragment.Id;
   json["replica"] = fragment.IsReplica;
   TJson copies = TJson::array();
-  for (const TFragment* copy : fragment.Replicas) {
+  for (const TFragment* copy : fragment.Replicas()) {
     const auto place = places.find(copy);
     if (place == places.end()) {
       throw TDesignError("a copy of fragment " + std::to_string(fragment.Id) +
@@ -124,10 +124,10 @@ TJson NodeToJson(const TNode& node, const TPlaces& places) {
   json["box_left"] = node.BoxLeft;
   json["box_top"] = node.BoxTop;
   TJson links = TJson::array();
-  for (const TLink* link : node.Links) links.push_back(link->Id);
+  for (const TLink* link : node.Links()) links.push_back(link->Id);
   json["links"] = std::move(links);
   TJson fragments = TJson::array();
-  for (const auto& fragment : node.Fragments) {
+  for (const auto& fragment : node.Fragments()) {
     fragments.push_back(FragmentToJson(*fragment, places));
   }
   json["fragments"] = std::move(fragments);
@@ -145,11 +145,11 @@ int NodeIdOf(const TNetwork& network, const TNode* node, int linkId) {
 TJson LinkToJson(const TNetwork& network, const TLink& link) {
   TJson json;
   json["id"] = link.Id;
-  json["a"] = NodeIdOf(network, link.NodeA, link.Id);
-  json["b"] = NodeIdOf(network, link.NodeB, link.Id);
+  json["a"] = NodeIdOf(network, link.NodeA(), link.Id);
+  json["b"] = NodeIdOf(network, link.NodeB(), link.Id);
   json["type"] = link.Type;
-  json["base_delay"] = DesignFloat(link.BaseDelay);
-  json["delay"] = link.Delay;
+  json["base_delay"] = DesignFloat(link.BaseDelay());
+  json["delay"] = link.Delay();
   json["capacity"] = link.Capacity;
   json["utilization"] = DesignFloat(link.Utilization);
   json["colour"] = link.Colour;
@@ -169,8 +169,8 @@ TJson History(const std::vector<int>& values) {
 nlohmann::ordered_json TDesignNetworkWriter::ToJson(const TNetwork& network) {
   TPlaces places;
   for (const auto& node : network.Nodes) {
-    for (std::size_t p = 0; p < node->Fragments.size(); ++p) {
-      places[node->Fragments[p].get()] = {node->Id, static_cast<int>(p)};
+    for (std::size_t p = 0; p < node->Fragments().size(); ++p) {
+      places[node->Fragments()[p].get()] = {node->Id, static_cast<int>(p)};
     }
   }
 

@@ -10,8 +10,8 @@
 TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
   if (Fragment != nullptr) Id = ChildId(Fragment->Id, TakeNext(Fragment->ClusterCounter));
   SetSize(DefaultSize);
-  Demand.fill(0);
-  UpdateLevel.fill(0);
+  FDemand.fill(0);
+  FUpdateLevel.fill(0);
   UpdatePercent = 0;
   UpdateDemand();
   Deselect();
@@ -22,8 +22,8 @@ TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
 TCluster::TCluster(const TCluster& cluster)
     : Id(cluster.Id), X(cluster.X), Y(cluster.Y), Fragment(cluster.Fragment) {
   SetSize(cluster.Size);
-  Demand = cluster.Demand;
-  UpdateLevel = cluster.UpdateLevel;
+  FDemand = cluster.FDemand;
+  FUpdateLevel = cluster.FUpdateLevel;
   UpdatePercent = cluster.UpdatePercent;
   UpdateDemand();
   Selected = cluster.Selected;
@@ -41,8 +41,8 @@ void TCluster::SetSize(int size) {
 
 bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
   return Valid && Nodes == n &&
-         std::equal(Demand.begin(), Demand.begin() + n, cluster.Demand.begin()) &&
-         std::equal(UpdateLevel.begin(), UpdateLevel.begin() + n, cluster.UpdateLevel.begin());
+         std::equal(Demand.begin(), Demand.begin() + n, cluster.FDemand.begin()) &&
+         std::equal(UpdateLevel.begin(), UpdateLevel.begin() + n, cluster.FUpdateLevel.begin());
 }
 
 void TCluster::UpdateDemand() {
@@ -55,7 +55,7 @@ void TCluster::UpdateDemand() {
       if (!Selected) SelectionColour = Colour;
     } else {
       ComputeDemandFigures(n);
-      Memo = {true, n, Demand, UpdateLevel, AverageDemand, UpdatePercent, Colour};
+      Memo = {true, n, FDemand, FUpdateLevel, AverageDemand, UpdatePercent, Colour};
     }
   } else {
     ComputeDemandFigures(n);
@@ -66,13 +66,13 @@ void TCluster::UpdateDemand() {
 
 void TCluster::ComputeDemandFigures(int n) {
   int sum = 0;
-  for (int i = 0; i < n; ++i) sum += Demand[i];
+  for (int i = 0; i < n; ++i) sum += FDemand[i];
   AverageDemand = sum / 6;
 
   const bool quick = Fragment != nullptr && Fragment->Incremental();
   int acc = 0;
   for (int i = 0; i < n; ++i)
-    acc = TruncatedSums::AddHundredths(acc, Demand[i] * UpdateLevel[i], quick);
+    acc = TruncatedSums::AddHundredths(acc, FDemand[i] * FUpdateLevel[i], quick);
   const int updates = acc / 6;
   UpdatePercent = 0;
   if (AverageDemand > 0)
@@ -80,6 +80,14 @@ void TCluster::ComputeDemandFigures(int n) {
 
   Colour = ClusterDemandColour(AverageDemand);
   if (!Selected) SelectionColour = Colour;
+}
+
+void TCluster::HandDemandTo(TCluster& target, int node) {
+  const auto i = static_cast<std::size_t>(node);
+  target.FDemand[i] = FDemand[i];
+  target.FUpdateLevel[i] = FUpdateLevel[i];
+  FDemand[i] = 0;
+  FUpdateLevel[i] = 0;
 }
 
 void TCluster::Select(TColour colour) {

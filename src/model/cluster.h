@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "model/colour.h"
 
@@ -21,8 +22,27 @@ class TCluster {
   TCluster& operator=(const TCluster&) = delete;
   virtual ~TCluster();
 
-  std::array<int, MaxNodes> Demand{};
-  std::array<int, MaxNodes> UpdateLevel{};
+  // How much each node demands this cluster, and which share of that demand is updates (both
+  // 0..100 as the model makes them). The figures below and the fragment's statistics follow
+  // from them: whoever changes them calls UpdateDemand once the changes are made.
+  const std::array<int, MaxNodes>& Demand() const { return FDemand; }
+  const std::array<int, MaxNodes>& UpdateLevel() const { return FUpdateLevel; }
+  void SetDemand(int node, int demand) { FDemand[static_cast<std::size_t>(node)] = demand; }
+  void SetUpdateLevel(int node, int level) { FUpdateLevel[static_cast<std::size_t>(node)] = level; }
+  void SetDemand(int node, int demand, int updateLevel) {
+    SetDemand(node, demand);
+    SetUpdateLevel(node, updateLevel);
+  }
+  // Gives node's demand and update level to `target` (the same cluster in another copy) and keeps
+  // none of it.
+  void HandDemandTo(TCluster& target, int node);
+  // The saved demands and update levels of a cluster read back from a design.
+  void RestoreDemand(const std::array<int, MaxNodes>& demand,
+                     const std::array<int, MaxNodes>& updateLevel) {
+    FDemand = demand;
+    FUpdateLevel = updateLevel;
+  }
+
   int UpdatePercent = 0;
   int Id = 0;
   int X = 0;
@@ -50,6 +70,9 @@ class TCluster {
   int Index() const;
 
  private:
+  std::array<int, MaxNodes> FDemand{};
+  std::array<int, MaxNodes> FUpdateLevel{};
+
   // Number of nodes of the network the cluster's fragment lives in (0 without one).
   int NodeCount() const;
   void ComputeDemandFigures(int n);

@@ -13,12 +13,12 @@
 #include "model/truncated_sums.h"
 #include "model/wrapping_id.h"
 
-TFragment::TFragment(TNode* node) : Node(node) {
+TFragment::TFragment(TNode* node) : FNode(node) {
   ClusterCounter = 0;
   SplitCounter = 0;
   MigrationFC = std::make_unique<TMigrationFC>(this);
   ReplicationFC = std::make_unique<TReplicationFC>(this);
-  if (Node != nullptr) Id = ChildId(Node->Id, TakeNext(Node->FragmentCounter));
+  if (FNode != nullptr) Id = ChildId(FNode->Id, TakeNext(FNode->FragmentCounter));
   Selected = false;
   SelectedCluster = -1;
   for (int i = 0; i < InitialClusters; ++i) AddCluster(std::make_unique<TCluster>(this));
@@ -37,7 +37,7 @@ TFragment::TFragment(TNode* node) : Node(node) {
 TFragment::TFragment(const TFragment& primary)
     : ClusterCounter(primary.ClusterCounter),
       SplitCounter(primary.SplitCounter),
-      Node(primary.Node) {
+      FNode(primary.FNode) {
   // A copy has no decision models.
   for (const auto& cluster : primary.Clusters) {
     Clusters.push_back(std::make_unique<TCluster>(*cluster));
@@ -47,9 +47,9 @@ TFragment::TFragment(const TFragment& primary)
   OffsetX = primary.OffsetX;
   OffsetY = primary.OffsetY;
   UpdateSize();
-  for (TFragment* copy : primary.Replicas) {
-    Replicas.push_back(copy);
-    copy->Replicas.push_back(this);
+  for (TFragment* copy : primary.Replicas()) {
+    FReplicas.push_back(copy);
+    copy->FReplicas.push_back(this);
   }
   NodeDemand = primary.NodeDemand;
   NodeDemandSum = primary.NodeDemandSum;
@@ -63,14 +63,14 @@ TFragment::TFragment(const TFragment& primary)
 
 TFragment::~TFragment() {
   if (Memo.Waiting)
-    if (TNetwork* network = Network()) network->StatisticsDeferral().Remove(*this);
-  for (TFragment* copy : Replicas) {
-    auto self = std::find(copy->Replicas.begin(), copy->Replicas.end(), this);
-    if (self != copy->Replicas.end()) copy->Replicas.erase(self);
+    if (TNetwork* network = Network()) network->DerivedFigures().WaitingFragmentDestroyed(*this);
+  for (TFragment* copy : FReplicas) {
+    auto self = std::find(copy->FReplicas.begin(), copy->FReplicas.end(), this);
+    if (self != copy->FReplicas.end()) copy->FReplicas.erase(self);
   }
-  if (!Replicas.empty()) {
+  if (!FReplicas.empty()) {
     if (!IsReplica)
-      Replicas.front()->IsReplica = false;  // the primary's own demand is not handed on
+      FReplicas.front()->IsReplica = false;  // the primary's own demand is not handed on
     else
       HandDemandToFirstCopy();
   }
@@ -81,26 +81,23 @@ TFragment::~TFragment() {
     cluster.reset();
   }
   DemandEntries.clear();
-  Replicas.clear();
-  Node = nullptr;
+  FReplicas.clear();
+  FNode = nullptr;
   // A primary releases its decision models; a replica has none.
   MigrationFC.reset();
   ReplicationFC.reset();
 }
 
 void TFragment::HandDemandToFirstCopy() {
-  TFragment* heir = Replicas.front();
+  TFragment* heir = FReplicas.front();
   const int n = std::max(NodeCount(), heir->NodeCount());
   const std::size_t shared = std::min(Clusters.size(), heir->Clusters.size());
   for (std::size_t k = 0; k < shared; ++k) {
     TCluster& mine = *Clusters[k];
     TCluster& theirs = *heir->Clusters[k];
     for (int i = 0; i < n; ++i) {
-      if (mine.Demand[i] == 0) continue;
-      theirs.Demand[i] = mine.Demand[i];
-      theirs.UpdateLevel[i] = mine.UpdateLevel[i];
-      mine.Demand[i] = 0;
-      mine.UpdateLevel[i] = 0;
+      if (mine.Demand()[i] == 0) continue;
+      mine.HandDemandTo(theirs, i);
     }
   }
   heir->UpdateStatistics();
@@ -147,7 +144,7 @@ constexpr std::size_t ExactSumClusters = (1u << 24) / 100;
 
 bool SumsExactly(const TFragment& fragment) {
   for (const auto& cluster : fragment.Clusters)
-    for (const int demand : cluster->Demand)
+    for (const int demand : cluster->Demand())
       if (demand < 0 || demand > 100) return false;
   return true;
 }
@@ -161,7 +158,7 @@ struct TFragment::TClusterTotals {
   int Size = 0;
 
   void Add(const TCluster& cluster, int sign) {
-    for (int i = 0; i < MaxNodes; ++i) Demand[i] += sign * cluster.Demand[i];
+    for (int i = 0; i < MaxNodes; ++i) Demand[i] += sign * cluster.Demand()[i];
     Clusters += sign;
     Size += sign * cluster.Size;
   }
@@ -171,13 +168,13 @@ struct TFragment::TClusterTotals {
 // totals, with the link-load inputs they mark as changed.
 void TFragment::ShowTotalsToLinkLoads(const TClusterTotals& totals, int n) {
   TNetwork* network = Network();
-  const int holder = network->NodeIndex(Node);
-  if (totals.Size / 10 != Size) network->LinkLoadInputsChanged(holder, -1);
+  const int holder = network->NodeIndex(FNode);
+  if (totals.Size / 10 != Size) network->DerivedFigures().LinkLoadInputsChanged(holder, -1);
   Size = totals.Size / 10;
   for (int i = 0; i < n; ++i) {
     const float demand = MeanDemand(static_cast<float>(totals.Demand[i]), totals.Clusters);
     if (holder >= 0 && std::memcmp(&demand, &NodeDemand[i], sizeof(float)) != 0)
-      network->LinkLoadInputsChanged(holder, i);
+      network->DerivedFigures().LinkLoadInputsChanged(holder, i);
     NodeDemand[i] = demand;
   }
 }
@@ -196,8 +193,8 @@ void TFragment::TakeClustersOf(TFragment& from) {
   // wait, see TStatisticsDeferral), and where a link may reach half load each of those
   // computations may change delays and routes for the next: then they run here as they would
   // have, between the moves but the last.
-  if (network != nullptr && !network->StatisticsDeferral().Active() &&
-      !network->StatisticsDeferral().KeepsLinksBelowHalfLoad(*this, from)) {
+  if (network != nullptr && !network->DerivedFigures().Deferring() &&
+      !network->DerivedFigures().KeepsLinksBelowHalfLoad(*this, from)) {
     const int n = NodeCount();
     TClusterTotals giver;
     TClusterTotals taker;
@@ -234,7 +231,8 @@ int TFragment::UpdateSize() {
   int sum = 0;
   for (const auto& cluster : Clusters) sum += cluster->Size;
   if (sum / 10 != Size)
-    if (TNetwork* network = Network()) network->LinkLoadInputsChanged(network->NodeIndex(Node), -1);
+    if (TNetwork* network = Network())
+      network->DerivedFigures().LinkLoadInputsChanged(network->NodeIndex(FNode), -1);
   Size = sum / 10;
   Radius = static_cast<int>(std::pow(static_cast<long double>(Size), 0.75L) / 2);
   return Size;
@@ -244,12 +242,12 @@ TFragment* TFragment::NearestCopy(const TNode* node) {
   TNetwork* network = Network();
   if (network == nullptr) return this;
   const int j = network->NodeIndex(node);
-  const int h = network->NodeIndex(Node);
+  const int h = network->NodeIndex(FNode);
   if (j < 0 || h < 0 || j >= MaxNodes || h >= MaxNodes) return this;
   int best = network->Delay[h][j];
   TFragment* nearest = this;
-  for (TFragment* copy : Replicas) {
-    const int c = network->NodeIndex(copy->Node);
+  for (TFragment* copy : FReplicas) {
+    const int c = network->NodeIndex(copy->Node());
     if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
     const int d = network->Delay[c][j];
     if (d < best) {
@@ -263,15 +261,15 @@ TFragment* TFragment::NearestCopy(const TNode* node) {
 // NearestCopy for each of the first n node indices at once.
 void TFragment::NearestCopies(const TNetwork& network, int n,
                               std::array<TFragment*, MaxNodes>& nearest) {
-  const int h = network.NodeIndex(Node);
+  const int h = network.NodeIndex(FNode);
   std::array<int, MaxNodes> holders{};
-  const std::size_t copies = std::min(Replicas.size(), holders.size());
+  const std::size_t copies = std::min(FReplicas.size(), holders.size());
   // More copies than nodes cannot all be on different nodes; the general search handles them.
-  if (h < 0 || h >= MaxNodes || Replicas.size() > holders.size()) {
+  if (h < 0 || h >= MaxNodes || FReplicas.size() > holders.size()) {
     for (int i = 0; i < n; ++i) nearest[i] = NearestCopy(network.NodeAt(i));
     return;
   }
-  for (std::size_t k = 0; k < copies; ++k) holders[k] = network.NodeIndex(Replicas[k]->Node);
+  for (std::size_t k = 0; k < copies; ++k) holders[k] = network.NodeIndex(FReplicas[k]->Node());
   for (int j = 0; j < n && j < MaxNodes; ++j) {
     int best = network.Delay[h][j];
     nearest[j] = this;
@@ -280,7 +278,7 @@ void TFragment::NearestCopies(const TNetwork& network, int n,
       if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
       if (network.Delay[c][j] < best) {
         best = network.Delay[c][j];
-        nearest[j] = Replicas[k];
+        nearest[j] = FReplicas[k];
       }
     }
   }
@@ -300,19 +298,15 @@ void TFragment::MoveDemandToNearestCopies() {
     TCluster& cluster = *Clusters[k];
     for (int i = 0; i < n; ++i) {
       TFragment* nearest = nearestCopies[i];
-      if (nearest == this || k >= nearest->Clusters.size() || cluster.Demand[i] == 0) continue;
-      TCluster& target = *nearest->Clusters[k];
-      target.Demand[i] = cluster.Demand[i];
-      target.UpdateLevel[i] = cluster.UpdateLevel[i];
-      cluster.Demand[i] = 0;
-      cluster.UpdateLevel[i] = 0;
+      if (nearest == this || k >= nearest->Clusters.size() || cluster.Demand()[i] == 0) continue;
+      cluster.HandDemandTo(*nearest->Clusters[k], i);
     }
   }
 }
 
 int TFragment::UpdateStatistics() {
   const int n = NodeCount();
-  if (!IsReplica && !Replicas.empty()) MoveDemandToNearestCopies();
+  if (!IsReplica && !FReplicas.empty()) MoveDemandToNearestCopies();
 
   TNetwork* network = Network();
   unsigned nodes = TFragmentMemo::AllNodes;
@@ -326,15 +320,15 @@ int TFragment::UpdateStatistics() {
     BuildDemandEntries();
     if (network != nullptr) ReportDemandChanges(*network, previousDemand);
   }
-  if (network != nullptr && network->StatisticsDeferral().Active()) {
+  if (network != nullptr && network->DerivedFigures().Deferring()) {
     if (!Memo.Waiting) {
       Memo.Waiting = true;
-      network->StatisticsDeferral().Add(*this);
+      network->DerivedFigures().StatisticsWait(*this);
     }
     return static_cast<int>(AverageDemand);
   }
   UpdateResponseTimes();
-  if (Node != nullptr) Node->UpdateUtilization();
+  if (FNode != nullptr) FNode->UpdateUtilization();
   if (network != nullptr) network->UpdateLinkUtilizations();
   return static_cast<int>(AverageDemand);
 }
@@ -342,11 +336,11 @@ int TFragment::UpdateStatistics() {
 // The link loads take each node's demand on this fragment as a term of the routes from that node.
 void TFragment::ReportDemandChanges(TNetwork& network,
                                     const std::array<float, MaxNodes>& previousDemand) const {
-  const int holder = network.NodeIndex(Node);
+  const int holder = network.NodeIndex(FNode);
   if (holder < 0) return;
   for (int r = 0; r < MaxNodes; ++r)
     if (std::memcmp(&previousDemand[r], &NodeDemand[r], sizeof(float)) != 0)
-      network.LinkLoadInputsChanged(holder, r);
+      network.DerivedFigures().LinkLoadInputsChanged(holder, r);
 }
 
 // Node i's demand and update figures come from the clusters' entries i alone; `nodes` names the
@@ -358,8 +352,8 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
     if (((nodes >> i) & 1u) == 0) continue;
     NodeDemandSum[i] = 0;
     for (const auto& cluster : Clusters)
-      if (cluster->Demand[i] != 0)
-        NodeDemandSum[i] = static_cast<float>(NodeDemandSum[i] + cluster->Demand[i]);
+      if (cluster->Demand()[i] != 0)
+        NodeDemandSum[i] = static_cast<float>(NodeDemandSum[i] + cluster->Demand()[i]);
     NodeDemand[i] = MeanDemand(NodeDemandSum[i], clusterCount);
   }
 
@@ -373,10 +367,10 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
     if (((nodes >> i) & 1u) == 0) continue;
     NodeUpdateSum[i] = 0;
     for (const auto& cluster : Clusters)
-      if (cluster->Demand[i] != 0)
+      if (cluster->Demand()[i] != 0)
         NodeUpdateSum[i] = static_cast<float>(
             NodeUpdateSum[i] +
-            static_cast<long double>(cluster->Demand[i] * cluster->UpdateLevel[i]) * 0.01);
+            static_cast<long double>(cluster->Demand()[i] * cluster->UpdateLevel()[i]) * 0.01);
     NodeUpdate[i] =
         clusterCount > 0
             ? static_cast<float>(static_cast<long double>(NodeUpdateSum[i]) / clusterCount)
@@ -399,7 +393,7 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
 void TFragment::FinishDeferredStatistics() {
   Memo.Waiting = false;
   UpdateResponseTimes();
-  if (Node != nullptr) Node->UpdateUtilization();
+  if (FNode != nullptr) FNode->UpdateUtilization();
 }
 
 void TFragment::BuildDemandEntries() {
@@ -412,9 +406,9 @@ void TFragment::BuildDemandEntries() {
 }
 
 int TFragment::HolderIndex(const TNetwork* network, int n) const {
-  if (network == nullptr || Node == nullptr) return -1;
+  if (network == nullptr || FNode == nullptr) return -1;
   for (int i = 0; i < n; ++i)
-    if (network->Nodes[i]->Id == Node->Id) return i;
+    if (network->Nodes[i]->Id == FNode->Id) return i;
   return -1;
 }
 
@@ -432,7 +426,7 @@ void TFragment::UpdateResponseTimes() {
   inputs.Holder = h;
   inputs.Synchronization =
       network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
-  inputs.Replicated = !Replicas.empty();
+  inputs.Replicated = !FReplicas.empty();
   for (int i = 0; i < n; ++i) {
     inputs.Delays[i] = h >= 0 ? network->Delay[i][h] : 0;
     inputs.Demand[i] = NodeDemand[i];
@@ -454,7 +448,7 @@ void TFragment::ComputeResponseTimes(const TNetwork* network, int h, int n) {
   } else {
     const long double sync =
         network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
-    const long double replicated = Replicas.empty() ? 0 : 1;
+    const long double replicated = FReplicas.empty() ? 0 : 1;
     for (int i = 0; i < n; ++i) {
       const long double d = network->Delay[i][h];
       const long double demand = NodeDemand[i];
@@ -488,35 +482,35 @@ float TFragment::ReplicationDegree() const {
   for (int i = 0; i < n; ++i)
     if (NodeDemand[i] > 0) ++demanding;
   if (demanding == 0) return 0;
-  return static_cast<float>(100 * static_cast<long double>(Replicas.size()) / demanding);
+  return static_cast<float>(100 * static_cast<long double>(FReplicas.size()) / demanding);
 }
 
 int TFragment::GetX() const {
-  if (Node == nullptr) return OffsetX;
-  Node->UpdateBox();
-  return Node->BoxLeft + OffsetX;
+  if (FNode == nullptr) return OffsetX;
+  FNode->UpdateBox();
+  return FNode->BoxLeft + OffsetX;
 }
 
 int TFragment::GetY() const {
-  if (Node == nullptr) return OffsetY;
-  Node->UpdateBox();
-  return Node->BoxTop + OffsetY;
+  if (FNode == nullptr) return OffsetY;
+  FNode->UpdateBox();
+  return FNode->BoxTop + OffsetY;
 }
 
 void TFragment::SetPosition(int x, int y) {
   int left = 0;
   int top = 0;
-  if (Node != nullptr) {
-    Node->UpdateBox();
-    left = Node->BoxLeft;
-    top = Node->BoxTop;
+  if (FNode != nullptr) {
+    FNode->UpdateBox();
+    left = FNode->BoxLeft;
+    top = FNode->BoxTop;
   }
   OffsetX = x - left;
   OffsetY = y - top;
 }
 
 void TFragment::Select(TColour colour) {
-  if (Node != nullptr) Node->SetSelectedFragment(Index());
+  if (FNode != nullptr) FNode->SetSelectedFragment(Index());
   SelectionColour = colour;
   Selected = true;
 }
@@ -526,7 +520,7 @@ void TFragment::Deselect() {
   Selected = false;
   SelectionColour = Colour;
   DeselectClusters();
-  if (Node != nullptr) Node->SetSelectedFragment(-1);
+  if (FNode != nullptr) FNode->SetSelectedFragment(-1);
 }
 
 void TFragment::DeselectClusters() {
@@ -535,7 +529,7 @@ void TFragment::DeselectClusters() {
 }
 
 TNetwork* TFragment::Network() const {
-  return Node != nullptr ? Node->Network : nullptr;
+  return FNode != nullptr ? FNode->Network : nullptr;
 }
 
 int TFragment::NodeCount() const {
@@ -549,5 +543,5 @@ bool TFragment::Incremental() const {
 }
 
 int TFragment::Index() const {
-  return Node != nullptr ? Node->FragmentIndex(this) : -1;
+  return FNode != nullptr ? FNode->FragmentIndex(this) : -1;
 }

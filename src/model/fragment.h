@@ -11,6 +11,13 @@
 
 class TNode;
 class TNetwork;
+
+// Only a node places a fragment on itself (TNode::AddFragment and TNode::RestoreFragment), so a
+// fragment's node and the node's list of fragments never disagree.
+class TFragmentPlacement {
+  friend class TNode;
+  TFragmentPlacement() = default;
+};
 class TMigrationFC;
 class TReplicationFC;
 
@@ -57,14 +64,20 @@ class TFragment {
   int SelectedCluster = -1;
   bool IsReplica = false;
   bool SelfOrganizing = false;
-  TNode* Node = nullptr;  // the node storing this copy (not owned)
+  // The node storing this copy (not owned).
+  TNode* Node() const { return FNode; }
+  void PlaceOn(TNode* node, TFragmentPlacement) { FNode = node; }
 
   // The decision models a primary copy owns (null in a replica).
   std::unique_ptr<TMigrationFC> MigrationFC;
   std::unique_ptr<TReplicationFC> ReplicationFC;
 
   std::vector<std::unique_ptr<TCluster>> Clusters;
-  std::vector<TFragment*> Replicas;  // every other copy of this fragment (not owned)
+  // Every other copy of this fragment (not owned). Replication, the copy constructor and the
+  // destructor keep the lists of a group in step.
+  const std::vector<TFragment*>& Replicas() const { return FReplicas; }
+  // The copies a saved design lists for this fragment, every one of them already on its node.
+  void RestoreCopies(std::vector<TFragment*> copies) { FReplicas = std::move(copies); }
   std::vector<TDemandEntry> DemandEntries;
 
   // Takes ownership of c and puts it into the next clusters-view slot; null does nothing.
@@ -117,10 +130,14 @@ class TFragment {
   // of that chain, which now holds this fragment's clusters and id, when this fragment was
   // merged away (it is destroyed then and the caller must not touch it again), else null.
   TFragment* Combine();
-  // Puts a new replica of this fragment on `node`; nothing when the node already stores a
-  // fragment with this fragment's id. The copy takes over the demand of the nodes it is
-  // nearest to, so no (cluster, node) demand is ever held by two copies.
-  void Replicate(TNode* node);
+  // Puts a new replica of this fragment on `node` and returns it; nothing (null) when the node
+  // already stores a fragment with this fragment's id. The copy takes over the demand of the
+  // nodes it is nearest to, so no (cluster, node) demand is ever held by two copies.
+  TFragment* Replicate(TNode* node);
+  // The first half of Replicate: the new replica on `node`, linked with every copy of the group,
+  // still holding all of this fragment's demand, its figures as this fragment's until something
+  // recomputes them. Null when the node already stores a fragment with this fragment's id.
+  TFragment* AttachCopy(TNode* node);
   // Replica destruction: removes and destroys every copy whose average demand is below the
   // destruction threshold.
   void DestroyUnusedCopies();
@@ -142,6 +159,7 @@ class TFragment {
   bool Incremental() const;
 
  private:
+  void SplitDemandWith(TFragment& copy);
   void MoveDemandToNearestCopies();
   void NearestCopies(const TNetwork& network, int n, std::array<TFragment*, MaxNodes>& nearest);
   void HandDemandToFirstCopy();
@@ -153,5 +171,7 @@ class TFragment {
   void ComputeResponseTimes(const TNetwork* network, int holder, int n);
   int HolderIndex(const TNetwork* network, int n) const;
 
+  TNode* FNode = nullptr;
+  std::vector<TFragment*> FReplicas;
   TFragmentMemo Memo;
 };

@@ -26,7 +26,7 @@ TSimulationSettings SettingsOf(const TFragment* fragment) {
 }
 
 int ProcessorsOf(const TFragment* fragment) {
-  return fragment != nullptr && fragment->Node != nullptr ? fragment->Node->Processors : 1;
+  return fragment != nullptr && fragment->Node() != nullptr ? fragment->Node()->Processors : 1;
 }
 
 // The id of the next fragment split off `parent`: its id times ten plus its split counter,
@@ -56,14 +56,14 @@ struct TDifferenceRange {
 // when nothing was merged. Works on locals only, because the first merge destroys the fragment
 // it started from.
 TFragment* MergeIntoNeighbours(TFragment* fragment) {
-  TNode* node = fragment->Node;
-  if (node == nullptr || !fragment->Replicas.empty()) return nullptr;
+  TNode* node = fragment->Node();
+  if (node == nullptr || !fragment->Replicas().empty()) return nullptr;
   TFragment* current = fragment;
   TFragment* survivor = nullptr;
   std::size_t k = 0;
-  while (k < node->Fragments.size()) {
-    TFragment* other = node->Fragments[k].get();
-    if (other == current || !other->Replicas.empty() ||
+  while (k < node->Fragments().size()) {
+    TFragment* other = node->Fragments()[k].get();
+    if (other == current || !other->Replicas().empty() ||
         !TFragment::CanCombineWith(other, current)) {
       ++k;
       continue;
@@ -105,7 +105,7 @@ bool TFragment::IsSimilarTo(const TCluster* a, const TCluster* b) {
                                                        ProcessorsOf(fragment));
   const int n = fragment != nullptr ? fragment->NodeCount() : 0;
   TDifferenceRange range;
-  for (int i = 0; i < n; ++i) range.Add(static_cast<float>(a->Demand[i] - b->Demand[i]));
+  for (int i = 0; i < n; ++i) range.Add(static_cast<float>(a->Demand()[i] - b->Demand()[i]));
   return range.Within(threshold);
 }
 
@@ -120,7 +120,7 @@ bool TFragment::CanCombineWith(const TFragment* a, const TFragment* b) {
 }
 
 void TFragment::Partition() {
-  if (Node == nullptr) return;
+  if (FNode == nullptr) return;
   TFragment* current = this;
   for (;;) {
     if (current->Clusters.empty()) return;
@@ -136,11 +136,11 @@ void TFragment::Partition() {
       if (product == nullptr) {
         // A new fragment of this node (it advances the node's fragment counter and brings its
         // own decision models) that starts without clusters and organizes itself.
-        auto made = std::make_unique<TFragment>(Node);
+        auto made = std::make_unique<TFragment>(FNode);
         made->SetId(NextSplitId(*this));
         made->Clusters.clear();
         product = made.get();
-        Node->AddFragment(std::move(made));
+        FNode->AddFragment(std::move(made));
         product->SetSelfOrganizing(true);
       }
       // k stays: the next cluster now sits at k.
@@ -153,8 +153,8 @@ void TFragment::Partition() {
 }
 
 void TFragment::Migrate(TNode* node) {
-  if (node == nullptr || Node == nullptr || node->Id == Node->Id) return;
-  std::unique_ptr<TFragment> self = Node->RemoveFragment(this, false);
+  if (node == nullptr || FNode == nullptr || node->Id == FNode->Id) return;
+  std::unique_ptr<TFragment> self = FNode->RemoveFragment(this, false);
   if (!self) return;
   node->AddFragment(std::move(self));
   UpdateStatistics();
@@ -164,51 +164,59 @@ TFragment* TFragment::Combine() {
   return MergeIntoNeighbours(this);
 }
 
-void TFragment::Replicate(TNode* node) {
-  if (node == nullptr || Node == nullptr) return;
-  for (const auto& stored : node->Fragments)
-    if (stored->Id == Id) return;
+TFragment* TFragment::AttachCopy(TNode* node) {
+  if (node == nullptr || FNode == nullptr) return nullptr;
+  for (const auto& stored : node->Fragments())
+    if (stored->Id == Id) return nullptr;
 
   auto made = std::make_unique<TFragment>(*this);
   TFragment* copy = made.get();
   node->AddFragment(std::move(made));
   copy->SetIsReplica(true);
-  Replicas.push_back(copy);
-  copy->Replicas.push_back(this);
+  FReplicas.push_back(copy);
+  copy->FReplicas.push_back(this);
+  return copy;
+}
 
-  // The copy's clusters arrive with all of this fragment's demand. Each (cluster, node) demand
-  // stays with exactly one of the two: the copy keeps it when it is now the copy nearest to
-  // that node, otherwise this fragment does.
+TFragment* TFragment::Replicate(TNode* node) {
+  TFragment* copy = AttachCopy(node);
+  if (copy != nullptr) SplitDemandWith(*copy);
+  return copy;
+}
+
+// The copy's clusters arrive with all of this fragment's demand. Each (cluster, node) demand
+// stays with exactly one of the two: the copy keeps it when it is now the copy nearest to that
+// node, otherwise this fragment does.
+void TFragment::SplitDemandWith(TFragment& copy) {
   const int n = NodeCount();
   TNetwork* network = Network();
-  const std::size_t shared = std::min(Clusters.size(), copy->Clusters.size());
+  const std::size_t shared = std::min(Clusters.size(), copy.Clusters.size());
   std::vector<TCluster*> changed;
   for (std::size_t k = 0; k < shared; ++k) {
     TCluster& mine = *Clusters[k];
-    TCluster& theirs = *copy->Clusters[k];
+    TCluster& theirs = *copy.Clusters[k];
     bool mineChanged = false;
     bool theirsChanged = false;
     for (int i = 0; i < n; ++i) {
-      if (mine.Demand[i] == 0) continue;
-      const bool copyServes = NearestCopy(network->NodeAt(i)) == copy;
+      if (mine.Demand()[i] == 0) continue;
+      const bool copyServes = NearestCopy(network->NodeAt(i)) == &copy;
       TCluster& loser = copyServes ? mine : theirs;
-      loser.Demand[i] = 0;
-      loser.UpdateLevel[i] = 0;
+      loser.SetDemand(i, 0, 0);
       (copyServes ? mineChanged : theirsChanged) = true;
     }
     if (mineChanged) changed.push_back(&mine);
     if (theirsChanged) changed.push_back(&theirs);
   }
   for (TCluster* cluster : changed) cluster->UpdateDemand();
-  copy->UpdateStatistics();
+  copy.UpdateStatistics();
 }
 
 void TFragment::DestroyUnusedCopies() {
   const double threshold = SettingsOf(this).DestructionThreshold;
   std::size_t k = 0;
-  while (k < Replicas.size()) {
-    TFragment* copy = Replicas[k];
-    TNode* node = copy->Node;
+  while (k < FReplicas.size()) {
+    TFragment* copy = FReplicas[k];
+    TNode* node = copy->Node();
     if (copy->AverageDemand < threshold && node != nullptr && node->FragmentIndex(copy) >= 0) {
       // Its destructor unlinks it from every copy, so entry k then holds the next copy.
       node->RemoveFragment(copy, true);

@@ -12,8 +12,7 @@ namespace {
 
 void Detach(TNode* node, const TLink* link) {
   if (node == nullptr) return;
-  auto found = std::find(node->Links.begin(), node->Links.end(), link);
-  if (found != node->Links.end()) node->Links.erase(found);
+  node->DetachLink(link);
   node->UpdateConnectivity();
 }
 
@@ -21,10 +20,10 @@ void Detach(TNode* node, const TLink* link) {
 
 TLink::TLink(TNetwork* network, TNode* a, TNode* b) : Network(network) {
   if (Network != nullptr) Id = ++Network->LinkIdCounter;
-  NodeA = a;
-  if (a != nullptr) a->Links.push_back(this);
-  NodeB = b;
-  if (b != nullptr) b->Links.push_back(this);
+  FNodeA = a;
+  if (a != nullptr) a->AttachLink(this);
+  FNodeB = b;
+  if (b != nullptr) b->AttachLink(this);
   if (a != nullptr) a->UpdateConnectivity();
   if (b != nullptr) b->UpdateConnectivity();
 
@@ -45,17 +44,24 @@ TLink::TLink(TNetwork* network, TNode* a, TNode* b) : Network(network) {
 TLink::~TLink() {
   Deselect();
   // A link joining a node to itself sits twice in that node's list; each call removes one.
-  Detach(NodeA, this);
-  Detach(NodeB, this);
+  Detach(FNodeA, this);
+  Detach(FNodeB, this);
+}
+
+void TLink::Restore(TNode* a, TNode* b, int delay, float baseDelay) {
+  FNodeA = a;
+  FNodeB = b;
+  FDelay = delay;
+  FBaseDelay = baseDelay;
 }
 
 void TLink::SetDelay(int delay) {
-  BaseDelay = static_cast<float>(delay);
-  Delay = delay;
+  FBaseDelay = static_cast<float>(delay);
+  FDelay = delay;
 }
 
 int TLink::BaseDelayValue() const {
-  return static_cast<int>(BaseDelay);
+  return static_cast<int>(FBaseDelay);
 }
 
 void TLink::SetCapacity(int capacity) {
@@ -69,27 +75,27 @@ void TLink::SetUtilization(float utilization) {
     DeriveDelayAndColour(utilization);
     Memo.Valid = false;
   } else if (Memo.Valid && std::memcmp(&Memo.Utilization, &utilization, sizeof(float)) == 0 &&
-             std::memcmp(&Memo.BaseDelay, &BaseDelay, sizeof(float)) == 0) {
-    Delay = Memo.Delay;
+             std::memcmp(&Memo.BaseDelay, &FBaseDelay, sizeof(float)) == 0) {
+    FDelay = Memo.Delay;
     Colour = Memo.Colour;
   } else {
     DeriveDelayAndColour(utilization);
-    Memo = {true, utilization, BaseDelay, Delay, Colour};
+    Memo = {true, utilization, FBaseDelay, FDelay, Colour};
   }
   if (!Selected) SelectionColour = Colour;
 }
 
 void TLink::DeriveDelayAndColour(float utilization) {
   const long double u = utilization;
-  const long double base = BaseDelay;
+  const long double base = FBaseDelay;
   if (u < 50) {
-    Delay = static_cast<int>(base);
+    FDelay = static_cast<int>(base);
   } else {
     // A loaded link is slower in proportion to its load.
     const long double delay = base + 0.01 * u * base;
-    Delay = delay < 2147483647.0L ? static_cast<int>(delay) : OverloadedDelay;
+    FDelay = delay < 2147483647.0L ? static_cast<int>(delay) : OverloadedDelay;
   }
-  if (u > 100) Delay = OverloadedDelay;
+  if (u > 100) FDelay = OverloadedDelay;
   Colour = LinkUtilizationColour(u);
 }
 

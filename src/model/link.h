@@ -23,8 +23,6 @@ class TLink {
 
   int Id = 0;
   int Type = LAN;
-  int Delay = 0;
-  float BaseDelay = 0;
   int Capacity = 0;
   int Width = 0;
   float Utilization = 0;
@@ -32,8 +30,13 @@ class TLink {
   bool Selected = false;
   TColour SelectionColour = RGB(255, 255, 255);
   TNetwork* Network = nullptr;
-  TNode* NodeA = nullptr;
-  TNode* NodeB = nullptr;
+  // The two ends, fixed when the link is made (either may be null).
+  TNode* NodeA() const { return FNodeA; }
+  TNode* NodeB() const { return FNodeB; }
+  // The delay a message takes over the link now, and the one it takes unloaded; the routes
+  // follow from the delays.
+  int Delay() const { return FDelay; }
+  float BaseDelay() const { return FBaseDelay; }
   // Where the network last found this link in its list; TNetwork::LinkIndex looks there first.
   mutable int IndexHint = -1;
 
@@ -49,11 +52,19 @@ class TLink {
   void SetCapacity(int capacity);
   // Stores the load and derives Delay and Colour from it.
   void SetUtilization(float utilization);
+  // The ends and delays of a link read back from a design, as they were saved; the ends' link
+  // lists are restored on their own.
+  void Restore(TNode* a, TNode* b, int delay, float baseDelay);
 
   void Select(TColour colour);
   void Deselect();
 
  private:
+  TNode* FNodeA = nullptr;
+  TNode* FNodeB = nullptr;
+  int FDelay = 0;
+  float FBaseDelay = 0;
+
   void DeriveDelayAndColour(float utilization);
 
   // The load and base delay the delay and colour were last derived from, and what they gave.

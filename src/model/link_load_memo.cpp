@@ -82,7 +82,7 @@ float TLinkLoadMemo::SumLink(const TNetwork& network, std::size_t link) const {
     const int holder = terms[first].Holder;
     std::size_t end = first;
     while (end < terms.size() && terms[end].Holder == holder) ++end;
-    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(holder)]->Fragments) {
+    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(holder)]->Fragments()) {
       for (std::size_t t = first; t < end; ++t) {
         const int requester = terms[t].Requester;
         if (fragment->NodeDemand[requester] == 0) continue;
@@ -124,7 +124,7 @@ bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
   for (std::size_t k = 0; k < LinkSums.size(); ++k) {
     std::size_t terms = 8;
     for (const TTerm& term : LinkTerms[k])
-      terms += network.Nodes[static_cast<std::size_t>(term.Holder)]->Fragments.size();
+      terms += network.Nodes[static_cast<std::size_t>(term.Holder)]->Fragments().size();
     const double widening = 1 + static_cast<double>(terms) * 0x1p-21;
     const double largest = (LinkSums[k] * widening + bounds[k]) * widening;
     if (!(largest < 4990)) return false;
@@ -139,7 +139,7 @@ void TLinkLoadMemo::SumAll(const TNetwork& network) {
   const int n = IndexedNodes;
   LinkSums.assign(network.Links.size(), 0.0f);
   for (int h = 0; h < n; ++h) {
-    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(h)]->Fragments) {
+    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(h)]->Fragments()) {
       const long double size = fragment->Size;
       for (int r = 0; r < n; ++r) {
         const std::vector<int>& route = RouteLinks[r][h];

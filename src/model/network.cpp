@@ -100,11 +100,11 @@ TLink* TNetwork::AddLink(TNode* a, TNode* b) {
 void TNetwork::RemoveNode(int index) {
   TNode* node = NodeAt(index);
   if (node == nullptr) return;
-  while (!node->Links.empty()) {
-    const int linkIndex = LinkIndex(node->Links.front());
+  while (!node->Links().empty()) {
+    const int linkIndex = LinkIndex(node->Links().front());
     if (linkIndex < 0) {
       // A link that the network does not own: only detach it.
-      node->Links.erase(node->Links.begin());
+      node->DetachLink(node->Links().front());
       continue;
     }
     std::unique_ptr<TLink> link = std::move(Links[linkIndex]);

@@ -4,12 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "model/derived_figures.h"
 #include "model/link.h"
-#include "model/link_load_memo.h"
 #include "model/node.h"
 #include "model/recomputation.h"
-#include "model/route_memo.h"
-#include "model/statistics_deferral.h"
 
 class TRandom;
 struct TSimulationSettings;
@@ -84,18 +82,13 @@ class TNetwork {
   void ComputeShortestPaths();
   // ComputeShortestPaths, then every link's load from the demand routed over it.
   void UpdateLinkUtilizations();
-  // Tells the link loads that the terms of the demand of node index `requester` (-1: of every
-  // node) on the fragments stored at node index `holder` changed: a fragment's size, per-node
-  // demand or place in a node's list. Every change of those calls it.
-  void LinkLoadInputsChanged(int holder, int requester) {
-    LoadMemo.InputsChanged(holder, requester);
-  }
+  // What the tables and loads were last computed from; the model reports changed inputs there.
+  TDerivedFigures& DerivedFigures() { return Figures; }
   // Lets the statistics of `primary` and its copies wait while their demands change, as long as
   // no link can reach half load (see TStatisticsDeferral); nothing in the full recomputation.
-  void DeferStatisticsOf(const TFragment& primary) { Deferral.TakeIn(primary); }
+  void DeferStatisticsOf(const TFragment& primary) { Figures.DeferStatisticsOf(primary); }
   // Brings every waiting fragment and the link loads up to date.
-  void FinishDeferredStatistics() { Deferral.Finish(); }
-  TStatisticsDeferral& StatisticsDeferral() { return Deferral; }
+  void FinishDeferredStatistics() { Figures.FinishDeferredStatistics(); }
 
   // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
   int NodeIndex(const TNode* node) const;
@@ -113,8 +106,5 @@ class TNetwork {
   void FillPathLinks(int n);
   void SumLinkLoads(int n);
 
-  friend class TStatisticsDeferral;
-  TRouteMemo RouteMemo;
-  TLinkLoadMemo LoadMemo;
-  TStatisticsDeferral Deferral{*this};
+  TDerivedFigures Figures{*this};
 };

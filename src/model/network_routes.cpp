@@ -7,17 +7,14 @@
 
 void TNetwork::ComputeShortestPaths() {
   const int n = std::min(NodeCount(), MaxNodes);
-  if (Incremental() && RouteMemo.Matches(*this)) {
+  if (Incremental() && Figures.RoutesCurrent()) {
     // The tables are those this computation would write; only its side effect on the nodes'
     // colours remains to be done.
     MarkSelfLinkedNodes();
     return;
   }
   ComputeRoutes(n);
-  if (Incremental())
-    RouteMemo.Remember(*this);
-  else
-    RouteMemo.Forget();
+  Figures.RoutesComputed(Incremental());
 }
 
 void TNetwork::ComputeRoutes(int n) {
@@ -33,12 +30,12 @@ void TNetwork::ComputeRoutes(int n) {
 
   // Direct links; of parallel links the last one in Links sets the pair's delay.
   for (const auto& link : Links) {
-    if (link->NodeA == nullptr || link->NodeB == nullptr) continue;
-    const int a = NodeIndex(link->NodeA);
-    const int b = NodeIndex(link->NodeB);
+    if (link->NodeA() == nullptr || link->NodeB() == nullptr) continue;
+    const int a = NodeIndex(link->NodeA());
+    const int b = NodeIndex(link->NodeB());
     if (a < 0 || b < 0 || a >= n || b >= n) continue;
-    Delay[a][b] = link->Delay;
-    Delay[b][a] = link->Delay;
+    Delay[a][b] = link->Delay();
+    Delay[b][a] = link->Delay();
   }
 
   // Floyd-Warshall relaxation; PathNodes[i][j][0] records the last relay that improved i->j.
@@ -62,10 +59,10 @@ void TNetwork::ComputeRoutes(int n) {
 // utilization update.
 void TNetwork::MarkSelfLinkedNodes() {
   for (auto& node : Nodes) {
-    for (const TLink* link : node->Links) {
-      if (link->NodeA == nullptr || link->NodeB == nullptr) continue;
-      const bool endA = link->NodeA == node.get();
-      const bool endB = link->NodeB == node.get();
+    for (const TLink* link : node->Links()) {
+      if (link->NodeA() == nullptr || link->NodeB() == nullptr) continue;
+      const bool endA = link->NodeA() == node.get();
+      const bool endB = link->NodeB() == node.get();
       if (endA != endB) continue;
       node->Colour = RGB(0, 0, 255);
     }
@@ -126,8 +123,8 @@ void TNetwork::FillPathLinks(int n) {
       for (std::size_t s = 0; s + 1 < length; ++s) {
         const TNode* u = Nodes[route[s]].get();
         const TNode* v = Nodes[route[s + 1]].get();
-        for (TLink* link : u->Links) {
-          if (link->NodeA == v || link->NodeB == v) {
+        for (TLink* link : u->Links()) {
+          if (link->NodeA() == v || link->NodeB() == v) {
             PathLinks[i][j].push_back(link);
             break;
           }
@@ -139,13 +136,12 @@ void TNetwork::FillPathLinks(int n) {
 
 void TNetwork::UpdateLinkUtilizations() {
   // Whoever asks for the loads in a stretch of waiting statistics gets the stretch's end first.
-  if (Deferral.Active()) Deferral.Finish();
+  if (Figures.Deferring()) Figures.FinishDeferredStatistics();
   ComputeShortestPaths();
   const int n = std::min(NodeCount(), MaxNodes);
-  const std::vector<float>* sums =
-      Incremental() ? LoadMemo.Sums(*this, RouteMemo.Generation()) : nullptr;
+  const std::vector<float>* sums = Incremental() ? Figures.LinkLoadSums() : nullptr;
   if (sums == nullptr) {
-    LoadMemo.Forget();
+    Figures.LinkLoadsSummedInFull();
     SumLinkLoads(n);
     for (auto& link : Links)
       link->SetUtilization(static_cast<float>(static_cast<long double>(link->Utilization) * 0.01));
@@ -161,7 +157,7 @@ void TNetwork::UpdateLinkUtilizations() {
 void TNetwork::SumLinkLoads(int n) {
   for (auto& link : Links) link->SetUtilization(0);
   for (int h = 0; h < n; ++h) {
-    for (const auto& fragment : Nodes[h]->Fragments) {
+    for (const auto& fragment : Nodes[h]->Fragments()) {
       for (int r = 0; r < n; ++r) {
         if (r == h) continue;
         for (TLink* link : PathLinks[r][h]) {

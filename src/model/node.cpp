@@ -20,10 +20,10 @@ TNode::TNode(TNetwork* network, int x, int y) : X(x), Y(y), Network(network) {
 // Each fragment leaves the list before its destructor runs, so the recomputations a destroyed
 // replica triggers on its copies never meet a fragment that is half gone.
 TNode::~TNode() {
-  Links.clear();
-  while (!Fragments.empty()) {
-    std::unique_ptr<TFragment> fragment = std::move(Fragments.front());
-    Fragments.erase(Fragments.begin());
+  FLinks.clear();
+  while (!FFragments.empty()) {
+    std::unique_ptr<TFragment> fragment = std::move(FFragments.front());
+    FFragments.erase(FFragments.begin());
     FragmentsChanged();
     fragment.reset();
   }
@@ -57,13 +57,13 @@ float TNode::UpdateUtilization() {
 
 void TNode::ComputeUtilization() {
   int sizeSum = 0;
-  for (const auto& fragment : Fragments) sizeSum += fragment->Size;
+  for (const auto& fragment : FFragments) sizeSum += fragment->Size;
   const int storageLoad = sizeSum / 10;
   if (StorageCapacity > 0)
     StorageUtilization = static_cast<float>(storageLoad * 100 / StorageCapacity);
 
   int acc = 0;
-  for (const auto& fragment : Fragments)
+  for (const auto& fragment : FFragments)
     acc = static_cast<int>(acc + static_cast<long double>(fragment->Size) *
                                      fragment->AverageDemand * 0.01);
   const int processorLoad = acc / 10;
@@ -78,12 +78,12 @@ void TNode::ComputeUtilization() {
 }
 
 void TNode::FragmentsChanged() {
-  if (Network != nullptr) Network->LinkLoadInputsChanged(Index(), -1);
+  if (Network != nullptr) Network->DerivedFigures().LinkLoadInputsChanged(Index(), -1);
 }
 
 int TNode::UpdateConnectivity() {
   const int n = Network != nullptr ? Network->NodeCount() : 0;
-  Connectivity = n - 1 == 0 ? 0 : static_cast<int>(Links.size()) * 100 / (n - 1);
+  Connectivity = n - 1 == 0 ? 0 : static_cast<int>(FLinks.size()) * 100 / (n - 1);
   return Connectivity;
 }
 
@@ -121,26 +121,32 @@ void TNode::UpdateBox() {
 
 void TNode::AddFragment(std::unique_ptr<TFragment> fragment) {
   if (!fragment) return;
-  const int k = static_cast<int>(Fragments.size());
+  const int k = static_cast<int>(FFragments.size());
   const int column = k % 5;
   const int row = k / 5;
-  fragment->Node = this;
+  fragment->PlaceOn(this, {});
   UpdateBox();
   fragment->SetPosition(BoxLeft + column * 35 + 23, BoxTop + row * 35 + 20);
-  Fragments.push_back(std::move(fragment));
+  FFragments.push_back(std::move(fragment));
   FragmentsChanged();
   DeselectFragments();
   UpdateUtilization();
 }
 
+void TNode::RestoreFragment(std::unique_ptr<TFragment> fragment) {
+  if (!fragment) return;
+  fragment->PlaceOn(this, {});
+  FFragments.push_back(std::move(fragment));
+}
+
 std::unique_ptr<TFragment> TNode::RemoveFragment(int index, bool destroy) {
-  if (index < 0 || index >= static_cast<int>(Fragments.size())) return nullptr;
-  for (int j = static_cast<int>(Fragments.size()) - 1; j > index; --j) {
-    Fragments[j]->OffsetX = Fragments[j - 1]->OffsetX;
-    Fragments[j]->OffsetY = Fragments[j - 1]->OffsetY;
+  if (index < 0 || index >= static_cast<int>(FFragments.size())) return nullptr;
+  for (int j = static_cast<int>(FFragments.size()) - 1; j > index; --j) {
+    FFragments[j]->OffsetX = FFragments[j - 1]->OffsetX;
+    FFragments[j]->OffsetY = FFragments[j - 1]->OffsetY;
   }
-  std::unique_ptr<TFragment> fragment = std::move(Fragments[index]);
-  Fragments.erase(Fragments.begin() + index);
+  std::unique_ptr<TFragment> fragment = std::move(FFragments[index]);
+  FFragments.erase(FFragments.begin() + index);
   FragmentsChanged();
   if (index == SelectedFragment) SelectedFragment = -1;
   UpdateUtilization();
@@ -157,10 +163,15 @@ std::unique_ptr<TFragment> TNode::RemoveFragment(TFragment* fragment, bool destr
   return RemoveFragment(index, destroy);
 }
 
+void TNode::DetachLink(const TLink* link) {
+  auto found = std::find(FLinks.begin(), FLinks.end(), link);
+  if (found != FLinks.end()) FLinks.erase(found);
+}
+
 int TNode::FragmentIndex(const TFragment* fragment) const {
   if (fragment == nullptr) return -1;
-  for (std::size_t i = 0; i < Fragments.size(); ++i)
-    if (Fragments[i].get() == fragment) return static_cast<int>(i);
+  for (std::size_t i = 0; i < FFragments.size(); ++i)
+    if (FFragments[i].get() == fragment) return static_cast<int>(i);
   return -1;
 }
 
@@ -183,5 +194,5 @@ void TNode::Deselect() {
 }
 
 void TNode::DeselectFragments() {
-  for (auto& fragment : Fragments) fragment->Deselect();
+  for (auto& fragment : FFragments) fragment->Deselect();
 }

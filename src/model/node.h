@@ -44,8 +44,15 @@ class TNode {
   int SelectedFragment = -1;
   int Connectivity = 0;
   TNetwork* Network = nullptr;
-  std::vector<TLink*> Links;  // the links ending here, in attachment order (not owned)
-  std::vector<std::unique_ptr<TFragment>> Fragments;
+  // The links ending here, in attachment order (not owned); a link joining the node to itself
+  // is listed twice. The link attaches and detaches itself; the caller recomputes the
+  // connectivity.
+  const std::vector<TLink*>& Links() const { return FLinks; }
+  void AttachLink(TLink* link) { FLinks.push_back(link); }
+  // Takes the first entry of `link` off the list; nothing when it is not there.
+  void DetachLink(const TLink* link);
+  // The fragments stored here, in fragments-view order.
+  const std::vector<std::unique_ptr<TFragment>>& Fragments() const { return FFragments; }
   // Where the network last found this node in its list; TNetwork::NodeIndex looks there first.
   mutable int IndexHint = -1;
 
@@ -60,6 +67,9 @@ class TNode {
 
   // Takes ownership of f and stores it in the next fragments-view slot; null does nothing.
   void AddFragment(std::unique_ptr<TFragment> fragment);
+  // Appends a fragment read back from a design as it was saved: no new place in the view and no
+  // recomputation.
+  void RestoreFragment(std::unique_ptr<TFragment> fragment);
   // Takes the fragment at index out. With destroy it is destroyed and null is returned;
   // otherwise the caller gets it (its Node still names this node). A missing index gives null.
   std::unique_ptr<TFragment> RemoveFragment(int index, bool destroy);
@@ -80,5 +90,7 @@ class TNode {
   // Tells the network's link loads that the fragment list changed.
   void FragmentsChanged();
 
+  std::vector<TLink*> FLinks;
+  std::vector<std::unique_ptr<TFragment>> FFragments;
   TNodeUtilizationMemo UtilizationMemo;
 };

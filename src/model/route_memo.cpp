@@ -21,19 +21,19 @@ void TRouteMemo::BuildKey(const TNetwork& network) {
   Scratch.push_back(network.Nodes.size());
   for (const auto& node : network.Nodes) {
     Scratch.push_back(Word(node.get()));
-    Scratch.push_back(node->Links.size());
-    for (const TLink* link : node->Links) {
+    Scratch.push_back(node->Links().size());
+    for (const TLink* link : node->Links()) {
       Scratch.push_back(Word(link));
-      Scratch.push_back(Word(link->NodeA));
-      Scratch.push_back(Word(link->NodeB));
+      Scratch.push_back(Word(link->NodeA()));
+      Scratch.push_back(Word(link->NodeB()));
     }
   }
   Scratch.push_back(network.Links.size());
   for (const auto& link : network.Links) {
     Scratch.push_back(Word(link.get()));
-    Scratch.push_back(Word(link->NodeA));
-    Scratch.push_back(Word(link->NodeB));
-    Scratch.push_back(static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay)));
+    Scratch.push_back(Word(link->NodeA()));
+    Scratch.push_back(Word(link->NodeB()));
+    Scratch.push_back(static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay())));
   }
 }
 

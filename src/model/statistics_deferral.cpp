@@ -5,8 +5,10 @@
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
+#include "model/link_load_memo.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "model/route_memo.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 int LargestDemand(const TFragment& fragment, int n) {
   int largest = 100;
   for (const auto& cluster : fragment.Clusters)
-    for (int i = 0; i < n; ++i) largest = std::max(largest, cluster->Demand[i]);
+    for (int i = 0; i < n; ++i) largest = std::max(largest, cluster->Demand()[i]);
   return largest;
 }
 
@@ -24,20 +26,22 @@ int LargestDemand(const TFragment& fragment, int n) {
 bool TStatisticsDeferral::AddGroup(const TFragment& primary, std::vector<double>& bounds) const {
   const int n = Network.NodeCount();
   int demand = LargestDemand(primary, n);
-  for (const TFragment* copy : primary.Replicas) demand = std::max(demand, LargestDemand(*copy, n));
-  Network.LoadMemo.AddLargestTerms(Network.NodeIndex(primary.Node), primary.Size, demand, bounds);
-  for (const TFragment* copy : primary.Replicas)
-    Network.LoadMemo.AddLargestTerms(Network.NodeIndex(copy->Node), copy->Size, demand, bounds);
-  return Network.LoadMemo.StaysBelowHalfLoad(Network, bounds);
+  for (const TFragment* copy : primary.Replicas())
+    demand = std::max(demand, LargestDemand(*copy, n));
+  Loads.AddLargestTerms(Network.NodeIndex(primary.Node()), primary.Size, demand, bounds);
+  for (const TFragment* copy : primary.Replicas())
+    Loads.AddLargestTerms(Network.NodeIndex(copy->Node()), copy->Size, demand, bounds);
+  return Loads.StaysBelowHalfLoad(Network, bounds);
 }
 
 // A stretch starts only from a network whose tables, loads and delays are exactly those the full
 // recomputation would give now, with every delay the unloaded one.
 bool TStatisticsDeferral::Start() {
-  if (!Network.Incremental() || !Network.RouteMemo.Matches(Network)) return false;
-  if (!Network.LoadMemo.Current(Network, Network.RouteMemo.Generation())) return false;
+  if (!Network.Incremental() || !Routes.Matches(Network)) return false;
+  if (!Loads.Current(Network, Routes.Generation())) return false;
   for (const auto& link : Network.Links)
-    if (link->Delay != static_cast<int>(static_cast<long double>(link->BaseDelay))) return false;
+    if (link->Delay() != static_cast<int>(static_cast<long double>(link->BaseDelay())))
+      return false;
   Bounds.assign(Network.Links.size(), 0.0);
   return true;
 }
@@ -64,7 +68,7 @@ void TStatisticsDeferral::Remove(const TFragment& fragment) {
 }
 
 bool TStatisticsDeferral::KeepsLinksBelowHalfLoad(const TFragment& taker, const TFragment& giver) {
-  if (Deferring || taker.Node != giver.Node || !Start()) return false;
+  if (Deferring || taker.Node() != giver.Node() || !Start()) return false;
   const int n = Network.NodeCount();
   const int demand = std::max(LargestDemand(taker, n), LargestDemand(giver, n));
   int sizes = 0;
@@ -72,10 +76,10 @@ bool TStatisticsDeferral::KeepsLinksBelowHalfLoad(const TFragment& taker, const 
     for (const auto& cluster : fragment->Clusters) sizes += cluster->Size;
   // The taker grows to the size of both, the giver only shrinks; each term is at most its
   // fragment's size at the largest demand, on top of the loads as they stand.
-  const int holder = Network.NodeIndex(taker.Node);
-  Network.LoadMemo.AddLargestTerms(holder, sizes / 10, demand, Bounds);
-  Network.LoadMemo.AddLargestTerms(holder, giver.Size, demand, Bounds);
-  return Network.LoadMemo.StaysBelowHalfLoad(Network, Bounds);
+  const int holder = Network.NodeIndex(taker.Node());
+  Loads.AddLargestTerms(holder, sizes / 10, demand, Bounds);
+  Loads.AddLargestTerms(holder, giver.Size, demand, Bounds);
+  return Loads.StaysBelowHalfLoad(Network, Bounds);
 }
 
 void TStatisticsDeferral::Finish() {

@@ -3,7 +3,9 @@
 #include <vector>
 
 class TFragment;
+class TLinkLoadMemo;
 class TNetwork;
+class TRouteMemo;
 
 // A stretch of demand changes in which a fragment's statistics, recomputed after each change,
 // may wait until the stretch ends. The full recomputation after a change of a fragment's
@@ -18,7 +20,9 @@ class TNetwork;
 // and the largest terms those fragments can add, that every link stays below half load.
 class TStatisticsDeferral {
  public:
-  explicit TStatisticsDeferral(TNetwork& network) : Network(network) {}
+  // Reads the network's tables and loads through the memos that hold what they were computed from.
+  TStatisticsDeferral(TNetwork& network, TRouteMemo& routes, TLinkLoadMemo& loads)
+      : Network(network), Routes(routes), Loads(loads) {}
 
   bool Active() const { return Deferring; }
   // The statistics of `primary` and its copies may wait when they keep every link below half
@@ -41,6 +45,8 @@ class TStatisticsDeferral {
   bool AddGroup(const TFragment& primary, std::vector<double>& bounds) const;
 
   TNetwork& Network;
+  TRouteMemo& Routes;
+  TLinkLoadMemo& Loads;
   bool Deferring = false;
   std::vector<double> Bounds;
   std::vector<double> GroupBounds;

@@ -14,20 +14,11 @@ namespace {
 
 // A demand entry above 100 becomes 100; one below 0 becomes 0 and loses its update level.
 void ClampEntry(TCluster& cluster, int i) {
-  if (cluster.Demand[i] > 100) {
-    cluster.Demand[i] = 100;
-  } else if (cluster.Demand[i] < 0) {
-    cluster.Demand[i] = 0;
-    cluster.UpdateLevel[i] = 0;
+  if (cluster.Demand()[i] > 100) {
+    cluster.SetDemand(i, 100);
+  } else if (cluster.Demand()[i] < 0) {
+    cluster.SetDemand(i, 0, 0);
   }
-}
-
-// Moves the demand of entry i of `from` (with its update level) onto the same entry of `to`.
-void MoveEntry(TCluster& from, TCluster& to, int i) {
-  to.Demand[i] = from.Demand[i];
-  to.UpdateLevel[i] = from.UpdateLevel[i];
-  from.Demand[i] = 0;
-  from.UpdateLevel[i] = 0;
 }
 
 }  // namespace
@@ -58,10 +49,10 @@ void TSimulation::GenerateDemands() {
     if (!AutoDemands) return;
     TNode* node = Network->NodeAt(Network->SelectedNode);
     if (node == nullptr || node->SelectedFragment < 0 ||
-        node->SelectedFragment >= static_cast<int>(node->Fragments.size())) {
+        node->SelectedFragment >= static_cast<int>(node->Fragments().size())) {
       return;
     }
-    TFragment& fragment = *node->Fragments[static_cast<std::size_t>(node->SelectedFragment)];
+    TFragment& fragment = *node->Fragments()[static_cast<std::size_t>(node->SelectedFragment)];
     Network->DeferStatisticsOf(fragment);
     GenerateFragmentDemands(fragment);
     Network->FinishDeferredStatistics();
@@ -69,13 +60,13 @@ void TSimulation::GenerateDemands() {
   }
   // Demand changes move no fragment, so the lists stay as they are during the walk.
   for (const auto& node : Network->Nodes) {
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       // Only this fragment and its copies change demand until the next one's turn.
       Network->DeferStatisticsOf(*fragment);
       GatherFromCopies(*fragment);
       GenerateFragmentDemands(*fragment);
-      if (!fragment->Replicas.empty()) SpreadToCopies(*fragment);
+      if (!fragment->Replicas().empty()) SpreadToCopies(*fragment);
     }
   }
   Network->FinishDeferredStatistics();
@@ -93,13 +84,13 @@ void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
       if (seeding) {
         if (!SeedTest(nodeCount)) continue;
         for (const auto& cluster : fragment.Clusters) {
-          cluster->Demand[i] = demand;
-          cluster->UpdateLevel[i] = updateLevel;
+          cluster->SetDemand(i, demand, updateLevel);
           cluster->UpdateDemand();
         }
       } else {
         for (const auto& cluster : fragment.Clusters) {
-          if (AutoDemands && cluster->Demand[i] > 0) cluster->Demand[i] += step;
+          if (AutoDemands && cluster->Demand()[i] > 0)
+            cluster->SetDemand(i, cluster->Demand()[i] + step);
           ClampEntry(*cluster, i);
           cluster->UpdateDemand();
         }
@@ -108,13 +99,14 @@ void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
       // Every cluster draws its own demand and update level.
       if (!SeedTest(nodeCount)) continue;
       for (const auto& cluster : fragment.Clusters) {
-        cluster->Demand[i] = NewDemand();
-        cluster->UpdateLevel[i] = NewUpdateLevel();
+        const int demand = NewDemand();
+        cluster->SetDemand(i, demand, NewUpdateLevel());
         cluster->UpdateDemand();
       }
     } else {
       for (const auto& cluster : fragment.Clusters) {
-        if (AutoDemands && cluster->Demand[i] > 0) cluster->Demand[i] += DemandStep();
+        if (AutoDemands && cluster->Demand()[i] > 0)
+          cluster->SetDemand(i, cluster->Demand()[i] + DemandStep());
         ClampEntry(*cluster, i);
         cluster->UpdateDemand();
       }
@@ -124,12 +116,12 @@ void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
 
 void TSimulation::GatherFromCopies(TFragment& fragment) {
   const int nodeCount = Network->NodeCount();
-  for (TFragment* copy : fragment.Replicas) {
+  for (TFragment* copy : fragment.Replicas()) {
     const std::size_t clusters = std::min(copy->Clusters.size(), fragment.Clusters.size());
     for (std::size_t c = 0; c < clusters; ++c) {
       TCluster& from = *copy->Clusters[c];
       for (int i = 0; i < nodeCount; ++i) {
-        if (from.Demand[i] > 0) MoveEntry(from, *fragment.Clusters[c], i);
+        if (from.Demand()[i] > 0) from.HandDemandTo(*fragment.Clusters[c], i);
       }
     }
     copy->UpdateStatistics();
@@ -142,8 +134,8 @@ void TSimulation::SpreadToCopies(TFragment& fragment) {
     for (int i = 0; i < nodeCount; ++i) {
       TFragment* nearest = fragment.NearestCopy(Network->NodeAt(i));
       TCluster& own = *fragment.Clusters[c];
-      if (nearest != &fragment && c < nearest->Clusters.size() && own.Demand[i] != 0) {
-        MoveEntry(own, *nearest->Clusters[c], i);
+      if (nearest != &fragment && c < nearest->Clusters.size() && own.Demand()[i] != 0) {
+        own.HandDemandTo(*nearest->Clusters[c], i);
       }
       nearest->UpdateStatistics();
     }

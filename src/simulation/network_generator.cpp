@@ -115,10 +115,10 @@ int FragmentsOf(const TNetworkRecipe& recipe, int i) {
 // The node's fragments made up to `count`: the last ones removed, or more added as the node
 // dialog's Add New Fragment adds them.
 void SetFragmentCount(TNode& node, int count) {
-  while (static_cast<int>(node.Fragments.size()) > count) {
-    node.RemoveFragment(static_cast<int>(node.Fragments.size()) - 1, true);
+  while (static_cast<int>(node.Fragments().size()) > count) {
+    node.RemoveFragment(static_cast<int>(node.Fragments().size()) - 1, true);
   }
-  while (static_cast<int>(node.Fragments.size()) < count) {
+  while (static_cast<int>(node.Fragments().size()) < count) {
     node.AddFragment(std::make_unique<TFragment>(&node));
   }
 }

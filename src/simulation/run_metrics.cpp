@@ -87,7 +87,7 @@ TMetricValue LocalDemand(const TNetwork& network, const TNode& node) {
   double local = 0.0;
   double total = 0.0;
   for (const auto& holder : network.Nodes) {
-    for (const auto& fragment : holder->Fragments) {
+    for (const auto& fragment : holder->Fragments()) {
       total += fragment->NodeDemand[i];
       if (holder.get() == &node) local += fragment->NodeDemand[i];
     }
@@ -101,10 +101,10 @@ TMetricValue NodeValue(const TNetwork& network, const TNode& node, const std::st
   if (name == "storage_utilization") return TMetricValue::Float(node.StorageUtilization);
   if (name == "processor_utilization") return TMetricValue::Float(node.ProcessorUtilization);
   if (name == "fragments")
-    return TMetricValue::Integer(static_cast<long long>(node.Fragments.size()));
+    return TMetricValue::Integer(static_cast<long long>(node.Fragments().size()));
   if (name == "stored_size") {
     long long size = 0;
-    for (const auto& fragment : node.Fragments) size += fragment->Size;
+    for (const auto& fragment : node.Fragments()) size += fragment->Size;
     return TMetricValue::Integer(size);
   }
   return LocalDemand(network, node);
@@ -115,18 +115,19 @@ TMetricValue LinkValue(const TLink& link, const std::string& name) {
     return TMetricValue::Double(static_cast<double>(link.Utilization) * link.Capacity / 100.0);
   }
   if (name == "utilization") return TMetricValue::Float(link.Utilization);
-  return TMetricValue::Integer(link.Delay);
+  return TMetricValue::Integer(link.Delay());
 }
 
 TMetricValue FragmentValue(const TFragment& primary, const std::string& name) {
   if (name == "response_time") {
     double sum = primary.AverageResponseTime;
-    for (const TFragment* copy : primary.Replicas) sum += copy->AverageResponseTime;
+    for (const TFragment* copy : primary.Replicas()) sum += copy->AverageResponseTime;
     return TMetricValue::Double(sum);
   }
-  if (name == "node") return TMetricValue::Integer(primary.Node != nullptr ? primary.Node->Id : -1);
+  if (name == "node")
+    return TMetricValue::Integer(primary.Node() != nullptr ? primary.Node()->Id : -1);
   if (name == "copies") {
-    return TMetricValue::Integer(static_cast<long long>(primary.Replicas.size()) + 1);
+    return TMetricValue::Integer(static_cast<long long>(primary.Replicas().size()) + 1);
   }
   return TMetricValue::Integer(primary.Size);
 }
@@ -247,7 +248,7 @@ void ReadMetrics(const TSimulation& simulation, const TTickTraceRow& row,
   }
   if (!selection.HasAny(TEntity::Fragment)) return;
   for (const auto& node : network->Nodes) {
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       add(TEntity::Fragment, fragment->Id,
           [&](const std::string& name) { return FragmentValue(*fragment, name); });

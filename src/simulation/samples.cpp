@@ -15,7 +15,7 @@ void TSimulation::RecordResponseTime() {
   if (!Network) return;
   TResponseSample sample(Network->FastestResponse, Network->SlowestResponse);
   for (const auto& node : Network->Nodes) {
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       fragment->UpdateResponseTimes();
       sample.Add(fragment->AverageResponseTime, fragment->AverageDemand);
     }

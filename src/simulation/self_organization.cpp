@@ -75,7 +75,7 @@ TSelfOrganizationStep SelfOrganizeStep(TFragment& fragment, TSimulation& simulat
   const bool takeTurns = simulation.PartitioningFrequency == simulation.CombiningFrequency;
 
   if (!takeTurns) settings.PartitionTurn = true;
-  if (settings.PartitionTurn && simulation.PartitioningEnabled && fragment.Replicas.empty() &&
+  if (settings.PartitionTurn && simulation.PartitioningEnabled && fragment.Replicas().empty() &&
       !fragment.Clusters.empty() && IsOperationDue(simulation, simulation.PartitioningFrequency)) {
     fragment.Partition();
   }
@@ -84,7 +84,7 @@ TSelfOrganizationStep SelfOrganizeStep(TFragment& fragment, TSimulation& simulat
     step.MigrationTarget = MigrationStep(fragment, simulation);
 
   if (!takeTurns) settings.PartitionTurn = false;
-  if (!settings.PartitionTurn && simulation.CombiningEnabled && fragment.Replicas.empty() &&
+  if (!settings.PartitionTurn && simulation.CombiningEnabled && fragment.Replicas().empty() &&
       IsOperationDue(simulation, simulation.CombiningFrequency)) {
     if (TFragment* survivor = fragment.Combine()) {
       step.MergedAway = true;

@@ -28,8 +28,8 @@ void WalkAllFragments(TSimulation& simulation, TSimulationSettings& settings) {
     simulation.SelectedClusterIndex = -1;
     TNode* node = network.NodeAt(n);
     if (node == nullptr) continue;
-    for (std::size_t j = 0; j < node->Fragments.size(); ++j)
-      SelfOrganize(*node->Fragments[j], simulation, settings);
+    for (std::size_t j = 0; j < node->Fragments().size(); ++j)
+      SelfOrganize(*node->Fragments()[j], simulation, settings);
   }
   for (const auto& node : network.Nodes) node->UpdateUtilization();
 }
@@ -45,10 +45,10 @@ void FollowMigratedFragment(TSimulation& simulation, TNode& from, TNode& target,
   from.SetSelectedFragment(-1);
   target.Select(simulation.SelectionColour);
   const int survivor = target.FragmentIndex(mergedInto);
-  const int selected = survivor >= 0 ? survivor : static_cast<int>(target.Fragments.size()) - 1;
+  const int selected = survivor >= 0 ? survivor : static_cast<int>(target.Fragments().size()) - 1;
   target.SetSelectedFragment(selected);
   if (selected >= 0) {
-    TFragment& fragment = *target.Fragments[static_cast<std::size_t>(selected)];
+    TFragment& fragment = *target.Fragments()[static_cast<std::size_t>(selected)];
     fragment.Select(simulation.SelectionColour);
     if (!fragment.Clusters.empty()) fragment.Clusters.front()->Select(simulation.SelectionColour);
   }
@@ -62,13 +62,13 @@ void StepSelectedFragment(TSimulation& simulation, TSimulationSettings& settings
   TNetwork& network = *simulation.Network;
   TNode* node = network.NodeAt(network.SelectedNode);
   if (node == nullptr || node->SelectedFragment < 0 ||
-      node->SelectedFragment >= static_cast<int>(node->Fragments.size())) {
+      node->SelectedFragment >= static_cast<int>(node->Fragments().size())) {
     return;
   }
   const int nodeIndex = network.SelectedNode;
   const int fragmentIndex = node->SelectedFragment;
   const TSelfOrganizationStep step = SelfOrganizeStep(
-      *node->Fragments[static_cast<std::size_t>(fragmentIndex)], simulation, settings);
+      *node->Fragments()[static_cast<std::size_t>(fragmentIndex)], simulation, settings);
 
   TNode* target = step.MigrationTarget != -1 ? network.FindNode(step.MigrationTarget) : nullptr;
   if (target != nullptr && target != node) {
@@ -105,7 +105,7 @@ void TSimulation::SelfOrganizationCycle() {
   // While self-organization is off the count of the last cycle that ran with it on stands.
   int total = 0;
   if (Network) {
-    for (const auto& node : Network->Nodes) total += static_cast<int>(node->Fragments.size());
+    for (const auto& node : Network->Nodes) total += static_cast<int>(node->Fragments().size());
   }
   CurrentActivity() = total > 0 ? OperationCount * 100 / total : 0;
 }

@@ -23,14 +23,14 @@ void TSimulation::NewNetwork() {
 void TSimulation::EnableSelfOrganization() {
   if (!Network) return;
   for (const auto& node : Network->Nodes) {
-    for (const auto& fragment : node->Fragments) fragment->SetSelfOrganizing(true);
+    for (const auto& fragment : node->Fragments()) fragment->SetSelfOrganizing(true);
   }
 }
 
 void TSimulation::DisableSelfOrganization() {
   if (!Network) return;
   for (const auto& node : Network->Nodes) {
-    for (const auto& fragment : node->Fragments) fragment->SetSelfOrganizing(false);
+    for (const auto& fragment : node->Fragments()) fragment->SetSelfOrganizing(false);
   }
 }
 
@@ -38,8 +38,7 @@ bool TSimulation::SetNodeDemand(int i, int demand, int updateLevel) {
   TCluster* cluster = SelectedCluster();
   if (cluster == nullptr) return false;
   if (i >= 0 && i < Network->NodeCount()) {
-    cluster->Demand[i] = demand;
-    cluster->UpdateLevel[i] = updateLevel;
+    cluster->SetDemand(i, demand, updateLevel);
   }
   cluster->UpdateDemand();
   cluster->Select(SelectionColour);
@@ -126,10 +125,10 @@ TLink* TSimulation::SelectedLink() const {
 TFragment* TSimulation::SelectedFragment() const {
   TNode* node = SelectedNode();
   if (node == nullptr || SelectedFragmentIndex < 0 ||
-      SelectedFragmentIndex >= static_cast<int>(node->Fragments.size())) {
+      SelectedFragmentIndex >= static_cast<int>(node->Fragments().size())) {
     return nullptr;
   }
-  return node->Fragments[static_cast<std::size_t>(SelectedFragmentIndex)].get();
+  return node->Fragments()[static_cast<std::size_t>(SelectedFragmentIndex)].get();
 }
 
 TCluster* TSimulation::SelectedCluster() const {

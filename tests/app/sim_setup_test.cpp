@@ -64,7 +64,7 @@ TEST_F(SimSetupTest, ModesSelfOrganizationAndOperations) {
   EXPECT_FALSE(Simulation.SameClusterDemands);
   EXPECT_TRUE(Settings.SelfOrganizationEnabled);
   for (const auto& node : Simulation.Network->Nodes) {
-    for (const auto& fragment : node->Fragments) EXPECT_TRUE(fragment->SelfOrganizing);
+    for (const auto& fragment : node->Fragments()) EXPECT_TRUE(fragment->SelfOrganizing);
   }
   EXPECT_FALSE(Simulation.PartitioningEnabled);
   EXPECT_TRUE(Simulation.MigrationEnabled);
@@ -87,8 +87,8 @@ TEST_F(SimSetupTest, SelectActsAsAClickOnTheFragment) {
   EXPECT_TRUE(node.Selected);
   EXPECT_EQ(node.SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(node.SelectedFragment, 2);
-  EXPECT_TRUE(node.Fragments[2]->Selected);
-  EXPECT_EQ(node.Fragments[2]->SelectedCluster, -1);
+  EXPECT_TRUE(node.Fragments()[2]->Selected);
+  EXPECT_EQ(node.Fragments()[2]->SelectedCluster, -1);
 }
 
 TEST_F(SimSetupTest, SelectionThatNamesNothingChangesNothing) {

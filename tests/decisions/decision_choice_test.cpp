@@ -36,7 +36,7 @@ class DecisionTest : public ::testing::Test {
       SetLoad(id, 10);
     }
     SetLoad(1, 90);
-    Fragment = Nodes[1]->Fragments[0].get();
+    Fragment = Nodes[1]->Fragments()[0].get();
     ASSERT_NE(Fragment->MigrationFC, nullptr);
     ASSERT_NE(Fragment->ReplicationFC, nullptr);
   }
@@ -45,6 +45,12 @@ class DecisionTest : public ::testing::Test {
     Nodes[id]->Utilization = utilization;
     Nodes[id]->StorageUtilization = storage;
     Nodes[id]->ProcessorUtilization = processor;
+  }
+  // Gives a node the links listed (which need not end there), so its connectivity is what a test
+  // needs; the link ends stay as they are.
+  static void SetLinks(TNode& node, const std::vector<TLink*>& links) {
+    while (!node.Links().empty()) node.DetachLink(node.Links().front());
+    for (TLink* link : links) node.AttachLink(link);
   }
   void SetDemands(const std::vector<TDemandEntry>& entries) { Fragment->DemandEntries = entries; }
 
@@ -180,7 +186,7 @@ TEST_F(DecisionTest, TargetPersistsUntilTheFragmentSitsOnIt) {
   // Once the fragment has moved there, the same target means "stay".
   std::unique_ptr<TFragment> moved = Nodes[1]->RemoveFragment(Fragment, false);
   Nodes[2]->AddFragment(std::move(moved));
-  ASSERT_EQ(Fragment->Node, Nodes[2]);
+  ASSERT_EQ(Fragment->Node(), Nodes[2]);
   SetDemands({{2, 80, 0}});
   EXPECT_EQ(Migration().ChooseMigrationTarget(), -1);
   EXPECT_EQ(Migration().Target, 2);
@@ -190,18 +196,17 @@ TEST_F(DecisionTest, EqualScoresKeepTheFirstCandidate) {
   SetDemands({{1, 20, 0}, {2, 80, 0}, {4, 80, 0}});
   Settings.MigrationThreshold = 0;
   // Nodes 2 and 4 see the same recommendation; with equal connectivity node 2 stays best.
-  Nodes[2]->Links.clear();
-  Nodes[2]->Links.push_back(Network.Links[0].get());
-  Nodes[4]->Links.push_back(Network.Links[1].get());
+  SetLinks(*Nodes[2], {Network.Links[0].get()});
+  Nodes[4]->AttachLink(Network.Links[1].get());
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 2);
   EXPECT_EQ(Migration().Recommendation[0], Migration().Recommendation[1]);
 
   // One more link gives node 4 the higher score.
   Migration().Target = -1;
-  Nodes[4]->Links.push_back(Network.Links[0].get());
+  Nodes[4]->AttachLink(Network.Links[0].get());
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 4);
-  Nodes[2]->Links = {Network.Links[0].get(), Network.Links[1].get()};
-  Nodes[4]->Links.clear();
+  SetLinks(*Nodes[2], {Network.Links[0].get(), Network.Links[1].get()});
+  SetLinks(*Nodes[4], {});
 }
 
 TEST_F(DecisionTest, HigherScoreBelowTheThresholdKeepsAnEarlierQualifyingCandidate) {
@@ -212,12 +217,12 @@ TEST_F(DecisionTest, HigherScoreBelowTheThresholdKeepsAnEarlierQualifyingCandida
   const double second = Migration().Recommendation[0];
   const double third = Migration().Recommendation[1];
   ASSERT_GT(second, third);
-  Nodes[3]->Links = {Network.Links[0].get(), Network.Links[1].get(), Network.Links[0].get()};
+  SetLinks(*Nodes[3], {Network.Links[0].get(), Network.Links[1].get(), Network.Links[0].get()});
   ASSERT_GT(0.85 * third + 0.1 * Nodes[3]->UpdateConnectivity(),
             0.85 * second + 0.1 * Nodes[2]->UpdateConnectivity());
   Settings.MigrationThreshold = (second + third) / 2;
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 2);
-  Nodes[3]->Links = {Network.Links[1].get()};
+  SetLinks(*Nodes[3], {Network.Links[1].get()});
 }
 
 TEST_F(DecisionTest, LoadLimitOfNinetyFivePercent) {

@@ -86,9 +86,9 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   original->Run(40);
 
   TNetwork& network = original->Network();
-  original->AddReplica(*network.Nodes[1]->Fragments[0], *network.Nodes[4]);
-  original->AddReplica(*network.Nodes[1]->Fragments[0], *network.Nodes[5]);
-  original->AddReplica(*network.Nodes[3]->Fragments[2], *network.Nodes[1]);
+  network.Nodes[1]->Fragments()[0]->Replicate(network.Nodes[4].get());
+  network.Nodes[1]->Fragments()[0]->Replicate(network.Nodes[5].get());
+  network.Nodes[3]->Fragments()[2]->Replicate(network.Nodes[1].get());
   network.RemoveNode(0);
   network.RemoveLink(2);
   network.AddNode(100, 100);
@@ -96,17 +96,16 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   for (auto& link : network.Links) link->SetCapacity(20);
   // Heavy demand from every node, as if set on the track bars.
   for (auto& node : network.Nodes) {
-    for (auto& fragment : node->Fragments) {
+    for (auto& fragment : node->Fragments()) {
       for (auto& cluster : fragment->Clusters) {
-        cluster->Demand.fill(90);
-        cluster->UpdateLevel.fill(40);
+        for (int i = 0; i < TCluster::MaxNodes; ++i) cluster->SetDemand(i, 90, 40);
         cluster->UpdateDemand();
       }
     }
   }
   // Decision models edited as in the model editors.
   TFragment* primary = nullptr;
-  for (const auto& fragment : network.Nodes[2]->Fragments) {
+  for (const auto& fragment : network.Nodes[2]->Fragments()) {
     if (!fragment->IsReplica && primary == nullptr) primary = fragment.get();
   }
   ASSERT_NE(primary, nullptr);
@@ -119,7 +118,7 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   edited.ReplicationFC->SetA4(1.2);
   simulation.RefreshModel();
   network.Nodes[1]->Select(simulation.SelectionColour);
-  network.Nodes[1]->Fragments[1]->Select(simulation.SelectionColour);
+  network.Nodes[1]->Fragments()[1]->Select(simulation.SelectionColour);
   simulation.SelectedNodeIndex = 1;
   simulation.SelectedFragmentIndex = 1;
   original->Run(20);
@@ -127,7 +126,7 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   // The run has done what the test is about.
   int replicas = 0;
   for (const auto& node : network.Nodes) {
-    for (const auto& fragment : node->Fragments) replicas += fragment->IsReplica ? 1 : 0;
+    for (const auto& fragment : node->Fragments()) replicas += fragment->IsReplica ? 1 : 0;
   }
   ASSERT_GT(replicas, 0);
   ASSERT_GT(simulation.ActivityHistory[3], 0) << "the cycle at tick 30 migrated or replicated";

@@ -64,13 +64,13 @@ void PrepareRun(TDesignSession& session, const TRunPlan& plan, std::mt19937& cha
   TNetwork& network = session.Network();
   const int nodeIndex = static_cast<int>(chance() % network.Nodes.size());
   TNode& node = *network.Nodes[static_cast<std::size_t>(nodeIndex)];
-  if (!node.Fragments.empty()) {
-    const int fragmentIndex = static_cast<int>(chance() % node.Fragments.size());
+  if (!node.Fragments().empty()) {
+    const int fragmentIndex = static_cast<int>(chance() % node.Fragments().size());
     network.DeselectAll();
     simulation.SelectedNodeIndex = nodeIndex;
     simulation.SelectedFragmentIndex = fragmentIndex;
     node.Select(simulation.SelectionColour);
-    node.Fragments[static_cast<std::size_t>(fragmentIndex)]->Select(simulation.SelectionColour);
+    node.Fragments()[static_cast<std::size_t>(fragmentIndex)]->Select(simulation.SelectionColour);
   }
   if (plan.SelfOrganization) {
     session.Settings.SelfOrganizationEnabled = true;
@@ -156,7 +156,7 @@ TEST(DesignSaveWrappedIds, FragmentsWhoseIdsWrappedSave) {
   session->Run(70);
   bool negative = false;
   for (const auto& node : session->Network().Nodes)
-    for (const auto& fragment : node->Fragments) negative = negative || fragment->Id < 0;
+    for (const auto& fragment : node->Fragments()) negative = negative || fragment->Id < 0;
   EXPECT_TRUE(negative) << "the run no longer carries an id past the int range";
   ExpectSavesAndReopens(*session, "after 70 ticks");
 }

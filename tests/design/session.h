@@ -60,18 +60,6 @@ struct TDesignSession {
     Simulation->ReplicationEnabled = true;
     Simulation->DestructionEnabled = true;
   }
-
-  // A copy of the primary on the target node, linked into its copy group as replication does.
-  TFragment& AddReplica(TFragment& primary, TNode& target) {
-    auto copy = std::make_unique<TFragment>(primary);
-    TFragment* raw = copy.get();
-    raw->SetIsReplica(true);
-    primary.Replicas.push_back(raw);
-    raw->Replicas.push_back(&primary);
-    target.AddFragment(std::move(copy));
-    raw->UpdateStatistics();
-    return *raw;
-  }
 };
 
 // The first line where two design texts differ, or empty when they are the same; keeps test

@@ -4,7 +4,9 @@
 
 namespace {
 
-// A primary on node 1 (index 0) with a replica on node 3 (index 2).
+// A primary on node 1 (index 0) with a replica on node 3 (index 2), as the first half of
+// replication leaves them: the copy holds all of the primary's demand until the primary's next
+// recomputation moves each node's demand to its nearest copy.
 class CopiesTest : public ::testing::Test {
  protected:
   TModelFixture Model;
@@ -13,9 +15,10 @@ class CopiesTest : public ::testing::Test {
 
   void SetUp() override {
     Model.Refresh();
-    Primary = Model.Node(1)->Fragments[0].get();
+    Primary = Model.Node(1)->Fragments()[0].get();
     SetDemand(*Primary, Model.Index(3), 30, 40);
-    Replica = AddReplica(*Primary, *Model.Node(3));
+    Replica = Primary->AttachCopy(Model.Node(3));
+    Replica->UpdateStatistics();
   }
 };
 
@@ -23,7 +26,7 @@ TEST_F(CopiesTest, CopyConstructorCopiesTheBody) {
   EXPECT_EQ(Replica->Id, Primary->Id);
   EXPECT_TRUE(Replica->IsReplica);
   EXPECT_FALSE(Replica->SelfOrganizing);
-  EXPECT_EQ(Replica->Node, Model.Node(3));
+  EXPECT_EQ(Replica->Node(), Model.Node(3));
   EXPECT_EQ(Replica->ClusterCounter, Primary->ClusterCounter);
   ASSERT_EQ(Replica->Clusters.size(), Primary->Clusters.size());
   for (std::size_t k = 0; k < Primary->Clusters.size(); ++k) {
@@ -39,13 +42,13 @@ TEST_F(CopiesTest, CopyConstructorCopiesTheBody) {
 TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
   const int three = Model.Index(3);
   // Copying does not move demand; the primary's next recomputation does.
-  EXPECT_EQ(Primary->Clusters[0]->Demand[three], 30);
+  EXPECT_EQ(Primary->Clusters[0]->Demand()[three], 30);
   Primary->UpdateStatistics();
   for (std::size_t k = 0; k < Primary->Clusters.size(); ++k) {
-    EXPECT_EQ(Primary->Clusters[k]->Demand[three], 0);
-    EXPECT_EQ(Primary->Clusters[k]->UpdateLevel[three], 0);
-    EXPECT_EQ(Replica->Clusters[k]->Demand[three], 30);
-    EXPECT_EQ(Replica->Clusters[k]->UpdateLevel[three], 40);
+    EXPECT_EQ(Primary->Clusters[k]->Demand()[three], 0);
+    EXPECT_EQ(Primary->Clusters[k]->UpdateLevel()[three], 0);
+    EXPECT_EQ(Replica->Clusters[k]->Demand()[three], 30);
+    EXPECT_EQ(Replica->Clusters[k]->UpdateLevel()[three], 40);
   }
   EXPECT_EQ(Primary->NodeDemand[three], 0.0f);
   Replica->UpdateStatistics();
@@ -54,14 +57,14 @@ TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
 
   // Demand nearer to the primary stays; a replica never hands demand on while it lives.
   SetDemand(*Replica, Model.Index(2), 20);
-  EXPECT_EQ(Replica->Clusters[0]->Demand[Model.Index(2)], 20);
+  EXPECT_EQ(Replica->Clusters[0]->Demand()[Model.Index(2)], 20);
 
   // A destroyed replica hands its demand to its first copy.
   Model.Node(3)->RemoveFragment(Replica, true);
-  EXPECT_TRUE(Primary->Replicas.empty());
-  EXPECT_EQ(Primary->Clusters[0]->Demand[three], 30);
-  EXPECT_EQ(Primary->Clusters[0]->UpdateLevel[three], 40);
-  EXPECT_EQ(Primary->Clusters[0]->Demand[Model.Index(2)], 20);
+  EXPECT_TRUE(Primary->Replicas().empty());
+  EXPECT_EQ(Primary->Clusters[0]->Demand()[three], 30);
+  EXPECT_EQ(Primary->Clusters[0]->UpdateLevel()[three], 40);
+  EXPECT_EQ(Primary->Clusters[0]->Demand()[Model.Index(2)], 20);
   EXPECT_EQ(Primary->NodeDemand[three], 30.0f);
 }
 
@@ -87,56 +90,56 @@ TEST(CopiesTieTest, OnATieThePrimaryKeepsTheDemand) {
   model.Network->AddLink(a, b)->SetDelay(7);
   model.Network->AddLink(b, c)->SetDelay(7);
   model.Refresh();
-  TFragment& primary = *a->Fragments[0];
-  TFragment* replica = AddReplica(primary, *c);
+  TFragment& primary = *a->Fragments()[0];
+  TFragment* replica = primary.Replicate(c);
   EXPECT_EQ(primary.NearestCopy(b), &primary);
   EXPECT_EQ(primary.NearestCopy(c), replica);
-  EXPECT_EQ(replica->NearestCopy(a), replica->Replicas[0]);
+  EXPECT_EQ(replica->NearestCopy(a), replica->Replicas()[0]);
   SetDemand(primary, 1, 40);
   primary.UpdateStatistics();
-  EXPECT_EQ(primary.Clusters[0]->Demand[1], 40);
-  EXPECT_EQ(replica->Clusters[0]->Demand[1], 0);
+  EXPECT_EQ(primary.Clusters[0]->Demand()[1], 40);
+  EXPECT_EQ(replica->Clusters[0]->Demand()[1], 0);
 }
 
 TEST_F(CopiesTest, DestroyedPrimaryHandsOnTheRoleNotTheDemand) {
-  TFragment* second = AddReplica(*Primary, *Model.Node(5));
+  TFragment* second = Primary->Replicate(Model.Node(5));
   SetDemand(*Primary, Model.Index(2), 10);  // node 2 is nearest to the primary
   EXPECT_TRUE(IsCompleteGroup({Primary, Replica, second}));
   Primary->UpdateStatistics();
   const int two = Model.Index(2);
-  EXPECT_EQ(Primary->Clusters[0]->Demand[two], 10);
+  EXPECT_EQ(Primary->Clusters[0]->Demand()[two], 10);
 
   Model.Node(1)->RemoveFragment(Primary, true);
   EXPECT_FALSE(Replica->IsReplica);
   EXPECT_TRUE(second->IsReplica);
   EXPECT_TRUE(IsCompleteGroup({Replica, second}));
-  EXPECT_EQ(Replica->Clusters[0]->Demand[two], 0);
-  EXPECT_EQ(second->Clusters[0]->Demand[two], 0);
+  EXPECT_EQ(Replica->Clusters[0]->Demand()[two], 0);
+  EXPECT_EQ(second->Clusters[0]->Demand()[two], 0);
 }
 
 TEST_F(CopiesTest, RemovingTheReplicasNodeReturnsItsDemand) {
-  TFragment* second = AddReplica(*Primary, *Model.Node(5));
+  TFragment* second = Primary->Replicate(Model.Node(5));
   Primary->UpdateStatistics();
-  ASSERT_EQ(Replica->Clusters[0]->Demand[Model.Index(3)], 30);
+  ASSERT_EQ(Replica->Clusters[0]->Demand()[Model.Index(3)], 30);
   const int three = Model.Index(3);
-  const int fragmentsBefore = static_cast<int>(Model.Node(1)->Fragments.size());
+  const int fragmentsBefore = static_cast<int>(Model.Node(1)->Fragments().size());
 
   Model.Network->RemoveNode(three);
   EXPECT_TRUE(IsCompleteGroup({Primary, second}));
-  EXPECT_TRUE(Primary->Replicas[0] == second);
+  EXPECT_TRUE(Primary->Replicas()[0] == second);
   // The demand held for the old index 2 lands on the first copy, the primary; index 2 is node 4
   // now, since removal does not remap the per-node arrays.
-  EXPECT_EQ(Primary->Clusters[0]->Demand[three], 30);
-  EXPECT_EQ(static_cast<int>(Model.Node(1)->Fragments.size()), fragmentsBefore);
+  EXPECT_EQ(Primary->Clusters[0]->Demand()[three], 30);
+  EXPECT_EQ(static_cast<int>(Model.Node(1)->Fragments().size()), fragmentsBefore);
   for (const auto& node : Model.Network->Nodes)
-    for (const auto& fragment : node->Fragments) {
-      EXPECT_EQ(fragment->Node, node.get());
-      for (const TFragment* copy : fragment->Replicas) EXPECT_GE(copy->Node->Index(), 0);
+    for (const auto& fragment : node->Fragments()) {
+      EXPECT_EQ(fragment->Node(), node.get());
+      for (const TFragment* copy : fragment->Replicas()) EXPECT_GE(copy->Node()->Index(), 0);
     }
 }
 
 TEST_F(CopiesTest, RemovingThePrimarysNodePromotesACopy) {
-  TFragment* second = AddReplica(*Primary, *Model.Node(5));
+  TFragment* second = Primary->Replicate(Model.Node(5));
   Model.Network->RemoveNode(Model.Index(1));
   EXPECT_FALSE(Replica->IsReplica);
   EXPECT_TRUE(second->IsReplica);
@@ -145,21 +148,21 @@ TEST_F(CopiesTest, RemovingThePrimarysNodePromotesACopy) {
 }
 
 TEST_F(CopiesTest, TwoCopiesOnARemovedNodeLeaveTheGroupConsistent) {
-  TFragment* second = AddReplica(*Primary, *Model.Node(3));
+  TFragment* second = Primary->Replicate(Model.Node(3));
   Model.Network->RemoveNode(Model.Index(3));
-  EXPECT_TRUE(Primary->Replicas.empty());
+  EXPECT_TRUE(Primary->Replicas().empty());
   EXPECT_FALSE(Primary->IsReplica);
   (void)second;
 }
 
 TEST_F(CopiesTest, ClearAndDestructionWithCopies) {
-  AddReplica(*Primary, *Model.Node(6));
+  Primary->Replicate(Model.Node(6));
   Model.Network->Clear();
   EXPECT_TRUE(Model.Network->IsEmpty());
   TModelFixture other;
-  TFragment* primary = other.Node(2)->Fragments[3].get();
-  AddReplica(*primary, *other.Node(4));
-  AddReplica(*primary, *other.Node(4));
+  TFragment* primary = other.Node(2)->Fragments()[3].get();
+  primary->Replicate(other.Node(4));
+  primary->Replicate(other.Node(4));
   // The fixture's network is destroyed with its copies at the end of the test.
 }
 

@@ -58,7 +58,7 @@ TEST_F(DefaultNetworkTest, NodesMatchTheDefaultTable) {
     EXPECT_EQ(node.ProcessorCapacity, expected[i].Capacity);
     EXPECT_EQ(node.Capacity, expected[i].Capacity);
     EXPECT_EQ(node.Radius, expected[i].Radius);
-    EXPECT_EQ(node.Fragments.size(), 5u);
+    EXPECT_EQ(node.Fragments().size(), 5u);
     EXPECT_EQ(node.FragmentCounter, 5);
   }
   EXPECT_EQ(Network.NodeIdCounter, 6);
@@ -78,11 +78,11 @@ TEST_F(DefaultNetworkTest, LinksMatchTheDefaultTable) {
     const TLink& link = *Network.Links[i];
     SCOPED_TRACE(link.Id);
     EXPECT_EQ(link.Id, expected[i].Id);
-    EXPECT_EQ(link.NodeA->Id, expected[i].A);
-    EXPECT_EQ(link.NodeB->Id, expected[i].B);
+    EXPECT_EQ(link.NodeA()->Id, expected[i].A);
+    EXPECT_EQ(link.NodeB()->Id, expected[i].B);
     EXPECT_EQ(link.Type, expected[i].Type);
-    EXPECT_EQ(link.Delay, expected[i].Delay);
-    EXPECT_EQ(link.BaseDelay, static_cast<float>(expected[i].Delay));
+    EXPECT_EQ(link.Delay(), expected[i].Delay);
+    EXPECT_EQ(link.BaseDelay(), static_cast<float>(expected[i].Delay));
     EXPECT_EQ(link.Capacity, expected[i].Capacity);
     EXPECT_EQ(link.Width, expected[i].Capacity / 20);
   }

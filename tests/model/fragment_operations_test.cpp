@@ -28,7 +28,7 @@ class FragmentOperationsTest : public ::testing::Test {
 
   // The fragment with the given id on the node with the given id, or null.
   TFragment* Fragment(int nodeId, int fragmentId) const {
-    for (const auto& fragment : Node(nodeId)->Fragments)
+    for (const auto& fragment : Node(nodeId)->Fragments())
       if (fragment->Id == fragmentId) return fragment.get();
     return nullptr;
   }
@@ -41,7 +41,7 @@ class FragmentOperationsTest : public ::testing::Test {
 
   static std::vector<int> FragmentIds(const TNode& node) {
     std::vector<int> ids;
-    for (const auto& fragment : node.Fragments) ids.push_back(fragment->Id);
+    for (const auto& fragment : node.Fragments()) ids.push_back(fragment->Id);
     return ids;
   }
 
@@ -49,8 +49,8 @@ class FragmentOperationsTest : public ::testing::Test {
   static void SetClusterDemand(TFragment& fragment, int cluster, int nodeIndex, int demand,
                                int updateLevel = 0) {
     TCluster& c = *fragment.Clusters[cluster];
-    c.Demand[nodeIndex] = demand;
-    c.UpdateLevel[nodeIndex] = updateLevel;
+    c.SetDemand(nodeIndex, demand);
+    c.SetUpdateLevel(nodeIndex, updateLevel);
     c.UpdateDemand();
   }
 
@@ -65,9 +65,9 @@ class FragmentOperationsTest : public ::testing::Test {
     int primaries = 0;
     for (const TFragment* copy : group) {
       if (!copy->IsReplica) ++primaries;
-      if (copy->Replicas.size() + 1 != group.size()) return false;
+      if (copy->Replicas().size() + 1 != group.size()) return false;
       for (const TFragment* other : group) {
-        const auto count = std::count(copy->Replicas.begin(), copy->Replicas.end(), other);
+        const auto count = std::count(copy->Replicas().begin(), copy->Replicas().end(), other);
         if (count != (other == copy ? 0 : 1)) return false;
       }
     }
@@ -104,13 +104,13 @@ TEST_F(FragmentOperationsTest, PartitioningSplitsOffDissimilarClustersIntoANewFr
   EXPECT_EQ(ClusterIds(fragment), (std::vector<int>{100, 101, 104}));
   TFragment* product = Fragment(1, 101);
   ASSERT_NE(product, nullptr);
-  EXPECT_EQ(node.Fragments.back().get(), product);
+  EXPECT_EQ(node.Fragments().back().get(), product);
   EXPECT_EQ(ClusterIds(*product), (std::vector<int>{102, 103}));
   EXPECT_EQ(node.FragmentCounter, counter + 1);
   EXPECT_EQ(fragment.SplitCounter, 1);
   EXPECT_TRUE(product->SelfOrganizing);
   EXPECT_FALSE(product->IsReplica);
-  EXPECT_EQ(product->Node, &node);
+  EXPECT_EQ(product->Node(), &node);
   for (const auto& cluster : product->Clusters) EXPECT_EQ(cluster->Fragment, product);
   EXPECT_EQ(product->Size, 20);
   EXPECT_FLOAT_EQ(product->NodeDemand[Index(1)], 80.0f);
@@ -139,7 +139,7 @@ TEST_F(FragmentOperationsTest, FragmentWithEqualClusterDemandsIsNeverPartitioned
   SetFragmentDemand(fragment, 0, 90);
   SetFragmentDemand(fragment, 3, 10);
   fragment.Partition();
-  EXPECT_EQ(Node(1)->Fragments.size(), 5u);
+  EXPECT_EQ(Node(1)->Fragments().size(), 5u);
   EXPECT_EQ(fragment.Clusters.size(), 5u);
   EXPECT_EQ(fragment.SplitCounter, 0);
 }
@@ -155,14 +155,14 @@ TEST_F(FragmentOperationsTest, PartitioningThresholdShrinksWithTheProcessorLevel
                          TCase{6, 41, true}, TCase{6, -41, true}}) {
     SCOPED_TRACE(testing::Message() << "node " << c.NodeId << " difference " << c.Difference);
     Network = std::make_unique<TNetwork>(Settings, Random);
-    TFragment& fragment = *Node(c.NodeId)->Fragments.front();
-    const std::size_t before = Node(c.NodeId)->Fragments.size();
+    TFragment& fragment = *Node(c.NodeId)->Fragments().front();
+    const std::size_t before = Node(c.NodeId)->Fragments().size();
     SetClusterDemand(fragment, 0, 2, c.Difference > 0 ? 0 : -c.Difference);
     SetClusterDemand(fragment, 4, 2, c.Difference > 0 ? c.Difference : 0);
     EXPECT_EQ(TFragment::IsSimilarTo(fragment.Clusters[0].get(), fragment.Clusters[4].get()),
               !c.Splits);
     fragment.Partition();
-    EXPECT_EQ(Node(c.NodeId)->Fragments.size(), before + (c.Splits ? 1 : 0));
+    EXPECT_EQ(Node(c.NodeId)->Fragments().size(), before + (c.Splits ? 1 : 0));
   }
 }
 
@@ -171,8 +171,8 @@ TEST_F(FragmentOperationsTest, SplitIdsStayInTheIntRangeForDeepChains) {
   fragment.SetId(999999999);
   SetClusterDemand(fragment, 1, 0, 80);
   fragment.Partition();
-  ASSERT_EQ(Node(1)->Fragments.size(), 6u);
-  EXPECT_EQ(Node(1)->Fragments.back()->Id,
+  ASSERT_EQ(Node(1)->Fragments().size(), 6u);
+  EXPECT_EQ(Node(1)->Fragments().back()->Id,
             static_cast<int>(static_cast<unsigned>(999999999) * 10u + 1u));
 }
 
@@ -183,8 +183,8 @@ TEST_F(FragmentOperationsTest, MigrateMovesTheFragmentToTheEndOfTheTargetNode) {
 
   fragment->Migrate(Node(2));
 
-  EXPECT_EQ(fragment->Node, Node(2));
-  EXPECT_EQ(Node(2)->Fragments.back().get(), fragment);
+  EXPECT_EQ(fragment->Node(), Node(2));
+  EXPECT_EQ(Node(2)->Fragments().back().get(), fragment);
   EXPECT_EQ(FragmentIds(*Node(1)), (std::vector<int>{10, 12, 13, 14}));
   EXPECT_GT(Node(2)->Utilization, before);
   // A node reading its local copy pays nothing.
@@ -195,7 +195,7 @@ TEST_F(FragmentOperationsTest, MigrateToItsOwnNodeOrToNoNodeDoesNothing) {
   TFragment* fragment = Fragment(1, 11);
   fragment->Migrate(Node(1));
   fragment->Migrate(nullptr);
-  EXPECT_EQ(fragment->Node, Node(1));
+  EXPECT_EQ(fragment->Node(), Node(1));
   EXPECT_EQ(FragmentIds(*Node(1)), (std::vector<int>{10, 11, 12, 13, 14}));
 }
 
@@ -211,8 +211,8 @@ TEST_F(FragmentOperationsTest, CombiningTestComparesNodeDemandsAgainstTheScaledT
     SCOPED_TRACE(testing::Message() << "threshold " << c.Threshold << " node " << c.NodeId
                                     << " difference " << c.Difference);
     Settings.CombiningThreshold = c.Threshold;
-    TFragment& a = *Node(c.NodeId)->Fragments[0];
-    TFragment& b = *Node(c.NodeId)->Fragments[1];
+    TFragment& a = *Node(c.NodeId)->Fragments()[0];
+    TFragment& b = *Node(c.NodeId)->Fragments()[1];
     SetFragmentDemand(a, 4, c.Difference);
     SetFragmentDemand(b, 4, 0);
     EXPECT_EQ(TFragment::CanCombineWith(&a, &b), c.Combinable);
@@ -233,8 +233,8 @@ TEST_F(FragmentOperationsTest, MergeChainLeavesOneSurvivorCarryingTheMergedId) {
   EXPECT_TRUE(start->Combine());
 
   TNode& node = *Node(1);
-  ASSERT_EQ(node.Fragments.size(), 1u);
-  const TFragment& survivor = *node.Fragments.front();
+  ASSERT_EQ(node.Fragments().size(), 1u);
+  const TFragment& survivor = *node.Fragments().front();
   EXPECT_EQ(survivor.Id, 12);
   // 12 went into 10, that into 11, that into 13 and that into 14, each appending its clusters.
   EXPECT_EQ(ClusterIds(survivor),
@@ -254,14 +254,14 @@ TEST_F(FragmentOperationsTest, CombiningSkipsDissimilarFragmentsAndFragmentsWith
 
   // 12 went into 13, that into 14; 10 and 11 stay.
   EXPECT_EQ(FragmentIds(*Node(1)), (std::vector<int>{10, 11, 12}));
-  EXPECT_EQ(ClusterIds(*Node(1)->Fragments[2]).front(), 140);
+  EXPECT_EQ(ClusterIds(*Node(1)->Fragments()[2]).front(), 140);
 }
 
 TEST_F(FragmentOperationsTest, FragmentWithCopiesIsNotCombined) {
   TFragment& fragment = *Fragment(1, 12);
   fragment.Replicate(Node(3));
   EXPECT_FALSE(fragment.Combine());
-  EXPECT_EQ(Node(1)->Fragments.size(), 5u);
+  EXPECT_EQ(Node(1)->Fragments().size(), 5u);
 }
 
 TEST_F(FragmentOperationsTest, NoCompatiblePartnerLeavesTheFragment) {
@@ -278,10 +278,10 @@ TEST_F(FragmentOperationsTest, ReplicateMakesALinkedCopyWithoutSelfOrganization)
 
   TFragment* copy = Fragment(3, 10);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(Node(3)->Fragments.back().get(), copy);
+  EXPECT_EQ(Node(3)->Fragments().back().get(), copy);
   EXPECT_TRUE(copy->IsReplica);
   EXPECT_FALSE(copy->SelfOrganizing);
-  EXPECT_EQ(copy->Node, Node(3));
+  EXPECT_EQ(copy->Node(), Node(3));
   EXPECT_EQ(ClusterIds(*copy), ClusterIds(fragment));
   EXPECT_TRUE(IsCompleteGroup({&fragment, copy}));
 
@@ -297,16 +297,16 @@ TEST_F(FragmentOperationsTest, ReplicateOntoANodeHoldingTheIdMakesNoCopy) {
   TFragment& fragment = *Fragment(1, 10);
   fragment.Replicate(Node(1));
   fragment.Replicate(nullptr);
-  EXPECT_EQ(Node(1)->Fragments.size(), 5u);
+  EXPECT_EQ(Node(1)->Fragments().size(), 5u);
   fragment.Replicate(Node(2));
   fragment.Replicate(Node(2));
-  EXPECT_EQ(Node(2)->Fragments.size(), 6u);
-  EXPECT_EQ(fragment.Replicas.size(), 1u);
+  EXPECT_EQ(Node(2)->Fragments().size(), 6u);
+  EXPECT_EQ(fragment.Replicas().size(), 1u);
   // A different fragment that happens to carry the id also blocks the copy.
   Fragment(4, 40)->SetId(10);
   fragment.Replicate(Node(4));
-  EXPECT_EQ(Node(4)->Fragments.size(), 5u);
-  EXPECT_EQ(fragment.Replicas.size(), 1u);
+  EXPECT_EQ(Node(4)->Fragments().size(), 5u);
+  EXPECT_EQ(fragment.Replicas().size(), 1u);
 }
 
 TEST_F(FragmentOperationsTest, ReplicaTakesOverOnlyTheDemandItIsNearestTo) {
@@ -319,13 +319,13 @@ TEST_F(FragmentOperationsTest, ReplicaTakesOverOnlyTheDemandItIsNearestTo) {
   TFragment& copy = *Fragment(3, 10);
 
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(fragment.Clusters[k]->Demand[Index(1)], 40);
-    EXPECT_EQ(copy.Clusters[k]->Demand[Index(1)], 0);
-    EXPECT_EQ(fragment.Clusters[k]->Demand[Index(3)], 0);
-    EXPECT_EQ(copy.Clusters[k]->Demand[Index(3)], 70);
+    EXPECT_EQ(fragment.Clusters[k]->Demand()[Index(1)], 40);
+    EXPECT_EQ(copy.Clusters[k]->Demand()[Index(1)], 0);
+    EXPECT_EQ(fragment.Clusters[k]->Demand()[Index(3)], 0);
+    EXPECT_EQ(copy.Clusters[k]->Demand()[Index(3)], 70);
     // Node 6 is nearer to node 3 (one link) than to node 1.
-    EXPECT_EQ(fragment.Clusters[k]->Demand[Index(6)], 0);
-    EXPECT_EQ(copy.Clusters[k]->Demand[Index(6)], 20);
+    EXPECT_EQ(fragment.Clusters[k]->Demand()[Index(6)], 0);
+    EXPECT_EQ(copy.Clusters[k]->Demand()[Index(6)], 20);
   }
   EXPECT_FLOAT_EQ(copy.NodeDemand[Index(3)], 70.0f);
   EXPECT_FLOAT_EQ(fragment.NodeDemand[Index(3)], 0.0f);
@@ -352,9 +352,9 @@ TEST_F(FragmentOperationsTest, DestructionRemovesCopiesBelowTheThreshold) {
     fragment.DestroyUnusedCopies();
 
     EXPECT_EQ(Fragment(2, 10) == nullptr, c.Destroyed);
-    EXPECT_EQ(fragment.Replicas.size(), c.Destroyed ? 0u : 1u);
+    EXPECT_EQ(fragment.Replicas().size(), c.Destroyed ? 0u : 1u);
     if (!c.Destroyed) Node(2)->RemoveFragment(copy, true);
-    EXPECT_TRUE(fragment.Replicas.empty());
+    EXPECT_TRUE(fragment.Replicas().empty());
   }
 }
 
@@ -403,12 +403,12 @@ TEST_F(FragmentOperationsTest, DestroyedReplicaHandsItsDemandToItsFirstCopy) {
   primary.Replicate(Node(2));
   TFragment* copy = Fragment(2, 10);
   ASSERT_FLOAT_EQ(copy->AverageDemand, 0.0f);  // 3 / 6
-  ASSERT_EQ(copy->Clusters[0]->Demand[Index(2)], 3);
+  ASSERT_EQ(copy->Clusters[0]->Demand()[Index(2)], 3);
 
   primary.DestroyUnusedCopies();
 
   EXPECT_EQ(Fragment(2, 10), nullptr);
-  for (const auto& cluster : primary.Clusters) EXPECT_EQ(cluster->Demand[Index(2)], 3);
+  for (const auto& cluster : primary.Clusters) EXPECT_EQ(cluster->Demand()[Index(2)], 3);
   EXPECT_FLOAT_EQ(primary.NodeDemand[Index(2)], 3.0f);
 }
 

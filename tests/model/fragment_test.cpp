@@ -9,7 +9,7 @@ namespace {
 
 TEST(FragmentTest, FirstFragmentOfNode3) {
   TModelFixture model;
-  const TFragment& fragment = *model.Node(3)->Fragments[0];
+  const TFragment& fragment = *model.Node(3)->Fragments()[0];
   EXPECT_EQ(fragment.Id, 30);
   ASSERT_EQ(fragment.Clusters.size(), 5u);
   for (int k = 0; k < 5; ++k) {
@@ -28,9 +28,9 @@ TEST(FragmentTest, FirstFragmentOfNode3) {
   EXPECT_TRUE(fragment.DemandEntries.empty());
   EXPECT_FALSE(fragment.IsReplica);
   EXPECT_FALSE(fragment.SelfOrganizing);
-  EXPECT_EQ(fragment.Node, model.Node(3));
+  EXPECT_EQ(fragment.Node(), model.Node(3));
   EXPECT_EQ(fragment.Colour, RGB(255, 255, 255));
-  EXPECT_EQ(model.Node(3)->Fragments[4]->Id, 34);
+  EXPECT_EQ(model.Node(3)->Fragments()[4]->Id, 34);
 }
 
 struct ClusterCase {
@@ -49,10 +49,10 @@ TEST(FragmentTest, ClusterAggregates) {
   for (const ClusterCase& c : cases) {
     SCOPED_TRACE(c.Demand * 100 + c.Nodes);
     TModelFixture model;
-    TCluster& cluster = *model.Node(1)->Fragments[0]->Clusters[0];
+    TCluster& cluster = *model.Node(1)->Fragments()[0]->Clusters[0];
     for (int i = 0; i < c.Nodes; ++i) {
-      cluster.Demand[i] = c.Demand;
-      cluster.UpdateLevel[i] = c.UpdateLevel;
+      cluster.SetDemand(i, c.Demand);
+      cluster.SetUpdateLevel(i, c.UpdateLevel);
     }
     cluster.UpdateDemand();
     EXPECT_EQ(cluster.AverageDemand, c.AverageDemand);
@@ -64,8 +64,8 @@ TEST(FragmentTest, ClusterAggregates) {
 
 TEST(FragmentTest, ClusterAverageIgnoresEntriesBeyondTheNodes) {
   TModelFixture model;
-  TCluster& cluster = *model.Node(1)->Fragments[0]->Clusters[0];
-  cluster.Demand[7] = 90;  // no node has index 7
+  TCluster& cluster = *model.Node(1)->Fragments()[0]->Clusters[0];
+  cluster.SetDemand(7, 90);  // no node has index 7
   cluster.UpdateDemand();
   EXPECT_EQ(cluster.AverageDemand, 0);
 }
@@ -79,7 +79,7 @@ TEST(FragmentTest, AverageDemandDividesBySixWhateverTheNodes) {
       TNode* a = model.Network->AddNode(0, 0);
       model.Network->AddLink(a, model.Network->AddNode(10, 0));
     }
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments[0];
+    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
     SetDemand(fragment, 0, 40, 50);
     SetDemand(fragment, 1, 20, 10);
     EXPECT_EQ(fragment.NodeDemand[0], 40.0f);
@@ -98,10 +98,10 @@ TEST(FragmentTest, AverageDemandDividesBySixWhateverTheNodes) {
 
 TEST(FragmentTest, PerNodeFiguresAverageOverAllClusters) {
   TModelFixture model;
-  TFragment& fragment = *model.Node(2)->Fragments[1];
+  TFragment& fragment = *model.Node(2)->Fragments()[1];
   TCluster& only = *fragment.Clusters[2];
-  only.Demand[4] = 50;
-  only.UpdateLevel[4] = 30;
+  only.SetDemand(4, 50);
+  only.SetUpdateLevel(4, 30);
   only.UpdateDemand();
   EXPECT_EQ(fragment.NodeDemand[4], 10.0f);  // 50 over five clusters
   EXPECT_EQ(fragment.NodeUpdate[4], 3.0f);
@@ -113,7 +113,7 @@ TEST(FragmentTest, PerNodeFiguresAverageOverAllClusters) {
 
 TEST(FragmentTest, UpdateRatioOfANodeWithoutDemandKeepsItsValue) {
   TModelFixture model;
-  TFragment& fragment = *model.Node(2)->Fragments[0];
+  TFragment& fragment = *model.Node(2)->Fragments()[0];
   SetDemand(fragment, 3, 40, 25);
   EXPECT_FLOAT_EQ(fragment.NodeUpdateRatio[3], 25);
   SetDemand(fragment, 3, 0, 0);
@@ -125,7 +125,7 @@ TEST(FragmentTest, UpdateRatioOfANodeWithoutDemandKeepsItsValue) {
 TEST(FragmentTest, DemandEntriesNameNodesByIdInNodeOrder) {
   TModelFixture model;
   model.Network->RemoveNode(model.Index(2));  // ids 1, 3, 4, 5, 6 at indices 0..4
-  TFragment& fragment = *model.Node(6)->Fragments[0];
+  TFragment& fragment = *model.Node(6)->Fragments()[0];
   SetDemand(fragment, 3, 30, 20);
   SetDemand(fragment, 1, 10);
   ASSERT_EQ(fragment.DemandEntries.size(), 2u);
@@ -140,11 +140,11 @@ TEST(FragmentTest, DemandEntriesNameNodesByIdInNodeOrder) {
 TEST(FragmentTest, SizeFactorAndReplicationDegree) {
   TModelFixture model;
   model.Refresh();
-  TFragment& fragment = *model.Node(1)->Fragments[0];
+  TFragment& fragment = *model.Node(1)->Fragments()[0];
   EXPECT_NEAR(fragment.SizeFactor(), 60.653066f, 1e-4);
   EXPECT_EQ(fragment.ReplicationDegree(), 0.0f);  // no demanding node
-  TFragment* replica = AddReplica(fragment, *model.Node(6));
-  AddReplica(fragment, *model.Node(4));
+  TFragment* replica = fragment.Replicate(model.Node(6));
+  fragment.Replicate(model.Node(4));
   // A replica keeps the demand it is given; it has two other copies.
   for (int id : {2, 3, 4, 5}) SetDemand(*replica, model.Index(id), 10);
   EXPECT_EQ(replica->ReplicationDegree(), 50.0f);  // 2 copies for 4 demanding nodes
@@ -162,7 +162,7 @@ TEST(FragmentTest, SizeFactorAndReplicationDegree) {
 
 TEST(FragmentTest, RemoveAndAddClusters) {
   TModelFixture model;
-  TFragment& fragment = *model.Node(1)->Fragments[0];
+  TFragment& fragment = *model.Node(1)->Fragments()[0];
   TCluster* second = fragment.Clusters[1].get();
   TCluster* third = fragment.Clusters[2].get();
   second->Select(RGB(0, 0, 255));
@@ -178,7 +178,7 @@ TEST(FragmentTest, RemoveAndAddClusters) {
   EXPECT_EQ(fragment.Clusters[3]->X, 3 * 35 + 20);
   EXPECT_EQ(fragment.RemoveCluster(4), nullptr);
 
-  TFragment& other = *model.Node(2)->Fragments[0];
+  TFragment& other = *model.Node(2)->Fragments()[0];
   for (int k = 0; k < 6; ++k) other.AddCluster(std::make_unique<TCluster>(&other));
   EXPECT_EQ(other.Clusters.size(), 11u);
   EXPECT_EQ(other.Clusters[10]->X, 20);
@@ -197,7 +197,7 @@ TEST(FragmentTest, ARemovedClusterOutlivesItsFragment) {
   TNode& node = *model.Node(2);
   std::unique_ptr<TCluster> kept;
   {
-    TFragment& fragment = *node.Fragments[0];
+    TFragment& fragment = *node.Fragments()[0];
     fragment.Clusters[0]->Select(RGB(0, 0, 255));
     kept = fragment.RemoveCluster(0);
     node.RemoveFragment(0, true);
@@ -209,7 +209,7 @@ TEST(FragmentTest, ARemovedClusterOutlivesItsFragment) {
 TEST(FragmentTest, SelectionPattern) {
   TModelFixture model;
   TNode& node = *model.Node(3);
-  TFragment& fragment = *node.Fragments[3];
+  TFragment& fragment = *node.Fragments()[3];
   fragment.Select(RGB(255, 0, 0));
   EXPECT_EQ(node.SelectedFragment, 3);
   EXPECT_EQ(fragment.SelectionColour, RGB(255, 0, 0));

@@ -22,7 +22,7 @@ TEST(LinkTest, LoadSlowsTheLinkDown) {
     SCOPED_TRACE(c.Utilization);
     link.SetDelay(c.BaseDelay);
     link.SetUtilization(c.Utilization);
-    EXPECT_EQ(link.Delay, c.Delay);
+    EXPECT_EQ(link.Delay(), c.Delay);
     EXPECT_EQ(link.Utilization, c.Utilization);
     EXPECT_EQ(link.Colour, LinkUtilizationColour(c.Utilization));
     EXPECT_EQ(link.SelectionColour, link.Colour);
@@ -35,9 +35,9 @@ TEST(LinkTest, SettersDeriveTheirCompanions) {
   link.SetCapacity(59);
   EXPECT_EQ(link.Width, 2);
   link.SetDelay(7);
-  EXPECT_EQ(link.BaseDelay, 7.0f);
+  EXPECT_EQ(link.BaseDelay(), 7.0f);
   EXPECT_EQ(link.BaseDelayValue(), 7);
-  EXPECT_EQ(link.Delay, 7);
+  EXPECT_EQ(link.Delay(), 7);
 }
 
 TEST(LinkTest, TypeIsLanOrWan) {
@@ -64,7 +64,7 @@ TEST(LinkTest, NewLinkDrawsTypeThenDelay) {
   TLink* link = model.Network->AddLink(model.Node(1), model.Node(6));
   EXPECT_EQ(link->Id, 7);
   EXPECT_EQ(link->Type, local ? TLink::LAN : TLink::WAN);
-  EXPECT_EQ(link->Delay, delay);
+  EXPECT_EQ(link->Delay(), delay);
   EXPECT_EQ(link->Capacity, 100);
   EXPECT_EQ(link->Utilization, 0.0f);
   EXPECT_EQ(model.Random.GetState(), replay.GetState());
@@ -91,13 +91,13 @@ TEST(LinkTest, RemoveLinkDetachesItFromBothEnds) {
   TModelFixture model;
   TNode* node3 = model.Node(3);
   TNode* node6 = model.Node(6);
-  EXPECT_EQ(node3->Links.size(), 3u);
+  EXPECT_EQ(node3->Links().size(), 3u);
   model.Network->Links[2]->Select(RGB(255, 0, 0));  // link 3: 3 - 6
   model.Network->RemoveLink(2);
   EXPECT_EQ(model.Network->Links.size(), 5u);
   EXPECT_EQ(model.Network->SelectedLink, -1);
-  EXPECT_EQ(node3->Links.size(), 2u);
-  EXPECT_EQ(node6->Links.size(), 1u);
+  EXPECT_EQ(node3->Links().size(), 2u);
+  EXPECT_EQ(node6->Links().size(), 1u);
   EXPECT_EQ(node3->Connectivity, 40);
   EXPECT_EQ(node6->Connectivity, 20);
   for (const auto& link : model.Network->Links) EXPECT_NE(link->Id, 3);
@@ -111,24 +111,24 @@ TEST(LinkTest, ParallelLinksAreIndependent) {
   TModelFixture model;
   TLink* second = model.Network->AddLink(model.Node(1), model.Node(2));
   EXPECT_NE(second, model.Network->Links[0].get());
-  EXPECT_EQ(model.Node(1)->Links.size(), 2u);
+  EXPECT_EQ(model.Node(1)->Links().size(), 2u);
   EXPECT_EQ(model.Node(1)->Connectivity, 40);
   model.Network->RemoveLink(0);
-  EXPECT_EQ(model.Node(1)->Links.size(), 1u);
-  EXPECT_EQ(model.Node(1)->Links[0], second);
+  EXPECT_EQ(model.Node(1)->Links().size(), 1u);
+  EXPECT_EQ(model.Node(1)->Links()[0], second);
 }
 
 TEST(LinkTest, LinkFromANodeToItselfDetachesCleanly) {
   TModelFixture model;
   TNode* node1 = model.Node(1);
   model.Network->AddLink(node1, node1);
-  EXPECT_EQ(node1->Links.size(), 3u);
+  EXPECT_EQ(node1->Links().size(), 3u);
   model.Network->ComputeShortestPaths();
   EXPECT_EQ(node1->Colour, RGB(0, 0, 255));  // marked until its next utilization update
   node1->UpdateUtilization();
   EXPECT_NE(node1->Colour, RGB(0, 0, 255));
   model.Network->RemoveLink(6);
-  EXPECT_EQ(node1->Links.size(), 1u);
+  EXPECT_EQ(node1->Links().size(), 1u);
 }
 
 }  // namespace

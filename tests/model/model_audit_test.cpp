@@ -59,19 +59,19 @@ TEST(SelfLinkTest, TheDiagonalTakesTheCheaperOfSelfLinkAndRoundTrip) {
 TEST(CopyOrderTest, ALaterReplicaHandsItsDemandToTheEarlierReplica) {
   TModelFixture model;
   model.Refresh();
-  TFragment& primary = *model.Node(1)->Fragments[0];
-  TFragment* earlier = AddReplica(primary, *model.Node(3));
-  TFragment* later = AddReplica(primary, *model.Node(5));
-  ASSERT_EQ(later->Replicas, (std::vector<TFragment*>{earlier, &primary}));
-  ASSERT_EQ(earlier->Replicas, (std::vector<TFragment*>{&primary, later}));
+  TFragment& primary = *model.Node(1)->Fragments()[0];
+  TFragment* earlier = primary.Replicate(model.Node(3));
+  TFragment* later = primary.Replicate(model.Node(5));
+  ASSERT_EQ(later->Replicas(), (std::vector<TFragment*>{earlier, &primary}));
+  ASSERT_EQ(earlier->Replicas(), (std::vector<TFragment*>{&primary, later}));
 
   const int five = model.Index(5);
   SetDemand(*later, five, 70, 20);
   model.Node(5)->RemoveFragment(later, true);
   for (std::size_t k = 0; k < primary.Clusters.size(); ++k) {
-    EXPECT_EQ(earlier->Clusters[k]->Demand[five], 70);
-    EXPECT_EQ(earlier->Clusters[k]->UpdateLevel[five], 20);
-    EXPECT_EQ(primary.Clusters[k]->Demand[five], 0);
+    EXPECT_EQ(earlier->Clusters[k]->Demand()[five], 70);
+    EXPECT_EQ(earlier->Clusters[k]->UpdateLevel()[five], 20);
+    EXPECT_EQ(primary.Clusters[k]->Demand()[five], 0);
   }
   EXPECT_EQ(earlier->NodeDemand[five], 70.0f);
   EXPECT_TRUE(IsCompleteGroup({&primary, earlier}));

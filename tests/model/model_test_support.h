@@ -29,31 +29,18 @@ struct TModelFixture {
 // Sets one node index's demand and update level on every cluster of a fragment.
 inline void SetDemand(TFragment& fragment, int nodeIndex, int demand, int updateLevel = 0) {
   for (auto& cluster : fragment.Clusters) {
-    cluster->Demand[nodeIndex] = demand;
-    cluster->UpdateLevel[nodeIndex] = updateLevel;
+    cluster->SetDemand(nodeIndex, demand);
+    cluster->SetUpdateLevel(nodeIndex, updateLevel);
     cluster->UpdateDemand();
   }
-}
-
-// Puts a new replica of `fragment` on `target` and links it into the copy group, the way
-// replication does.
-inline TFragment* AddReplica(TFragment& fragment, TNode& target) {
-  auto copy = std::make_unique<TFragment>(fragment);
-  TFragment* replica = copy.get();
-  replica->IsReplica = true;
-  replica->Replicas.push_back(&fragment);
-  fragment.Replicas.push_back(replica);
-  target.AddFragment(std::move(copy));
-  replica->UpdateStatistics();
-  return replica;
 }
 
 // True when every copy lists every other copy exactly once and not itself.
 inline bool IsCompleteGroup(const std::vector<TFragment*>& group) {
   for (const TFragment* copy : group) {
-    if (copy->Replicas.size() + 1 != group.size()) return false;
+    if (copy->Replicas().size() + 1 != group.size()) return false;
     for (const TFragment* other : group) {
-      const auto count = std::count(copy->Replicas.begin(), copy->Replicas.end(), other);
+      const auto count = std::count(copy->Replicas().begin(), copy->Replicas().end(), other);
       if (count != (other == copy ? 0 : 1)) return false;
     }
   }

@@ -52,9 +52,9 @@ TEST(NodeTest, ProcessorLoadComesFromTheFragmentsDemand) {
   TNode& node = *model.Node(1);
   // Full demand from all six nodes: every fragment's AverageDemand is 600 / 6 = 100, each
   // contributes trunc(50 * 100 * 0.01) = 50, so the load is 250 / 10 = 25 of capacity 90.
-  for (auto& fragment : node.Fragments)
+  for (auto& fragment : node.Fragments())
     for (int i = 0; i < 6; ++i) SetDemand(*fragment, i, 100);
-  EXPECT_EQ(node.Fragments[0]->AverageDemand, 100.0f);
+  EXPECT_EQ(node.Fragments()[0]->AverageDemand, 100.0f);
   EXPECT_EQ(node.ProcessorUtilization, 27.0f);
   EXPECT_EQ(node.StorageUtilization, 27.0f);
   EXPECT_FLOAT_EQ(node.Utilization, 27.0f);
@@ -77,7 +77,7 @@ TEST(NodeTest, ConnectivityCountsLinksAgainstTheOtherNodes) {
 TEST(NodeTest, RemovingNode3ShiftsTheLaterNodes) {
   TModelFixture model;
   TNode* node5 = model.Node(5);
-  const int offsetX = node5->Fragments[2]->OffsetX;
+  const int offsetX = node5->Fragments()[2]->OffsetX;
   model.Network->RemoveNode(model.Index(3));
 
   std::vector<int> ids;
@@ -94,19 +94,19 @@ TEST(NodeTest, RemovingNode3ShiftsTheLaterNodes) {
   node5->UpdateBox();
   EXPECT_EQ(node5->BoxLeft, 0);
   EXPECT_EQ(node5->BoxTop, 157);
-  EXPECT_EQ(node5->Fragments[2]->GetX(), 0 + offsetX);
+  EXPECT_EQ(node5->Fragments()[2]->GetX(), 0 + offsetX);
   TNode* node4 = model.Node(4);
   node4->UpdateBox();
   EXPECT_EQ(node4->BoxLeft, 370);
   EXPECT_EQ(node4->BoxTop, 15);
 
-  EXPECT_EQ(model.Node(2)->Links.size(), 1u);
+  EXPECT_EQ(model.Node(2)->Links().size(), 1u);
   EXPECT_EQ(model.Node(2)->Connectivity, 25);
   EXPECT_EQ(model.Node(5)->Connectivity, 50);
 
   TNode* added = model.Network->AddNode(50, 50);
   EXPECT_EQ(added->Id, 7);
-  EXPECT_EQ(added->Fragments[0]->Id, 70);
+  EXPECT_EQ(added->Fragments()[0]->Id, 70);
 }
 
 TEST(NodeTest, RemoveNodeWithAMissingIndexDoesNothing) {
@@ -133,34 +133,34 @@ TEST(NodeTest, FragmentSlotsAndRemoval) {
   TModelFixture model;
   TNode& node = *model.Node(5);  // index 4: box (185, 157)
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(node.Fragments[k]->GetX(), 185 + k * 35 + 23);
-    EXPECT_EQ(node.Fragments[k]->GetY(), 157 + 20);
+    EXPECT_EQ(node.Fragments()[k]->GetX(), 185 + k * 35 + 23);
+    EXPECT_EQ(node.Fragments()[k]->GetY(), 157 + 20);
   }
   node.AddFragment(std::make_unique<TFragment>(&node));
-  EXPECT_EQ(node.Fragments[5]->Id, 55);
-  EXPECT_EQ(node.Fragments[5]->GetX(), 185 + 23);
-  EXPECT_EQ(node.Fragments[5]->GetY(), 157 + 35 + 20);
+  EXPECT_EQ(node.Fragments()[5]->Id, 55);
+  EXPECT_EQ(node.Fragments()[5]->GetX(), 185 + 23);
+  EXPECT_EQ(node.Fragments()[5]->GetY(), 157 + 35 + 20);
 
-  TFragment* third = node.Fragments[2].get();
-  TFragment* fourth = node.Fragments[3].get();
+  TFragment* third = node.Fragments()[2].get();
+  TFragment* fourth = node.Fragments()[3].get();
   third->Select(RGB(255, 0, 0));
   EXPECT_EQ(node.SelectedFragment, 2);
   std::unique_ptr<TFragment> taken = node.RemoveFragment(third, false);
   ASSERT_EQ(taken.get(), third);
-  EXPECT_EQ(taken->Node, &node);
+  EXPECT_EQ(taken->Node(), &node);
   EXPECT_EQ(node.SelectedFragment, -1);
-  EXPECT_EQ(node.Fragments.size(), 5u);
-  EXPECT_EQ(node.Fragments[2].get(), fourth);
+  EXPECT_EQ(node.Fragments().size(), 5u);
+  EXPECT_EQ(node.Fragments()[2].get(), fourth);
   EXPECT_EQ(fourth->GetX(), 185 + 2 * 35 + 23);
-  EXPECT_EQ(node.Fragments[4]->GetX(), 185 + 4 * 35 + 23);
-  EXPECT_EQ(node.Fragments[4]->GetY(), 157 + 20);
+  EXPECT_EQ(node.Fragments()[4]->GetX(), 185 + 4 * 35 + 23);
+  EXPECT_EQ(node.Fragments()[4]->GetY(), 157 + 20);
 
   EXPECT_EQ(node.RemoveFragment(third, true), nullptr);  // not on the node any more
   EXPECT_EQ(node.RemoveFragment(0, true), nullptr);
-  EXPECT_EQ(node.Fragments.size(), 4u);
+  EXPECT_EQ(node.Fragments().size(), 4u);
   EXPECT_EQ(node.RemoveFragment(9, false), nullptr);
   node.AddFragment(nullptr);
-  EXPECT_EQ(node.Fragments.size(), 4u);
+  EXPECT_EQ(node.Fragments().size(), 4u);
   EXPECT_FLOAT_EQ(node.StorageUtilization, 20 * 100 / 80);
 }
 
@@ -170,20 +170,20 @@ TEST(NodeTest, SelectionPattern) {
   node.Select(RGB(255, 0, 0));
   EXPECT_EQ(model.Network->SelectedNode, 1);
   EXPECT_EQ(node.SelectionColour, RGB(255, 0, 0));
-  node.Fragments[1]->Select(RGB(255, 0, 0));
-  node.Fragments[1]->Clusters[3]->Select(RGB(0, 0, 255));
-  EXPECT_EQ(node.Fragments[1]->SelectedCluster, 3);
+  node.Fragments()[1]->Select(RGB(255, 0, 0));
+  node.Fragments()[1]->Clusters[3]->Select(RGB(0, 0, 255));
+  EXPECT_EQ(node.Fragments()[1]->SelectedCluster, 3);
 
   model.Network->DeselectAll();
   EXPECT_FALSE(node.Selected);
   EXPECT_EQ(model.Network->SelectedNode, -1);
   EXPECT_EQ(node.SelectionColour, node.Colour);
   EXPECT_EQ(node.SelectedFragment, -1);
-  EXPECT_FALSE(node.Fragments[1]->Selected);
-  EXPECT_EQ(node.Fragments[1]->SelectedCluster, -1);
-  EXPECT_FALSE(node.Fragments[1]->Clusters[3]->Selected);
-  EXPECT_EQ(node.Fragments[1]->Clusters[3]->SelectionColour,
-            node.Fragments[1]->Clusters[3]->Colour);
+  EXPECT_FALSE(node.Fragments()[1]->Selected);
+  EXPECT_EQ(node.Fragments()[1]->SelectedCluster, -1);
+  EXPECT_FALSE(node.Fragments()[1]->Clusters[3]->Selected);
+  EXPECT_EQ(node.Fragments()[1]->Clusters[3]->SelectionColour,
+            node.Fragments()[1]->Clusters[3]->Colour);
 }
 
 TEST(NodeTest, ClearKeepsTheIdCounters) {

@@ -13,7 +13,7 @@ class ResponseTimeTest : public ::testing::Test {
 
   void SetUp() override {
     Model.Refresh();
-    Fragment = Model.Node(2)->Fragments[0].get();
+    Fragment = Model.Node(2)->Fragments()[0].get();
   }
   float TimeFor(int id) const { return Fragment->NodeResponseTime[Model.Index(id)]; }
 };
@@ -38,7 +38,7 @@ TEST_F(ResponseTimeTest, LocalDemandCostsNothing) {
 
 TEST_F(ResponseTimeTest, UpdatesOfAReplicatedFragmentPaySynchronization) {
   SetDemand(*Fragment, Model.Index(1), 50, 20);
-  AddReplica(*Fragment, *Model.Node(6));  // node 6 is farther from node 1: the demand stays
+  Fragment->Replicate(Model.Node(6));  // node 6 is farther from node 1: the demand stays
   Fragment->UpdateStatistics();
   EXPECT_EQ(Fragment->NodeDemand[Model.Index(1)], 50.0f);
   // write part gains 0.5 * 0.2 * 1 * 3 * 10 * 0.5 = 1.5
@@ -64,7 +64,7 @@ TEST_F(ResponseTimeTest, UnreachableNodesPayTheMarkerDelay) {
 TEST(ResponseTimeOfNewNodeTest, FragmentsOfANodeUnderConstructionHaveNoResponseTime) {
   TModelFixture model;
   TNode* added = model.Network->AddNode(10, 200);
-  for (const auto& fragment : added->Fragments) {
+  for (const auto& fragment : added->Fragments()) {
     for (float time : fragment->NodeResponseTime) EXPECT_EQ(time, 0.0f);
     EXPECT_EQ(fragment->AverageResponseTime, 0.0f);
   }

@@ -83,7 +83,7 @@ TEST(RoutesTest, DefaultRoutesAddUpToTheirDelays) {
       if (i == j) continue;
       EXPECT_EQ(network.PathLinks[i][j].size(), Intermediates(network, i, j).size() + 1);
       int sum = 0;
-      for (const TLink* link : network.PathLinks[i][j]) sum += link->Delay;
+      for (const TLink* link : network.PathLinks[i][j]) sum += link->Delay();
       EXPECT_EQ(sum, network.Delay[i][j]) << i << " -> " << j;
       EXPECT_EQ(network.Delay[i][j], network.Delay[j][i]);
     }
@@ -111,7 +111,7 @@ class LoadedRoutesTest : public ::testing::Test {
 
   void SetUp() override {
     Model.Refresh();
-    Fragment = Model.Node(4)->Fragments[0].get();
+    Fragment = Model.Node(4)->Fragments()[0].get();
   }
 
   TLink* Link(int id) const {
@@ -151,11 +151,11 @@ TEST_F(LoadedRoutesTest, LoadedLinkIsRoutedAroundAndRoutesAlternate) {
     routes.push_back(LinkIds(network, one, four));
     if (routes.back() == std::vector<int>{1, 2, 6, 5}) {
       EXPECT_FLOAT_EQ(Link(6)->Utilization, 50);
-      EXPECT_EQ(Link(6)->Delay, 22);
+      EXPECT_EQ(Link(6)->Delay(), 22);
     } else {
       EXPECT_EQ(routes.back(), (std::vector<int>{1, 2, 3, 4, 5}));
       EXPECT_EQ(Link(6)->Utilization, 0.0f);
-      EXPECT_EQ(Link(6)->Delay, 15);
+      EXPECT_EQ(Link(6)->Delay(), 15);
       EXPECT_FLOAT_EQ(Link(3)->Utilization, 5000.0f / 30 / 100);
     }
   }
@@ -166,7 +166,7 @@ TEST_F(LoadedRoutesTest, LoadedLinkIsRoutedAroundAndRoutesAlternate) {
 
 TEST_F(LoadedRoutesTest, AnOverloadedLinkIsAvoided) {
   Link(6)->SetUtilization(150);
-  EXPECT_EQ(Link(6)->Delay, 999);
+  EXPECT_EQ(Link(6)->Delay(), 999);
   Model.Network->ComputeShortestPaths();
   EXPECT_EQ(Model.Network->Delay[Model.Index(3)][Model.Index(5)], 20);
   EXPECT_EQ(LinkIds(*Model.Network, Model.Index(3), Model.Index(5)), (std::vector<int>{3, 4}));

@@ -38,8 +38,8 @@ TEST_F(DemandGenerationTest, FirstTickAutoSameDrawsDemandUpdateStepAndSeedPerNod
   // Earlier demand of the selected fragment: a node whose seed test fails keeps it.
   for (const auto& cluster : Selected().Clusters) {
     for (int i = 0; i < 6; ++i) {
-      cluster->Demand[i] = 33;
-      cluster->UpdateLevel[i] = 44;
+      cluster->SetDemand(i, 33);
+      cluster->SetUpdateLevel(i, 44);
     }
   }
   TReferenceDraws draws(Random);
@@ -58,8 +58,8 @@ TEST_F(DemandGenerationTest, FirstTickAutoSameDrawsDemandUpdateStepAndSeedPerNod
 
   for (const auto& cluster : Selected().Clusters) {
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(cluster->Demand[i], seeded[i] ? demand[i] : 33) << "node index " << i;
-      EXPECT_EQ(cluster->UpdateLevel[i], seeded[i] ? update[i] : 44) << "node index " << i;
+      EXPECT_EQ(cluster->Demand()[i], seeded[i] ? demand[i] : 33) << "node index " << i;
+      EXPECT_EQ(cluster->UpdateLevel()[i], seeded[i] ? update[i] : 44) << "node index " << i;
     }
   }
   // The fragment is recomputed from its new demands.
@@ -67,7 +67,7 @@ TEST_F(DemandGenerationTest, FirstTickAutoSameDrawsDemandUpdateStepAndSeedPerNod
   // Nothing else in the tick draws.
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
   // Only the selected fragment changes.
-  EXPECT_EQ(FragmentAt(1, 1).Clusters[0]->Demand[0], 0);
+  EXPECT_EQ(FragmentAt(1, 1).Clusters[0]->Demand()[0], 0);
 }
 
 TEST_F(DemandGenerationTest, FirstTickAutoDifferentDrawsPerClusterAfterTheSeed) {
@@ -87,9 +87,9 @@ TEST_F(DemandGenerationTest, FirstTickAutoDifferentDrawsPerClusterAfterTheSeed) 
   Simulation.Tick();
   for (int c = 0; c < 5; ++c) {
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(Selected().Clusters[c]->Demand[i], demand[c][i]);
-      EXPECT_EQ(Selected().Clusters[c]->UpdateLevel[i], update[c][i]);
-      EXPECT_LE(Selected().Clusters[c]->UpdateLevel[i], 100);
+      EXPECT_EQ(Selected().Clusters[c]->Demand()[i], demand[c][i]);
+      EXPECT_EQ(Selected().Clusters[c]->UpdateLevel()[i], update[c][i]);
+      EXPECT_LE(Selected().Clusters[c]->UpdateLevel()[i], 100);
     }
   }
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
@@ -111,21 +111,21 @@ TEST_F(DemandGenerationTest, AutoSameStepsAreClampedAndZeroStaysZero) {
   TCluster& middle = *Selected().Clusters[2];
   for (int i = 0; i < 6; ++i) {
     // 95 steps up to 100 (clamped); 5 steps down to 0 and loses its update level.
-    edge.Demand[i] = step[i] > 0 ? 95 : 5;
-    edge.UpdateLevel[i] = 40;
-    zero.UpdateLevel[i] = 40;
-    middle.Demand[i] = 50;
-    middle.UpdateLevel[i] = 40;
+    edge.SetDemand(i, step[i] > 0 ? 95 : 5);
+    edge.SetUpdateLevel(i, 40);
+    zero.SetUpdateLevel(i, 40);
+    middle.SetDemand(i, 50);
+    middle.SetUpdateLevel(i, 40);
   }
 
   Simulation.Tick();
 
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(edge.Demand[i], step[i] > 0 ? 100 : 0);
-    EXPECT_EQ(edge.UpdateLevel[i], step[i] > 0 ? 40 : 0);
-    EXPECT_EQ(zero.Demand[i], 0);
-    EXPECT_EQ(zero.UpdateLevel[i], 40);
-    EXPECT_EQ(middle.Demand[i], 50 + step[i]);
+    EXPECT_EQ(edge.Demand()[i], step[i] > 0 ? 100 : 0);
+    EXPECT_EQ(edge.UpdateLevel()[i], step[i] > 0 ? 40 : 0);
+    EXPECT_EQ(zero.Demand()[i], 0);
+    EXPECT_EQ(zero.UpdateLevel()[i], 40);
+    EXPECT_EQ(middle.Demand()[i], 50 + step[i]);
   }
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
 }
@@ -134,7 +134,7 @@ TEST_F(DemandGenerationTest, AutoDifferentDrawsStepsOnlyForPositiveEntries) {
   Simulation.SameClusterDemands = false;
   Simulation.TickCount = 7;
   for (int c = 0; c < 5; ++c) {
-    for (int i = 0; i < 6; ++i) Selected().Clusters[c]->Demand[i] = (c + i) % 2 == 0 ? 50 : 0;
+    for (int i = 0; i < 6; ++i) Selected().Clusters[c]->SetDemand(i, (c + i) % 2 == 0 ? 50 : 0);
   }
   TReferenceDraws draws(Random);
   std::array<std::array<int, 6>, 5> expected{};
@@ -143,7 +143,7 @@ TEST_F(DemandGenerationTest, AutoDifferentDrawsStepsOnlyForPositiveEntries) {
   }
   Simulation.Tick();
   for (int c = 0; c < 5; ++c) {
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Selected().Clusters[c]->Demand[i], expected[c][i]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Selected().Clusters[c]->Demand()[i], expected[c][i]);
   }
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
 }
@@ -153,10 +153,10 @@ TEST_F(DemandGenerationTest, ManualModesOnlyClampAfterTheFirstTick) {
   Simulation.SingleFragment = false;
   Simulation.TickCount = 1;
   TCluster& cluster = *FragmentAt(0, 0).Clusters[0];
-  cluster.Demand[0] = 130;
-  cluster.Demand[1] = -5;
-  cluster.UpdateLevel[1] = 30;
-  cluster.Demand[2] = 45;
+  cluster.SetDemand(0, 130);
+  cluster.SetDemand(1, -5);
+  cluster.SetUpdateLevel(1, 30);
+  cluster.SetDemand(2, 45);
 
   // Same cluster demands: a demand and an update level are drawn for every node and unused.
   TReferenceDraws draws(Random);
@@ -165,10 +165,10 @@ TEST_F(DemandGenerationTest, ManualModesOnlyClampAfterTheFirstTick) {
     draws.UpdateLevel();
   }
   Simulation.Tick();
-  EXPECT_EQ(cluster.Demand[0], 100);
-  EXPECT_EQ(cluster.Demand[1], 0);
-  EXPECT_EQ(cluster.UpdateLevel[1], 0);
-  EXPECT_EQ(cluster.Demand[2], 45);
+  EXPECT_EQ(cluster.Demand()[0], 100);
+  EXPECT_EQ(cluster.Demand()[1], 0);
+  EXPECT_EQ(cluster.UpdateLevel()[1], 0);
+  EXPECT_EQ(cluster.Demand()[2], 45);
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
 
   // Different cluster demands draw nothing.
@@ -176,7 +176,7 @@ TEST_F(DemandGenerationTest, ManualModesOnlyClampAfterTheFirstTick) {
   const auto state = Random.GetState();
   Simulation.Tick();
   EXPECT_EQ(Random.GetState(), state);
-  EXPECT_EQ(cluster.Demand[2], 45);
+  EXPECT_EQ(cluster.Demand()[2], 45);
 }
 
 TEST_F(DemandGenerationTest, ManualMultiFragmentSeedsEveryPrimaryInTheFirstTick) {
@@ -199,7 +199,7 @@ TEST_F(DemandGenerationTest, ManualMultiFragmentSeedsEveryPrimaryInTheFirstTick)
     const TFragment& fragment = FragmentAt(f / 5, f % 5);
     for (int i = 0; i < 6; ++i) {
       for (const auto& cluster : fragment.Clusters) {
-        EXPECT_EQ(cluster->Demand[i], seeded[f][i] ? demand[f][i] : 0);
+        EXPECT_EQ(cluster->Demand()[i], seeded[f][i] ? demand[f][i] : 0);
       }
     }
   }
@@ -220,7 +220,7 @@ TEST_F(DemandGenerationTest, SingleFragmentWithoutModelSelectionStillSamples) {
   const auto state = Random.GetState();
   Simulation.Tick();
   EXPECT_EQ(Random.GetState(), state);
-  EXPECT_EQ(Selected().Clusters[0]->Demand[0], 0);
+  EXPECT_EQ(Selected().Clusters[0]->Demand()[0], 0);
   EXPECT_EQ(Network().ResponseHistory.size(), 1u);
   EXPECT_EQ(Network().ResourceHistory.size(), 1u);
 }
@@ -229,12 +229,12 @@ TEST_F(DemandGenerationTest, SingleFragmentLeavesTheCopiesAlone) {
   // Fragment 10 on node 1 with a copy on node 3; node 1's demand sits on the copy.
   SelectFragment(0, 0);
   TFragment& primary = FragmentAt(0, 0);
-  TFragment& copy = AddReplica(primary, NodeAt(2));
-  copy.Clusters[0]->Demand[0] = 40;
+  TFragment& copy = *primary.Replicate(&NodeAt(2));
+  copy.Clusters[0]->SetDemand(0, 40);
   Simulation.TickCount = 1;
   Simulation.Tick();
-  EXPECT_EQ(copy.Clusters[0]->Demand[0], 40);
-  EXPECT_EQ(primary.Clusters[0]->Demand[0], 0);
+  EXPECT_EQ(copy.Clusters[0]->Demand()[0], 40);
+  EXPECT_EQ(primary.Clusters[0]->Demand()[0], 0);
 }
 
 TEST_F(DemandGenerationTest, MultiFragmentGathersFromCopiesAndSpreadsToTheNearest) {
@@ -243,26 +243,26 @@ TEST_F(DemandGenerationTest, MultiFragmentGathersFromCopiesAndSpreadsToTheNeares
   Simulation.SingleFragment = false;
   Simulation.TickCount = 1;
   TFragment& primary = FragmentAt(0, 0);             // on node 1 (index 0)
-  TFragment& copy = AddReplica(primary, NodeAt(2));  // on node 3 (index 2)
+  TFragment& copy = *primary.Replicate(&NodeAt(2));  // on node 3 (index 2)
   // Node 1's demand sitting on the far copy, node 3's on the far primary.
-  copy.Clusters[0]->Demand[0] = 40;
-  copy.Clusters[0]->UpdateLevel[0] = 10;
-  primary.Clusters[1]->Demand[2] = 70;
-  primary.Clusters[1]->UpdateLevel[2] = 20;
+  copy.Clusters[0]->SetDemand(0, 40);
+  copy.Clusters[0]->SetUpdateLevel(0, 10);
+  primary.Clusters[1]->SetDemand(2, 70);
+  primary.Clusters[1]->SetUpdateLevel(2, 20);
   // Node 2 (index 1) is nearer to node 1 than to node 3: its demand stays on the primary.
-  primary.Clusters[2]->Demand[1] = 55;
+  primary.Clusters[2]->SetDemand(1, 55);
 
   Simulation.Tick();
 
-  EXPECT_EQ(primary.Clusters[0]->Demand[0], 40);
-  EXPECT_EQ(primary.Clusters[0]->UpdateLevel[0], 10);
-  EXPECT_EQ(copy.Clusters[0]->Demand[0], 0);
-  EXPECT_EQ(copy.Clusters[0]->UpdateLevel[0], 0);
-  EXPECT_EQ(copy.Clusters[1]->Demand[2], 70);
-  EXPECT_EQ(copy.Clusters[1]->UpdateLevel[2], 20);
-  EXPECT_EQ(primary.Clusters[1]->Demand[2], 0);
-  EXPECT_EQ(primary.Clusters[2]->Demand[1], 55);
-  EXPECT_EQ(copy.Clusters[2]->Demand[1], 0);
+  EXPECT_EQ(primary.Clusters[0]->Demand()[0], 40);
+  EXPECT_EQ(primary.Clusters[0]->UpdateLevel()[0], 10);
+  EXPECT_EQ(copy.Clusters[0]->Demand()[0], 0);
+  EXPECT_EQ(copy.Clusters[0]->UpdateLevel()[0], 0);
+  EXPECT_EQ(copy.Clusters[1]->Demand()[2], 70);
+  EXPECT_EQ(copy.Clusters[1]->UpdateLevel()[2], 20);
+  EXPECT_EQ(primary.Clusters[1]->Demand()[2], 0);
+  EXPECT_EQ(primary.Clusters[2]->Demand()[1], 55);
+  EXPECT_EQ(copy.Clusters[2]->Demand()[1], 0);
   // Both copies carry current statistics: node 3 reads its local copy for free.
   EXPECT_FLOAT_EQ(copy.NodeDemand[2], 14.0f);
   EXPECT_EQ(copy.NodeResponseTime[2], 0.0f);

@@ -111,11 +111,11 @@ class TRandomSession {
   std::string EditDemand() {
     if (NodeCount() == 0) return "no demand edit";
     const int node = Pick(NodeCount());
-    const auto fragments = static_cast<int>(Full.Network().Nodes[node]->Fragments.size());
+    const auto fragments = static_cast<int>(Full.Network().Nodes[node]->Fragments().size());
     if (fragments == 0) return "no demand edit";
     const int fragment = Pick(fragments);
     const auto clusters =
-        static_cast<int>(Full.Network().Nodes[node]->Fragments[fragment]->Clusters.size());
+        static_cast<int>(Full.Network().Nodes[node]->Fragments()[fragment]->Clusters.size());
     const int cluster = clusters > 0 ? Pick(clusters) : -1;
     const int slot = Pick(9);
     const int demand = Pick(3) == 0 ? 0 : Pick(101);
@@ -127,7 +127,7 @@ class TRandomSession {
       simulation.SelectedNodeIndex = node;
       simulation.SelectedFragmentIndex = fragment;
       simulation.SelectedClusterIndex = cluster;
-      TFragment& selected = *network.Nodes[node]->Fragments[fragment];
+      TFragment& selected = *network.Nodes[node]->Fragments()[fragment];
       network.Nodes[node]->Select(simulation.SelectionColour);
       selected.Select(simulation.SelectionColour);
       if (cluster >= 0) selected.Clusters[cluster]->Select(simulation.SelectionColour);
@@ -141,13 +141,13 @@ class TRandomSession {
     if (NodeCount() < 2) return "no drop";
     const int from = Pick(NodeCount());
     const int to = Pick(NodeCount());
-    const auto fragments = static_cast<int>(Full.Network().Nodes[from]->Fragments.size());
+    const auto fragments = static_cast<int>(Full.Network().Nodes[from]->Fragments().size());
     if (fragments == 0) return "no drop";
     const int fragment = Pick(fragments);
     const bool replicate = Pick(2) == 0;
     Each([&](TProgram& program) {
       TNetwork& network = program.Network();
-      TFragment& dragged = *network.Nodes[from]->Fragments[fragment];
+      TFragment& dragged = *network.Nodes[from]->Fragments()[fragment];
       if (replicate)
         dragged.Replicate(network.Nodes[to].get());
       else

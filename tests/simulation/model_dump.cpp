@@ -46,7 +46,7 @@ class TDump {
 };
 
 void DumpCluster(TDump& dump, const TCluster& cluster) {
-  dump("cluster", cluster.Id)("demand", cluster.Demand)("update", cluster.UpdateLevel)(
+  dump("cluster", cluster.Id)("demand", cluster.Demand())("update", cluster.UpdateLevel())(
       "percent", cluster.UpdatePercent)("x", cluster.X)("y", cluster.Y)("size", cluster.Size)(
       "radius", cluster.Radius)("average", cluster.AverageDemand)("colour", cluster.Colour)(
       "selected", cluster.Selected)("outline", cluster.SelectionColour)(
@@ -66,11 +66,11 @@ void DumpFragment(TDump& dump, const TFragment& fragment) {
       "colour", fragment.Colour)("selected", fragment.Selected)(
       "outline", fragment.SelectionColour)("selectedCluster", fragment.SelectedCluster)(
       "replica", fragment.IsReplica)("selfOrganizing", fragment.SelfOrganizing)(
-      "node", fragment.Node != nullptr ? fragment.Node->Id : -1)(
-      "models", fragment.MigrationFC != nullptr)("copies", fragment.Replicas.size());
-  for (const TFragment* copy : fragment.Replicas)
-    dump("copyAt", copy->Node != nullptr ? copy->Node->Id : -1)(
-        "copyIndex", copy->Node != nullptr ? copy->Node->FragmentIndex(copy) : -1);
+      "node", fragment.Node() != nullptr ? fragment.Node()->Id : -1)(
+      "models", fragment.MigrationFC != nullptr)("copies", fragment.Replicas().size());
+  for (const TFragment* copy : fragment.Replicas())
+    dump("copyAt", copy->Node() != nullptr ? copy->Node()->Id : -1)(
+        "copyIndex", copy->Node() != nullptr ? copy->Node()->FragmentIndex(copy) : -1);
   for (const TDemandEntry& entry : fragment.DemandEntries)
     dump("entry", entry.NodeId)("demand", entry.Demand)("ratio", entry.UpdateRatio);
   dump.Line();
@@ -85,17 +85,17 @@ void DumpNode(TDump& dump, const TNode& node) {
       "capacity", node.Capacity)("radius", node.Radius)("use", node.Utilization)(
       "colour", node.Colour)("selected", node.Selected)("outline", node.SelectionColour)(
       "selectedFragment", node.SelectedFragment)("connectivity", node.Connectivity);
-  for (const TLink* link : node.Links) dump("link", link->Id);
+  for (const TLink* link : node.Links()) dump("link", link->Id);
   dump.Line();
-  for (const auto& fragment : node.Fragments) DumpFragment(dump, *fragment);
+  for (const auto& fragment : node.Fragments()) DumpFragment(dump, *fragment);
 }
 
 void DumpLink(TDump& dump, const TLink& link) {
-  dump("link", link.Id)("type", link.Type)("delay", link.Delay)("baseDelay", link.BaseDelay)(
+  dump("link", link.Id)("type", link.Type)("delay", link.Delay())("baseDelay", link.BaseDelay())(
       "capacity", link.Capacity)("width", link.Width)("use", link.Utilization)(
       "colour", link.Colour)("selected", link.Selected)("outline", link.SelectionColour)(
-      "a", link.NodeA != nullptr ? link.NodeA->Id : -1)(
-      "b", link.NodeB != nullptr ? link.NodeB->Id : -1);
+      "a", link.NodeA() != nullptr ? link.NodeA()->Id : -1)(
+      "b", link.NodeB() != nullptr ? link.NodeB()->Id : -1);
   dump.Line();
 }
 

@@ -18,7 +18,7 @@ class TInvariantChecker {
  public:
   explicit TInvariantChecker(const TNetwork& network) : Network(network) {
     for (const auto& node : Network.Nodes)
-      for (const auto& fragment : node->Fragments) Live.insert(fragment.get());
+      for (const auto& fragment : node->Fragments()) Live.insert(fragment.get());
   }
 
   std::vector<std::string> Check() {
@@ -26,7 +26,7 @@ class TInvariantChecker {
     for (std::size_t n = 0; n < Network.Nodes.size(); ++n) {
       const TNode& node = *Network.Nodes[n];
       if (node.Network != &Network) Report("node " + Name(node) + " names another network");
-      for (const auto& fragment : node.Fragments) {
+      for (const auto& fragment : node.Fragments()) {
         CheckPlacement(node, *fragment);
         CheckGroup(*fragment);
       }
@@ -40,7 +40,7 @@ class TInvariantChecker {
   static std::string Name(const TFragment& fragment) {
     std::ostringstream out;
     out << fragment.Id << (fragment.IsReplica ? " (replica" : " (primary");
-    if (fragment.Node != nullptr) out << " on node " << fragment.Node->Id;
+    if (fragment.Node() != nullptr) out << " on node " << fragment.Node()->Id;
     out << ")";
     return out.str();
   }
@@ -57,10 +57,10 @@ class TInvariantChecker {
     if (!ValidIndex(Network.SelectedLink, Network.Links.size()))
       Report("network SelectedLink " + std::to_string(Network.SelectedLink) + " is invalid");
     for (const auto& node : Network.Nodes) {
-      if (!ValidIndex(node->SelectedFragment, node->Fragments.size()))
+      if (!ValidIndex(node->SelectedFragment, node->Fragments().size()))
         Report("node " + Name(*node) + " SelectedFragment " +
                std::to_string(node->SelectedFragment) + " is invalid");
-      for (const auto& fragment : node->Fragments)
+      for (const auto& fragment : node->Fragments())
         if (!ValidIndex(fragment->SelectedCluster, fragment->Clusters.size()))
           Report("fragment " + Name(*fragment) + " SelectedCluster " +
                  std::to_string(fragment->SelectedCluster) + " is invalid");
@@ -68,7 +68,7 @@ class TInvariantChecker {
   }
 
   void CheckPlacement(const TNode& node, const TFragment& fragment) {
-    if (fragment.Node != &node)
+    if (fragment.Node() != &node)
       Report("fragment " + Name(fragment) + " is held by node " + Name(node) +
              " but names another node");
     for (const auto& cluster : fragment.Clusters)
@@ -79,7 +79,7 @@ class TInvariantChecker {
 
   void CheckGroup(const TFragment& fragment) {
     std::vector<const TFragment*> group{&fragment};
-    for (const TFragment* copy : fragment.Replicas) {
+    for (const TFragment* copy : fragment.Replicas()) {
       if (copy == &fragment) {
         Report("fragment " + Name(fragment) + " lists itself as a copy");
         return;
@@ -104,12 +104,12 @@ class TInvariantChecker {
       if (!copy->IsReplica) ++primaries;
       if (copy->Id != fragment.Id)
         Report("copies " + Name(fragment) + " and " + Name(*copy) + " carry different ids");
-      if (copy->Replicas.size() + 1 != group.size())
-        Report("copy " + Name(*copy) + " lists " + std::to_string(copy->Replicas.size()) +
+      if (copy->Replicas().size() + 1 != group.size())
+        Report("copy " + Name(*copy) + " lists " + std::to_string(copy->Replicas().size()) +
                " copies in a group of " + std::to_string(group.size()));
       for (const TFragment* other : group) {
         if (other == copy) continue;
-        if (std::count(copy->Replicas.begin(), copy->Replicas.end(), other) != 1)
+        if (std::count(copy->Replicas().begin(), copy->Replicas().end(), other) != 1)
           Report("copy " + Name(*copy) + " does not list " + Name(*other) + " exactly once");
       }
       if (!SameClusters(fragment, *copy))
@@ -136,7 +136,7 @@ class TInvariantChecker {
       for (int i = 0; i < n; ++i) {
         int holders = 0;
         for (const TFragment* copy : group)
-          if (copy->Clusters[k]->Demand[static_cast<std::size_t>(i)] != 0) ++holders;
+          if (copy->Clusters[k]->Demand()[static_cast<std::size_t>(i)] != 0) ++holders;
         if (holders > 1)
           Report("demand of node index " + std::to_string(i) + " on cluster " +
                  std::to_string(group.front()->Clusters[k]->Id) + " sits on " +
@@ -170,7 +170,7 @@ std::vector<std::string> CheckModelInvariants(const TSimulation& simulation) {
   if (!TInvariantChecker::ValidIndex(simulation.SelectedNodeIndex, network.Nodes.size()))
     report("SelectedNodeIndex", simulation.SelectedNodeIndex);
   const TNode* node = simulation.SelectedNode();
-  const std::size_t fragments = node != nullptr ? node->Fragments.size() : 0;
+  const std::size_t fragments = node != nullptr ? node->Fragments().size() : 0;
   if (!TInvariantChecker::ValidIndex(simulation.SelectedFragmentIndex, fragments))
     report("SelectedFragmentIndex", simulation.SelectedFragmentIndex);
   const TFragment* fragment = simulation.SelectedFragment();

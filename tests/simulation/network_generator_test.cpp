@@ -21,8 +21,8 @@ namespace {
 std::set<std::pair<int, int>> Pairs(const TNetwork& network) {
   std::set<std::pair<int, int>> pairs;
   for (const auto& link : network.Links) {
-    const int a = link->NodeA->Id;
-    const int b = link->NodeB->Id;
+    const int a = link->NodeA()->Id;
+    const int b = link->NodeB()->Id;
     pairs.insert({std::min(a, b), std::max(a, b)});
   }
   return pairs;
@@ -137,10 +137,10 @@ TEST(NetworkGenerator, DrawsFiguresFromTheRangesAndLeavesTheProgramsSequenceAlon
     EXPECT_LE(node.ProcessorCapacity, 20);
     EXPECT_EQ(node.StorageCapacity, 70);
     const std::size_t fragments = i == 0 ? 0 : i == 1 ? 10 : 2;
-    ASSERT_EQ(node.Fragments.size(), fragments) << "node " << node.Id;
+    ASSERT_EQ(node.Fragments().size(), fragments) << "node " << node.Id;
     // Ids as the node dialog gives them: the node id times ten plus 0..9.
     for (std::size_t k = 0; k < fragments; ++k) {
-      EXPECT_EQ(node.Fragments[k]->Id, node.Id * 10 + static_cast<int>(k));
+      EXPECT_EQ(node.Fragments()[k]->Id, node.Id * 10 + static_cast<int>(k));
     }
   }
 }
@@ -156,8 +156,8 @@ TEST(NetworkGenerator, TheSameRecipeGivesTheSameNetworkAndTheSeedAnother) {
     const auto network = Generate(recipe, settings, random);
     std::string text;
     for (const auto& link : network->Links) {
-      text += std::to_string(link->NodeA->Id) + "-" + std::to_string(link->NodeB->Id) + ":" +
-              std::to_string(link->Type) + "/" + std::to_string(link->Delay) + " ";
+      text += std::to_string(link->NodeA()->Id) + "-" + std::to_string(link->NodeB()->Id) + ":" +
+              std::to_string(link->Type) + "/" + std::to_string(link->Delay()) + " ";
     }
     return text;
   };

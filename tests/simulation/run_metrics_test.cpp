@@ -118,7 +118,7 @@ TEST(ReadMetrics, ReadsWhatTheModelHolds) {
   }
   int primaries = 0;
   for (const auto& node : network.Nodes) {
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       ++primaries;
       for (const char* metric : {"response_time", "node", "copies", "size"}) {
@@ -132,15 +132,15 @@ TEST(ReadMetrics, ReadsWhatTheModelHolds) {
   // Spot checks against the model's own fields.
   const TNode& first = *network.Nodes[0];
   int size = 0;
-  for (const auto& fragment : first.Fragments) size += fragment->Size;
+  for (const auto& fragment : first.Fragments()) size += fragment->Size;
   EXPECT_EQ(rows[0].Value.Number, static_cast<double>(first.Utilization));
-  EXPECT_EQ(rows[3].Value.Number, static_cast<double>(first.Fragments.size()));
+  EXPECT_EQ(rows[3].Value.Number, static_cast<double>(first.Fragments().size()));
   EXPECT_EQ(rows[4].Value.Number, size);
   const TLink& link = *network.Links[0];
   const std::size_t linkRow = network.Nodes.size() * 6;
   EXPECT_EQ(rows[linkRow].Value.Number,
             static_cast<double>(link.Utilization) * link.Capacity / 100.0);
-  EXPECT_EQ(rows[linkRow + 2].Value.Number, link.Delay);
+  EXPECT_EQ(rows[linkRow + 2].Value.Number, link.Delay());
 }
 
 TEST(ReadMetrics, LocalDemandIsTheShareServedOnTheNodeItself) {
@@ -156,11 +156,11 @@ TEST(ReadMetrics, LocalDemandIsTheShareServedOnTheNodeItself) {
   for (const TMetricRow& row : rows) EXPECT_TRUE(row.Value.IsMissing());
 
   // Node 1 demands one cluster of its own fragment and one of a fragment on node 2, equally.
-  TFragment& own = *network.Nodes[0]->Fragments[0];
-  TFragment& remote = *network.Nodes[1]->Fragments[0];
-  own.Clusters[0]->Demand[0] = 40;
+  TFragment& own = *network.Nodes[0]->Fragments()[0];
+  TFragment& remote = *network.Nodes[1]->Fragments()[0];
+  own.Clusters[0]->SetDemand(0, 40);
   own.Clusters[0]->UpdateDemand();
-  remote.Clusters[0]->Demand[0] = 40;
+  remote.Clusters[0]->SetDemand(0, 40);
   remote.Clusters[0]->UpdateDemand();
   simulation.RefreshModel();
   rows.clear();

@@ -25,7 +25,7 @@ class SelfOrganizationAuditTest : public SelfOrganizationTest {
   // Sets the demand of the node with index `from` on one cluster.
   static void SetClusterDemand(TFragment& fragment, std::size_t cluster, int from, int demand) {
     TCluster& c = *fragment.Clusters[cluster];
-    c.Demand[static_cast<std::size_t>(from)] = demand;
+    c.SetDemand(static_cast<std::size_t>(from), demand);
     c.UpdateDemand();
   }
 };
@@ -69,8 +69,8 @@ TEST_F(SelfOrganizationAuditTest, ThresholdsScaleByTheNodeOfTheFirstArgument) {
   for (const TCase& c : {TCase{1, 6, true, true}, TCase{6, 1, false, false}}) {
     SCOPED_TRACE(testing::Message() << "first on node " << c.FirstNode);
     Simulation.NewNetwork();
-    TFragment& first = *Node(c.FirstNode).Fragments.front();
-    TFragment& second = *Node(c.SecondNode).Fragments.front();
+    TFragment& first = *Node(c.FirstNode).Fragments().front();
+    TFragment& second = *Node(c.SecondNode).Fragments().front();
     SetClusterDemand(first, 0, Index(2), 41);
     EXPECT_EQ(TFragment::IsSimilarTo(first.Clusters[0].get(), second.Clusters[0].get()), c.Similar);
     SetDemand(first, 2, 27);
@@ -91,13 +91,13 @@ TEST_F(SelfOrganizationAuditTest, TestsIgnoreEntriesOfNodesThatNoLongerExist) {
 
   Network().RemoveNode(Index(6));
   Simulation.RefreshModel();
-  ASSERT_EQ(split.Clusters[1]->Demand[5], 100);
+  ASSERT_EQ(split.Clusters[1]->Demand()[5], 100);
   ASSERT_FLOAT_EQ(candidate.NodeDemand[5], 100.0f);
 
   EXPECT_TRUE(TFragment::IsSimilarTo(split.Clusters[0].get(), split.Clusters[1].get()));
   EXPECT_TRUE(TFragment::CanCombineWith(&candidate, &partner));
   split.Partition();
-  EXPECT_EQ(Node(1).Fragments.size(), 5u);
+  EXPECT_EQ(Node(1).Fragments().size(), 5u);
 }
 
 TEST_F(SelfOrganizationAuditTest, DestructionSkipsACopyThatIsNotOnItsNode) {
@@ -115,9 +115,9 @@ TEST_F(SelfOrganizationAuditTest, DestructionSkipsACopyThatIsNotOnItsNode) {
   primary.DestroyUnusedCopies();
 
   EXPECT_EQ(Find(3, 10), nullptr);
-  EXPECT_EQ(primary.Replicas, (std::vector<TFragment*>{detached}));
+  EXPECT_EQ(primary.Replicas(), (std::vector<TFragment*>{detached}));
   held.reset();
-  EXPECT_TRUE(primary.Replicas.empty());
+  EXPECT_TRUE(primary.Replicas().empty());
 }
 
 // A copy that became primary when its primary was destroyed has no decision models: it never
@@ -129,7 +129,7 @@ TEST_F(SelfOrganizationAuditTest, CopyPromotedToPrimaryDecidesNothingButStillSpl
   TFragment& promoted = Fragment(4, 10);
   Node(1).RemoveFragment(&original, true);
   ASSERT_FALSE(promoted.IsReplica);
-  ASSERT_TRUE(promoted.Replicas.empty());
+  ASSERT_TRUE(promoted.Replicas().empty());
   ASSERT_EQ(promoted.MigrationFC, nullptr);
   ASSERT_EQ(promoted.ReplicationFC, nullptr);
 
@@ -144,7 +144,7 @@ TEST_F(SelfOrganizationAuditTest, CopyPromotedToPrimaryDecidesNothingButStillSpl
 
   EXPECT_EQ(SelfOrganize(promoted, Simulation, Settings), -1);
 
-  EXPECT_EQ(promoted.Node, &Node(4));
+  EXPECT_EQ(promoted.Node(), &Node(4));
   EXPECT_EQ(Find(3, 10), nullptr);
   EXPECT_EQ(Simulation.OperationCount, 0);
   TFragment* product = Find(4, 101);
@@ -178,8 +178,8 @@ TEST_F(SelfOrganizationAuditTest, MigrationAnswerNamingNoNodeIsReturnedButIgnore
     } else {
       EXPECT_EQ(SelfOrganize(fragment, Simulation, Settings), 8);
     }
-    EXPECT_EQ(fragment.Node, &Node(6));
-    EXPECT_EQ(Node(6).Fragments.front().get(), &fragment);
+    EXPECT_EQ(fragment.Node(), &Node(6));
+    EXPECT_EQ(Node(6).Fragments().front().get(), &fragment);
     EXPECT_EQ(Simulation.OperationCount, 0);
   }
 }
@@ -202,7 +202,7 @@ TEST_F(SelfOrganizationAuditTest, OperationWithPeriodZeroIsConsideredInEveryCycl
     SetDemand(fragment, 3, 100);
     fragment.SetSelfOrganizing(true);
     CycleAt(c.Tick);
-    EXPECT_EQ(!Fragment(1, 10).Replicas.empty(), c.Replicated);
+    EXPECT_EQ(!Fragment(1, 10).Replicas().empty(), c.Replicated);
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(SelfOrganizationAuditTest, ActivityEntriesFormARingOfAThousandCycles) {
 
   CycleAt(10000);
 
-  EXPECT_EQ(fragment.Node, &Node(1));
+  EXPECT_EQ(fragment.Node(), &Node(1));
   EXPECT_EQ(Simulation.ActivityHistory[0], 3);  // 1 per 30 fragments
   EXPECT_EQ(Simulation.ActivityHistory[999], 55);
   EXPECT_EQ(Simulation.CurrentActivity(), 3);
@@ -231,10 +231,10 @@ TEST_F(SelfOrganizationAuditTest, MigrationOntoANodeHoldingACopyKeepsTheGroup) {
 
   primary.Migrate(&Node(3));
 
-  EXPECT_EQ(primary.Node, &Node(3));
-  EXPECT_EQ(Node(3).Fragments.back().get(), &primary);
-  EXPECT_EQ(primary.Replicas, (std::vector<TFragment*>{&copy}));
-  EXPECT_EQ(copy.Replicas, (std::vector<TFragment*>{&primary}));
+  EXPECT_EQ(primary.Node(), &Node(3));
+  EXPECT_EQ(Node(3).Fragments().back().get(), &primary);
+  EXPECT_EQ(primary.Replicas(), (std::vector<TFragment*>{&copy}));
+  EXPECT_EQ(copy.Replicas(), (std::vector<TFragment*>{&primary}));
   EXPECT_FALSE(primary.IsReplica);
   EXPECT_TRUE(copy.IsReplica);
 }
@@ -261,8 +261,8 @@ TEST_F(SelfOrganizationAuditTest, SelectionFollowsAMigratedFragmentIntoTheFragme
   CycleAt(10);
 
   ASSERT_EQ(Find(6, 60), nullptr);
-  ASSERT_EQ(Node(1).Fragments.size(), 5u);
-  ASSERT_EQ(Node(1).Fragments[2].get(), &partner);
+  ASSERT_EQ(Node(1).Fragments().size(), 5u);
+  ASSERT_EQ(Node(1).Fragments()[2].get(), &partner);
   EXPECT_EQ(partner.Id, 60);
   EXPECT_EQ(partner.Clusters.size(), 10u);
   EXPECT_EQ(Network().SelectedNode, Index(1));
@@ -271,7 +271,7 @@ TEST_F(SelfOrganizationAuditTest, SelectionFollowsAMigratedFragmentIntoTheFragme
   EXPECT_TRUE(partner.Selected);
   EXPECT_EQ(partner.SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(partner.SelectedCluster, 0);
-  EXPECT_FALSE(Node(1).Fragments.back()->Selected);
+  EXPECT_FALSE(Node(1).Fragments().back()->Selected);
   EXPECT_FALSE(Node(6).Selected);
   EXPECT_EQ(Node(6).SelectedFragment, -1);
   EXPECT_EQ(Simulation.SelectedNodeIndex, Index(1));

@@ -45,7 +45,7 @@ TEST_F(SelfOrganizationCycleTest, FragmentThatMovesUpIntoAFreedPlaceGetsNoStep) 
     // Without the merge, 12's split-off fragment 121 takes its step later and merges into 10
     // and then 11, the two fragments without demand.
     std::vector<int> ids;
-    for (const auto& fragment : Node(1).Fragments) ids.push_back(fragment->Id);
+    for (const auto& fragment : Node(1).Fragments()) ids.push_back(fragment->Id);
     EXPECT_EQ(ids, mergeBefore ? (std::vector<int>{11, 12, 13, 14})
                                : (std::vector<int>{121, 12, 13, 14}));
   }
@@ -64,8 +64,8 @@ TEST_F(SelfOrganizationCycleTest, FragmentAppendedByPartitioningGetsItsStepLater
 
   CycleAt(0);
 
-  ASSERT_EQ(Node(1).Fragments.size(), 5u);
-  EXPECT_EQ(Node(1).Fragments[1].get(), eleven);
+  ASSERT_EQ(Node(1).Fragments().size(), 5u);
+  EXPECT_EQ(Node(1).Fragments()[1].get(), eleven);
   EXPECT_EQ(eleven->Id, 101);
   std::vector<int> clusters;
   for (const auto& cluster : eleven->Clusters) clusters.push_back(cluster->Id);
@@ -86,7 +86,7 @@ TEST_F(SelfOrganizationCycleTest, FragmentMigratingToANodeVisitedLaterGetsASecon
 
   CycleAt(0);
 
-  EXPECT_EQ(fragment.Node, &Node(1));
+  EXPECT_EQ(fragment.Node(), &Node(1));
   EXPECT_EQ(fragment.SplitCounter, 1);
   EXPECT_NE(Find(1, 601), nullptr);
   EXPECT_EQ(Simulation.OperationCount, 1);
@@ -122,13 +122,13 @@ TEST_F(SelfOrganizationCycleTest, SelectionFollowsTheSelectedFragmentWhenItMigra
 
   CycleAt(10);
 
-  EXPECT_EQ(fragment.Node, &Node(1));
-  EXPECT_EQ(Fragment(6, 61).Node, &Node(6));
+  EXPECT_EQ(fragment.Node(), &Node(1));
+  EXPECT_EQ(Fragment(6, 61).Node(), &Node(6));
   EXPECT_EQ(Network().SelectedNode, Index(1));
   EXPECT_TRUE(Node(1).Selected);
   EXPECT_EQ(Node(1).SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(Node(1).SelectedFragment, 5);
-  EXPECT_EQ(Node(1).Fragments[5].get(), &fragment);
+  EXPECT_EQ(Node(1).Fragments()[5].get(), &fragment);
   EXPECT_TRUE(fragment.Selected);
   EXPECT_EQ(fragment.SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(fragment.SelectedCluster, 0);
@@ -151,7 +151,7 @@ TEST_F(SelfOrganizationCycleTest, SingleFragmentModeWithoutASelectionDoesNothing
 
   CycleAt(30);
 
-  EXPECT_EQ(Fragment(6, 60).Node, &Node(6));
+  EXPECT_EQ(Fragment(6, 60).Node(), &Node(6));
   EXPECT_EQ(FragmentCount(), 30);
   EXPECT_EQ(Simulation.CurrentActivity(), 0);
 }
@@ -166,8 +166,8 @@ TEST_F(SelfOrganizationCycleTest, SelectedFragmentMergedAwayLeavesNoWindowFragme
 
   CycleAt(10);
 
-  ASSERT_EQ(Node(1).Fragments.size(), 1u);
-  EXPECT_EQ(Node(1).Fragments[0]->Id, 12);
+  ASSERT_EQ(Node(1).Fragments().size(), 1u);
+  EXPECT_EQ(Node(1).Fragments()[0]->Id, 12);
   EXPECT_EQ(Node(1).SelectedFragment, -1);
   EXPECT_EQ(Simulation.SelectedNodeIndex, Index(1));
   EXPECT_EQ(Simulation.SelectedFragmentIndex, -1);
@@ -186,7 +186,7 @@ TEST_F(SelfOrganizationCycleTest, ActivityIsStillWrittenWhileSelfOrganizationIsO
 
   EXPECT_EQ(Simulation.ActivityHistory[2], 30);  // 9 per 30 fragments
   EXPECT_EQ(Settings.PartitionTurn, !turn);
-  EXPECT_EQ(Fragment(6, 60).Node, &Node(6));
+  EXPECT_EQ(Fragment(6, 60).Node(), &Node(6));
 
   NodeAt(0).RemoveFragment(0, true);
   CycleAt(30);
@@ -196,7 +196,7 @@ TEST_F(SelfOrganizationCycleTest, ActivityIsStillWrittenWhileSelfOrganizationIsO
 TEST_F(SelfOrganizationCycleTest, NetworkWithoutFragmentsRecordsNoActivity) {
   EnableAll();
   for (const auto& node : Network().Nodes)
-    while (!node->Fragments.empty()) node->RemoveFragment(0, true);
+    while (!node->Fragments().empty()) node->RemoveFragment(0, true);
   Simulation.ActivityHistory[0] = 55;
   CycleAt(0);
   EXPECT_EQ(Simulation.ActivityHistory[0], 0);

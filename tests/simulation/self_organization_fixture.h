@@ -21,7 +21,7 @@ class SelfOrganizationTest : public SimulationTest {
 
   // The fragment with the given id on the node with the given id, or null.
   TFragment* Find(int nodeId, int fragmentId) {
-    for (const auto& fragment : Node(nodeId).Fragments)
+    for (const auto& fragment : Node(nodeId).Fragments())
       if (fragment->Id == fragmentId) return fragment.get();
     return nullptr;
   }
@@ -34,7 +34,7 @@ class SelfOrganizationTest : public SimulationTest {
         clusters.push_back(static_cast<int>(k));
     for (int k : clusters) {
       TCluster& cluster = *fragment.Clusters[static_cast<std::size_t>(k)];
-      cluster.Demand[static_cast<std::size_t>(Index(from))] = demand;
+      cluster.SetDemand(static_cast<std::size_t>(Index(from)), demand);
       cluster.UpdateDemand();
     }
   }
@@ -56,7 +56,7 @@ class SelfOrganizationTest : public SimulationTest {
 
   int FragmentCount() {
     int total = 0;
-    for (const auto& node : Network().Nodes) total += static_cast<int>(node->Fragments.size());
+    for (const auto& node : Network().Nodes) total += static_cast<int>(node->Fragments().size());
     return total;
   }
 };

@@ -51,7 +51,7 @@ class ModelInvariantsTest : public ::testing::Test {
 
   TNode& Node(int index) { return *Simulation.Network->Nodes[static_cast<std::size_t>(index)]; }
   TFragment& Fragment(int node, int index) {
-    return *Node(node).Fragments[static_cast<std::size_t>(index)];
+    return *Node(node).Fragments()[static_cast<std::size_t>(index)];
   }
   bool Reports(const std::string& part) {
     for (const std::string& problem : CheckModelInvariants(Simulation))
@@ -75,12 +75,15 @@ TEST_F(ModelInvariantsTest, ReportsIncompleteGroupsAndCopiesThatLeftTheirNode) {
   TFragment& primary = Fragment(0, 0);
   primary.Replicate(&Node(3));
   primary.Replicate(&Node(5));
-  TFragment* first = primary.Replicas[0];
-  TFragment* second = primary.Replicas[1];
+  TFragment* first = primary.Replicas()[0];
+  TFragment* second = primary.Replicas()[1];
 
-  std::erase(first->Replicas, second);
+  const std::vector<TFragment*> listed = first->Replicas();
+  std::vector<TFragment*> without = listed;
+  std::erase(without, second);
+  first->RestoreCopies(without);
   EXPECT_TRUE(Reports("does not list"));
-  first->Replicas.push_back(second);
+  first->RestoreCopies(listed);
 
   second->SetIsReplica(false);
   EXPECT_TRUE(Reports("2 primaries"));
@@ -96,15 +99,13 @@ TEST_F(ModelInvariantsTest, ReportsIncompleteGroupsAndCopiesThatLeftTheirNode) {
 TEST_F(ModelInvariantsTest, ReportsDemandHeldByTwoCopiesAndMisplacedFragments) {
   TFragment& primary = Fragment(0, 0);
   primary.Replicate(&Node(3));
-  TFragment& copy = *primary.Replicas[0];
-  primary.Clusters[2]->Demand[1] = 40;
-  copy.Clusters[2]->Demand[1] = 40;
+  TFragment& copy = *primary.Replicas()[0];
+  primary.Clusters[2]->SetDemand(1, 40);
+  copy.Clusters[2]->SetDemand(1, 40);
   EXPECT_TRUE(Reports("demand of node index 1 on cluster 102 sits on 2 copies"));
-  copy.Clusters[2]->Demand[1] = 0;
-
-  copy.Node = &Node(2);
-  EXPECT_TRUE(Reports("names another node"));
-  copy.Node = &Node(3);
+  copy.Clusters[2]->SetDemand(1, 0);
+  // A fragment naming another node than the one listing it cannot be built any more: only a
+  // node places a fragment on itself.
   EXPECT_EQ(Join(CheckModelInvariants(Simulation)), "");
 }
 
@@ -188,18 +189,18 @@ class RandomizedSelfOrganizationTest : public ::testing::TestWithParam<TRunMode>
   void SelectSomeFragment() {
     TNetwork& network = Network();
     TNode* node = network.NodeAt(Choices.Random(network.NodeCount()));
-    if (node == nullptr || node->Fragments.empty()) return;
-    const int fragment = Choices.Random(static_cast<int>(node->Fragments.size()));
+    if (node == nullptr || node->Fragments().empty()) return;
+    const int fragment = Choices.Random(static_cast<int>(node->Fragments().size()));
     network.DeselectAll();
     Simulation.SelectedNodeIndex = node->Index();
     Simulation.SelectedFragmentIndex = fragment;
     Simulation.SelectedClusterIndex = -1;
     node->Select(Simulation.SelectionColour);
-    TFragment& selected = *node->Fragments[static_cast<std::size_t>(fragment)];
+    TFragment& selected = *node->Fragments()[static_cast<std::size_t>(fragment)];
     selected.Select(Simulation.SelectionColour);
     // Demand is generated only in the first tick; later the user sets it with the per-node
     // track bars, here on a fragment without copies, whose demand no other copy holds.
-    if (!selected.Replicas.empty()) return;
+    if (!selected.Replicas().empty()) return;
     for (std::size_t k = 0; k < selected.Clusters.size(); ++k) {
       Simulation.SelectedClusterIndex = static_cast<int>(k);
       const int from = Choices.Random(network.NodeCount());
@@ -248,7 +249,7 @@ TEST_P(RandomizedSelfOrganizationTest, EveryTickLeavesTheModelSound) {
       ASSERT_TRUE(problems.empty())
           << "run " << run << ", tick " << Simulation.TickCount - 1 << ":" << Join(problems);
       for (const auto& node : Network().Nodes)
-        for (const auto& fragment : node->Fragments) replicasSeen += fragment->IsReplica;
+        for (const auto& fragment : node->Fragments()) replicasSeen += fragment->IsReplica;
     }
     RemoveSomeNodeAndLink();
     const std::vector<std::string> problems = CheckModelInvariants(Simulation);

@@ -102,7 +102,7 @@ TEST_F(SelfOrganizationTest, PartitioningComesBeforeCombiningInOneStep) {
   EXPECT_TRUE(step.MergedAway);
   EXPECT_EQ(step.MigrationTarget, -1);
   EXPECT_NE(Find(1, 121), nullptr);
-  EXPECT_EQ(Node(1).Fragments.size(), 2u);  // the chain took 10, 11, 13 and 14 along
+  EXPECT_EQ(Node(1).Fragments().size(), 2u);  // the chain took 10, 11, 13 and 14 along
 }
 
 TEST_F(SelfOrganizationTest, FragmentThatDoesNotOrganizeItselfChangesNothing) {
@@ -113,8 +113,8 @@ TEST_F(SelfOrganizationTest, FragmentThatDoesNotOrganizeItselfChangesNothing) {
   SetDemand(fragment, 1, 100);
   Simulation.TickCount = 30;
   EXPECT_EQ(SelfOrganize(fragment, Simulation, Settings), -1);
-  EXPECT_EQ(fragment.Node, &Node(6));
-  EXPECT_TRUE(fragment.Replicas.empty());
+  EXPECT_EQ(fragment.Node(), &Node(6));
+  EXPECT_TRUE(fragment.Replicas().empty());
   EXPECT_TRUE(Settings.PartitionTurn);
   EXPECT_EQ(Simulation.OperationCount, 0);
 }
@@ -125,7 +125,7 @@ TEST_F(SelfOrganizationTest, MigrationFollowsTheModelAndCountsTheMove) {
   SetDemand(fragment, 1, 100);
   fragment.SetSelfOrganizing(true);
   EXPECT_EQ(SelfOrganize(fragment, Simulation, Settings), 1);
-  EXPECT_EQ(fragment.Node, &Node(1));
+  EXPECT_EQ(fragment.Node(), &Node(1));
   EXPECT_EQ(Simulation.OperationCount, 1);
   // Where it now is it has all its demand locally: the next decision stays.
   EXPECT_EQ(SelfOrganize(fragment, Simulation, Settings), -1);
@@ -142,7 +142,7 @@ TEST_F(SelfOrganizationTest, ReplicationIsFirstConsideredAtTickThirty) {
     fragment.SetSelfOrganizing(true);
     Simulation.OperationCount = 0;
     CycleAt(tick);
-    if (!Fragment(1, 10).Replicas.empty()) replicatedAt.push_back(tick);
+    if (!Fragment(1, 10).Replicas().empty()) replicatedAt.push_back(tick);
   }
   EXPECT_EQ(replicatedAt, (std::vector<int>{30, 60}));
 }
@@ -156,8 +156,8 @@ TEST_F(SelfOrganizationTest, ReplicationCountsEveryResolvedTargetEvenWithoutACop
   // Node 3 already holds a fragment that carries this id.
   Fragment(3, 30).SetId(10);
   SelfOrganize(fragment, Simulation, Settings);
-  EXPECT_TRUE(fragment.Replicas.empty());
-  EXPECT_EQ(Node(3).Fragments.size(), 5u);
+  EXPECT_TRUE(fragment.Replicas().empty());
+  EXPECT_EQ(Node(3).Fragments().size(), 5u);
   EXPECT_EQ(Simulation.OperationCount, 1);
 }
 
@@ -178,7 +178,7 @@ TEST_F(SelfOrganizationTest, ReplicaNeverMigratesOrReplicatesByItself) {
   Fragment(4, 40).SetSelfOrganizing(true);
 
   EXPECT_EQ(SelfOrganize(replica, Simulation, Settings), -1);
-  EXPECT_EQ(replica.Node, &Node(4));
+  EXPECT_EQ(replica.Node(), &Node(4));
   EXPECT_EQ(Find(3, 10), nullptr);
   EXPECT_EQ(Simulation.OperationCount, 0);
 
@@ -202,8 +202,8 @@ TEST_F(SelfOrganizationTest, ReplicaThatRunsDestructionCanDestroyItsPrimary) {
 
   EXPECT_EQ(Find(4, 40), nullptr);
   EXPECT_FALSE(first.IsReplica);
-  EXPECT_EQ(first.Replicas, (std::vector<TFragment*>{&second}));
-  EXPECT_EQ(second.Replicas, (std::vector<TFragment*>{&first}));
+  EXPECT_EQ(first.Replicas(), (std::vector<TFragment*>{&second}));
+  EXPECT_EQ(second.Replicas(), (std::vector<TFragment*>{&first}));
 }
 
 // Two network windows share the program-wide settings; each cycle must use the switches and
@@ -213,9 +213,9 @@ TEST_F(SelfOrganizationTest, EachWindowsCycleUsesItsOwnSwitchesAndCount) {
   other.NewNetwork();
   other.SingleFragment = false;
   for (TSimulation* window : {&Simulation, &other}) {
-    TFragment& fragment = *window->Network->FindNode(6)->Fragments.front();
+    TFragment& fragment = *window->Network->FindNode(6)->Fragments().front();
     for (auto& cluster : fragment.Clusters) {
-      cluster->Demand[0] = 100;
+      cluster->SetDemand(0, 100);
       cluster->UpdateDemand();
     }
     fragment.SetSelfOrganizing(true);
@@ -223,7 +223,7 @@ TEST_F(SelfOrganizationTest, EachWindowsCycleUsesItsOwnSwitchesAndCount) {
   Simulation.MigrationEnabled = true;
 
   other.SelfOrganizationCycle();
-  EXPECT_EQ(other.Network->FindNode(6)->Fragments.front()->Id, 60);
+  EXPECT_EQ(other.Network->FindNode(6)->Fragments().front()->Id, 60);
   EXPECT_EQ(other.OperationCount, 0);
   EXPECT_EQ(Simulation.OperationCount, 0);
 

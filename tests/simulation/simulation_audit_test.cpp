@@ -43,7 +43,7 @@ TEST_F(SimulationAuditTest, TickSamplesBeforeTheModelRefreshWhichComesBeforeTheM
   Simulation.SelectedNodeIndex = 3;
   Simulation.SelectedFragmentIndex = 0;
   TFragment& fragment = FragmentAt(3, 0);
-  for (const auto& cluster : fragment.Clusters) cluster->Demand[0] = 100;
+  for (const auto& cluster : fragment.Clusters) cluster->SetDemand(0, 100);
   TDemandAtMenusWindow window(fragment);
   Simulation.StartRun();
 
@@ -63,8 +63,8 @@ TEST_F(SimulationAuditTest, TickSamplesBeforeTheModelRefreshWhichComesBeforeTheM
 TEST_F(SimulationAuditTest, MultiFragmentWalkSkipsCopiesAndLeavesDemandOnTheNearestCopy) {
   Simulation.SingleFragment = false;
   TFragment& primary = FragmentAt(0, 0);                       // fragment 10 on node 1
-  TFragment& copy = AddReplica(primary, NodeAt(2));            // its copy on node 3
-  TFragment& other = AddReplica(FragmentAt(4, 1), NodeAt(0));  // a copy of 51 on node 1
+  TFragment& copy = *primary.Replicate(&NodeAt(2));            // its copy on node 3
+  TFragment& other = *FragmentAt(4, 1).Replicate(&NodeAt(0));  // a copy of 51 on node 1
 
   // Only the thirty primaries draw, in the order of the walk.
   TRandom reference;
@@ -83,23 +83,23 @@ TEST_F(SimulationAuditTest, MultiFragmentWalkSkipsCopiesAndLeavesDemandOnTheNear
     TFragment* nearest = primary.NearestCopy(&NodeAt(i));
     TFragment* away = nearest == &primary ? &copy : &primary;
     for (std::size_t c = 0; c < primary.Clusters.size(); ++c) {
-      EXPECT_EQ(nearest->Clusters[c]->Demand[i], expected) << "node index " << i;
-      EXPECT_EQ(away->Clusters[c]->Demand[i], 0) << "node index " << i;
+      EXPECT_EQ(nearest->Clusters[c]->Demand()[i], expected) << "node index " << i;
+      EXPECT_EQ(away->Clusters[c]->Demand()[i], 0) << "node index " << i;
     }
   }
   // The copy of 51 on node 1 carries demand only from the nodes it is nearest to.
   for (int i = 0; i < 6; ++i) {
     if (FragmentAt(4, 1).NearestCopy(&NodeAt(i)) != &other) {
-      EXPECT_EQ(other.Clusters[0]->Demand[i], 0) << "node index " << i;
+      EXPECT_EQ(other.Clusters[0]->Demand()[i], 0) << "node index " << i;
     }
   }
 }
 
 TEST_F(SimulationAuditTest, SingleFragmentGeneratesForASelectedCopyAlone) {
   TFragment& primary = FragmentAt(0, 0);
-  TFragment& copy = AddReplica(primary, NodeAt(2));
+  TFragment& copy = *primary.Replicate(&NodeAt(2));
   // A click on the copy (the last fragment of node 3).
-  SelectFragment(2, static_cast<int>(NodeAt(2).Fragments.size()) - 1);
+  SelectFragment(2, static_cast<int>(NodeAt(2).Fragments().size()) - 1);
   Simulation.AutoDemands = true;
 
   // Per node: demand, update level, step, seed test, for this fragment only.
@@ -121,9 +121,9 @@ TEST_F(SimulationAuditTest, SingleFragmentGeneratesForASelectedCopyAlone) {
   EXPECT_EQ(Random.GetState(), reference.GetState());
   for (int i = 0; i < 6; ++i) {
     for (std::size_t c = 0; c < copy.Clusters.size(); ++c) {
-      EXPECT_EQ(copy.Clusters[c]->Demand[i],
+      EXPECT_EQ(copy.Clusters[c]->Demand()[i],
                 seeded[static_cast<std::size_t>(i)] ? demand[static_cast<std::size_t>(i)] : 0);
-      EXPECT_EQ(primary.Clusters[c]->Demand[i], 0) << "no exchange with the primary";
+      EXPECT_EQ(primary.Clusters[c]->Demand()[i], 0) << "no exchange with the primary";
     }
   }
 }

@@ -40,7 +40,7 @@ class SimulationTest : public ::testing::Test {
   TNetwork& Network() { return *Simulation.Network; }
   TNode& NodeAt(int index) { return *Network().Nodes[static_cast<std::size_t>(index)]; }
   TFragment& FragmentAt(int node, int fragment) {
-    return *NodeAt(node).Fragments[static_cast<std::size_t>(fragment)];
+    return *NodeAt(node).Fragments()[static_cast<std::size_t>(fragment)];
   }
 
   // A click on a fragment in the fragments view.
@@ -50,19 +50,6 @@ class SimulationTest : public ::testing::Test {
     Simulation.SelectedFragmentIndex = fragment;
     NodeAt(node).Select(Simulation.SelectionColour);
     FragmentAt(node, fragment).Select(Simulation.SelectionColour);
-  }
-
-  // A copy of the primary on the target node, linked into its copy group, as replication makes
-  // it (the copy constructor links it with the other copies, this with the primary).
-  TFragment& AddReplica(TFragment& primary, TNode& target) {
-    auto copy = std::make_unique<TFragment>(primary);
-    TFragment* raw = copy.get();
-    raw->SetIsReplica(true);
-    primary.Replicas.push_back(raw);
-    raw->Replicas.push_back(&primary);
-    target.AddFragment(std::move(copy));
-    raw->UpdateStatistics();
-    return *raw;
   }
 
   int RunTicks(int count) {

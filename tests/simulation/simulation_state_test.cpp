@@ -73,11 +73,11 @@ TEST_F(SimulationTest, NewHoldsTheDefaultNetworkWithCurrentRoutes) {
 TEST_F(SimulationTest, SelfOrganizationSwitchesEveryFragment) {
   Simulation.EnableSelfOrganization();
   for (const auto& node : Network().Nodes) {
-    for (const auto& fragment : node->Fragments) EXPECT_TRUE(fragment->SelfOrganizing);
+    for (const auto& fragment : node->Fragments()) EXPECT_TRUE(fragment->SelfOrganizing);
   }
   Simulation.DisableSelfOrganization();
   for (const auto& node : Network().Nodes) {
-    for (const auto& fragment : node->Fragments) EXPECT_FALSE(fragment->SelfOrganizing);
+    for (const auto& fragment : node->Fragments()) EXPECT_FALSE(fragment->SelfOrganizing);
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(SimulationTest, NodeDemandNeedsASelectedCluster) {
   Simulation.SelectedClusterIndex = 0;
   EXPECT_FALSE(Simulation.SetNodeDemand(0, 60, 20));
   for (const auto& node : Network().Nodes) {
-    for (const auto& fragment : node->Fragments) EXPECT_EQ(fragment->AverageDemand, 0.0f);
+    for (const auto& fragment : node->Fragments()) EXPECT_EQ(fragment->AverageDemand, 0.0f);
   }
 }
 
@@ -104,8 +104,8 @@ TEST_F(SimulationTest, NodeDemandSetsTheSelectedClusterAndSelectsIt) {
   TCluster& cluster = *FragmentAt(1, 2).Clusters[3];
 
   ASSERT_TRUE(Simulation.SetNodeDemand(4, 60, 20));
-  EXPECT_EQ(cluster.Demand[4], 60);
-  EXPECT_EQ(cluster.UpdateLevel[4], 20);
+  EXPECT_EQ(cluster.Demand()[4], 60);
+  EXPECT_EQ(cluster.UpdateLevel()[4], 20);
   EXPECT_EQ(cluster.AverageDemand, 10);  // 60 / 6
   EXPECT_TRUE(cluster.Selected);
   EXPECT_EQ(cluster.SelectionColour, Simulation.SelectionColour);
@@ -117,8 +117,8 @@ TEST_F(SimulationTest, NodeDemandSetsTheSelectedClusterAndSelectsIt) {
   // and selects.
   cluster.Deselect();
   ASSERT_TRUE(Simulation.SetNodeDemand(6, 90, 90));
-  EXPECT_EQ(cluster.Demand[6], 0);
-  EXPECT_EQ(cluster.Demand[4], 60);
+  EXPECT_EQ(cluster.Demand()[6], 0);
+  EXPECT_EQ(cluster.Demand()[4], 60);
   EXPECT_TRUE(cluster.Selected);
 }
 
@@ -174,7 +174,7 @@ TEST_F(SimulationTest, SelectionAccessorsNameOnlyExistingElements) {
 TEST_F(SimulationTest, ModelRefreshUpdatesLoadsRoutesAndTheSelectedFragment) {
   // Demand written behind the model's back: nothing is recomputed until the refresh.
   TFragment& fragment = FragmentAt(3, 0);  // on node 4
-  for (const auto& cluster : fragment.Clusters) cluster->Demand[0] = 100;
+  for (const auto& cluster : fragment.Clusters) cluster->SetDemand(0, 100);
   Simulation.RefreshModel();
   EXPECT_EQ(fragment.NodeDemand[0], 0.0f) << "no selection: the fragment is not recomputed";
 

@@ -36,7 +36,7 @@ struct TProgram {
     Simulation = std::move(loaded.Simulation);
   }
   TFragment& Fragment(std::size_t node, std::size_t index) {
-    return *Simulation->Network->Nodes[node]->Fragments[index];
+    return *Simulation->Network->Nodes[node]->Fragments()[index];
   }
 };
 
@@ -69,7 +69,7 @@ TEST(TakeClusters, LeavesTheModelThatMovingOneClusterAtATimeLeaves) {
       TProgram fast(design, recomputation);
       const TNetwork& network = *reference.Simulation->Network;
       const std::size_t node = choice() % network.Nodes.size();
-      const std::size_t count = network.Nodes[node]->Fragments.size();
+      const std::size_t count = network.Nodes[node]->Fragments().size();
       if (count < 2) continue;
       const std::size_t to = choice() % count;
       const std::size_t from = (to + 1 + choice() % (count - 1)) % count;

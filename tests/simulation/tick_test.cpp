@@ -131,7 +131,7 @@ TEST_F(SimulationTest, CycleActivityCountsOperationsPerHundredFragments) {
 
 TEST_F(SimulationTest, CycleWithoutFragmentsRecordsNoActivity) {
   for (const auto& node : Network().Nodes) {
-    while (!node->Fragments.empty()) node->RemoveFragment(0, true);
+    while (!node->Fragments().empty()) node->RemoveFragment(0, true);
   }
   Simulation.OperationCount = 6;
   Simulation.StartRun();

@@ -54,7 +54,7 @@ class EditorsMainWindowTest : public QObject {
     TNetwork& network = *simulation.Network;
 
     // Nothing selected: the first fragment of the first node.
-    TFragment& first = *network.Nodes[0]->Fragments[0];
+    TFragment& first = *network.Nodes[0]->Fragments()[0];
     QCOMPARE((ModelShownBy<TMigrationForm, TMigrationFC>(
                  *editors.Migration, [&] { mainForm.OptionsMigrationRulesItemClick(); })),
              first.MigrationFC.get());
@@ -65,7 +65,7 @@ class EditorsMainWindowTest : public QObject {
     // A selected fragment.
     simulation.SelectedNodeIndex = 2;
     simulation.SelectedFragmentIndex = 3;
-    TFragment& selected = *network.Nodes[2]->Fragments[3];
+    TFragment& selected = *network.Nodes[2]->Fragments()[3];
     QCOMPARE((ModelShownBy<TMigrationForm, TMigrationFC>(
                  *editors.Migration, [&] { mainForm.OptionsMigrationRulesItemClick(); })),
              selected.MigrationFC.get());

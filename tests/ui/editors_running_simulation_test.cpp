@@ -49,7 +49,7 @@ class TRunningSimulation {
     Simulation.Tick();
     ++Ticks;
     for (auto& node : Simulation.Network->Nodes) {
-      for (auto& fragment : node->Fragments) {
+      for (auto& fragment : node->Fragments()) {
         if (fragment->MigrationFC) fragment->MigrationFC->ChooseMigrationTarget();
         if (fragment->ReplicationFC) {
           TReplicationFC::TTargetList ids;
@@ -96,7 +96,7 @@ class EditorsRunningSimulationTest : public QObject {
     // Neither combining nor replica destruction: the edited fragment stays.
     TRunningSimulation run(false);
     TMigrationForm form;
-    TFragment* fragment = run.Network().Nodes[0]->Fragments[0].get();
+    TFragment* fragment = run.Network().Nodes[0]->Fragments()[0].get();
     TMigrationFC* model = fragment->MigrationFC.get();
     int ticksWhileOpen = 0;
     int ticksAtOpen = 0;
@@ -144,7 +144,7 @@ class EditorsRunningSimulationTest : public QObject {
     TMigrationForm migration;
     TReplicationForm replication;
     const int last = run.Network().NodeCount() - 1;
-    TFragment* fragment = run.Network().Nodes[last]->Fragments[0].get();
+    TFragment* fragment = run.Network().Nodes[last]->Fragments()[0].get();
     // Its own self-organization would move, merge or copy it before the node goes.
     fragment->SetSelfOrganizing(false);
     bool closedByItself = false;
@@ -173,7 +173,7 @@ class EditorsRunningSimulationTest : public QObject {
   void ReplicationEditorFollowsItsFragmentWhileTicking() {
     TRunningSimulation run(false);
     TReplicationForm form;
-    TFragment* fragment = run.Network().Nodes[1]->Fragments[0].get();
+    TFragment* fragment = run.Network().Nodes[1]->Fragments()[0].get();
     TReplicationFC* model = fragment->ReplicationFC.get();
     QString linkDelay;
     QTimer::singleShot(0, &form, [&] {
@@ -197,7 +197,7 @@ class EditorsRunningSimulationTest : public QObject {
     run.Clock.stop();
     TMigrationForm migration;
     TReplicationForm replication;
-    TFragment& fragment = *run.Network().Nodes[2]->Fragments[1];
+    TFragment& fragment = *run.Network().Nodes[2]->Fragments()[1];
     const TMigrationFC* shownMigration = nullptr;
     const TReplicationFC* shownReplication = nullptr;
     QTimer::singleShot(0, &migration, [&] {
@@ -230,8 +230,8 @@ class EditorsRunningSimulationTest : public QObject {
     ShowFragmentEditors(migration, replication, run.Network(), nullptr);
     // A replica carries no models of its own.
     TNode& far = *run.Network().Nodes[3];
-    run.Network().Nodes[0]->Fragments[0]->Replicate(&far);
-    TFragment* replica = far.Fragments.back().get();
+    run.Network().Nodes[0]->Fragments()[0]->Replicate(&far);
+    TFragment* replica = far.Fragments().back().get();
     QVERIFY(replica->IsReplica);
     ShowFragmentEditors(migration, replication, run.Network(), replica);
     QVERIFY(!opened);

@@ -21,14 +21,14 @@ struct TEditorsWorld {
   }
 
   TFragment& FragmentAt(int nodeIndex, int fragmentIndex) {
-    return *Network->Nodes[nodeIndex]->Fragments[fragmentIndex];
+    return *Network->Nodes[nodeIndex]->Fragments()[fragmentIndex];
   }
 
   // Every cluster of the fragment gets the demand (and update level) from one node index.
   static void SetDemand(TFragment& fragment, int nodeIndex, int demand, int updateLevel = 0) {
     for (auto& cluster : fragment.Clusters) {
-      cluster->Demand[nodeIndex] = demand;
-      cluster->UpdateLevel[nodeIndex] = updateLevel;
+      cluster->SetDemand(nodeIndex, demand);
+      cluster->SetUpdateLevel(nodeIndex, updateLevel);
       cluster->UpdateDemand();
     }
   }

@@ -89,8 +89,8 @@ class ShellDialogsTest : public QObject {
       QPoint at(network.Nodes[1]->X, network.Nodes[1]->Y);
       if (link) {
         const TLink& target = *network.Links[0];
-        at = QPoint((target.NodeA->X + target.NodeB->X) / 2,
-                    (target.NodeA->Y + target.NodeB->Y) / 2);
+        at = QPoint((target.NodeA()->X + target.NodeB()->X) / 2,
+                    (target.NodeA()->Y + target.NodeB()->Y) / 2);
       }
       TModalAnswerer::AnswerNextModal([&](QWidget&) {
         if (link) {
@@ -139,7 +139,7 @@ class ShellDialogsTest : public QObject {
         QCOMPARE(dialog.NumberOfProcessorsUpDown->Position(), expected[i][1]);
         QCOMPARE(dialog.ProcessorCapacityPositionLabel->text(),
                  QString::number(node.ProcessorCapacity) + "%");
-        QCOMPARE(dialog.LinksCountLabel->text(), QString::number(node.Links.size()));
+        QCOMPARE(dialog.LinksCountLabel->text(), QString::number(node.Links().size()));
         QCOMPARE(dialog.FragmentsCountLabel->text(), QString("5"));
         if (i == 5) {
           for (int step = 0; step < 10; ++step) dialog.NumberOfProcessorsUpDown->StepUp();
@@ -179,7 +179,7 @@ class ShellDialogsTest : public QObject {
       QTest::keyClick(main.NodeDialog, Qt::Key_Escape);
     });
     main.EditNode(window, node);
-    QCOMPARE(node.Fragments.size(), std::size_t{5});
+    QCOMPARE(node.Fragments().size(), std::size_t{5});
 
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       TNodeDialog& dialog = *main.NodeDialog;
@@ -195,9 +195,9 @@ class ShellDialogsTest : public QObject {
       QTest::mouseClick(dialog.OkBitBtn, Qt::LeftButton);
     });
     main.EditNode(window, node);
-    QCOMPARE(node.Fragments.size(), std::size_t{10});
-    for (int k = 5; k < 10; ++k) QCOMPARE(node.Fragments[k]->Id, node.Id * 10 + k);
-    QVERIFY(!node.Fragments[9]->SelfOrganizing);
+    QCOMPARE(node.Fragments().size(), std::size_t{10});
+    for (int k = 5; k < 10; ++k) QCOMPARE(node.Fragments()[k]->Id, node.Id * 10 + k);
+    QVERIFY(!node.Fragments()[9]->SelfOrganizing);
 
     bool disabledFromStart = false;
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
@@ -221,7 +221,7 @@ class ShellDialogsTest : public QObject {
       main.NodeDialog->reject();
     });
     main.EditNode(window, node);
-    const std::size_t links = node.Links.size();
+    const std::size_t links = node.Links().size();
     QWidget* focused = nullptr;
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       focused = main.NodeDialog->focusWidget();
@@ -231,7 +231,7 @@ class ShellDialogsTest : public QObject {
     QVERIFY(!TModalAnswerer::WasForced());
     QCOMPARE(focused, static_cast<QWidget*>(main.NodeDialog->IdEdit));
     QCOMPARE(main.NodeDialog->result(), int(QDialog::Accepted));
-    QCOMPARE(node.Links.size(), links);
+    QCOMPARE(node.Links().size(), links);
 
     main.NodeDialog->AddNewFragmentBitBtn->setEnabled(false);
     const QPalette palette = main.NodeDialog->AddNewFragmentBitBtn->palette();
@@ -257,8 +257,8 @@ class ShellDialogsTest : public QObject {
     });
     main.EditNode(window, node);
     QCOMPARE(node.FragmentCounter, 10);
-    QCOMPARE(node.Fragments.size(), std::size_t{7});
-    for (const auto& fragment : node.Fragments) QVERIFY(fragment->Id < node.Id * 10 + 10);
+    QCOMPARE(node.Fragments().size(), std::size_t{7});
+    for (const auto& fragment : node.Fragments()) QVERIFY(fragment->Id < node.Id * 10 + 10);
   }
 
   // The node dialog's add-link button makes the link at once; with nothing changed it has no
@@ -291,11 +291,11 @@ class ShellDialogsTest : public QObject {
     QVERIFY(!TModalAnswerer::WasForced());
     QCOMPARE(network.Links.size(), std::size_t{7});
     const TLink& link = *network.Links.back();
-    QCOMPARE(link.NodeA, &node);
-    QCOMPARE(link.NodeB->Id, 6);
+    QCOMPARE(link.NodeA(), &node);
+    QCOMPARE(link.NodeB()->Id, 6);
     // No type was chosen: the link keeps the type it was made with, so it can be saved.
     QVERIFY(link.Type == TLink::LAN || link.Type == TLink::WAN);
-    QCOMPARE(link.Delay, 25);
+    QCOMPARE(link.Delay(), 25);
     QCOMPARE(link.Capacity, 50);
     // The model refresh ran: node 1 reaches node 6 over the new link.
     QCOMPARE(network.Delay[0][5], 25);
@@ -332,10 +332,10 @@ class ShellDialogsTest : public QObject {
     main.NetworkAddLinkItemClick();
     QCOMPARE(network.Links.size(), std::size_t{7});
     const TLink& link = *network.Links.back();
-    QCOMPARE(link.NodeA->Id, 4);
-    QCOMPARE(link.NodeB->Id, 2);
+    QCOMPARE(link.NodeA()->Id, 4);
+    QCOMPARE(link.NodeB()->Id, 2);
     QCOMPARE(link.Type, TLink::WAN);
-    QCOMPARE(link.Delay, 50);
+    QCOMPARE(link.Delay(), 50);
     QCOMPARE(link.Capacity, 20);
     QCOMPARE(link.Width, 1);
 
@@ -372,7 +372,7 @@ class ShellDialogsTest : public QObject {
       QTest::mouseClick(links.OkBitBtn, Qt::LeftButton);
     });
     main.EditLink(window, link);
-    QCOMPARE(link.Delay, 7);
+    QCOMPARE(link.Delay(), 7);
     QCOMPARE(link.Type, TLink::LAN);
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       main.LinkDialog->DelayScrollBar->SetPosition(40);

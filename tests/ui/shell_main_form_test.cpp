@@ -155,7 +155,7 @@ class ShellMainFormTest : public QObject {
     // Self-organization reaches every fragment of the active window.
     main.soSpeedButtonClick();
     for (const auto& node : simulation.Network->Nodes) {
-      for (const auto& fragment : node->Fragments) QVERIFY(fragment->SelfOrganizing);
+      for (const auto& fragment : node->Fragments()) QVERIFY(fragment->SelfOrganizing);
     }
   }
 
@@ -323,15 +323,15 @@ class ShellMainFormTest : public QObject {
     };
 
     selectAll(1, 0, 2, 3);
-    TFragment* fragment = network.Nodes[1]->Fragments[2].get();
+    TFragment* fragment = network.Nodes[1]->Fragments()[2].get();
     main.EditDeleteItemClick();
     QCOMPARE(fragment->Clusters.size(), std::size_t{4});
     QCOMPARE(simulation.SelectedClusterIndex, -1);
     QCOMPARE(simulation.SelectedFragmentIndex, 2);
-    QCOMPARE(network.Nodes[1]->Fragments.size(), std::size_t{5});
+    QCOMPARE(network.Nodes[1]->Fragments().size(), std::size_t{5});
 
     main.EditDeleteItemClick();  // now the fragment
-    QCOMPARE(network.Nodes[1]->Fragments.size(), std::size_t{4});
+    QCOMPARE(network.Nodes[1]->Fragments().size(), std::size_t{4});
     QCOMPARE(simulation.SelectedFragmentIndex, -1);
     QCOMPARE(simulation.SelectedNodeIndex, 1);
 
@@ -351,11 +351,11 @@ class ShellMainFormTest : public QObject {
     for (const auto& link : network.Links) QVERIFY(link->Id != linkId);
 
     // The last cluster of a fragment takes the fragment with it.
-    TFragment* lone = network.Nodes[0]->Fragments[0].get();
+    TFragment* lone = network.Nodes[0]->Fragments()[0].get();
     while (lone->Clusters.size() > 1) lone->RemoveCluster(0);
     selectAll(0, -1, 0, 0);
     main.EditDeleteItemClick();
-    QCOMPARE(network.Nodes[0]->Fragments.size(), std::size_t{4});
+    QCOMPARE(network.Nodes[0]->Fragments().size(), std::size_t{4});
     QCOMPARE(simulation.SelectedNodeIndex, -1);
     QCOMPARE(simulation.SelectedFragmentIndex, -1);
     QCOMPARE(network.SelectedNode, -1);
@@ -400,8 +400,8 @@ class ShellMainFormTest : public QObject {
     QCOMPARE(demand->toolTip(), QString("Demand from this Node = 40%"));
     QCOMPARE(update->toolTip(), QString("Update Ratio = 0%"));
     for (const auto& node : network.Nodes) {
-      for (const auto& fragment : node->Fragments) {
-        for (const auto& cluster : fragment->Clusters) QCOMPARE(cluster->Demand[1], 0);
+      for (const auto& fragment : node->Fragments()) {
+        for (const auto& cluster : fragment->Clusters) QCOMPARE(cluster->Demand()[1], 0);
       }
     }
 
@@ -412,26 +412,26 @@ class ShellMainFormTest : public QObject {
     // Loading the cluster into the bars does not edit it.
     window.ShowNodeDemand(2, 0, 0);
     QCOMPARE(demand->Position(), 0);
-    QCOMPARE(cluster.Demand[1], 0);
+    QCOMPARE(cluster.Demand()[1], 0);
     QVERIFY(!cluster.Selected);
 
     demand->SetPosition(70);
     update->SetPosition(30);
-    QCOMPARE(cluster.Demand[1], 70);
-    QCOMPARE(cluster.UpdateLevel[1], 30);
+    QCOMPARE(cluster.Demand()[1], 70);
+    QCOMPARE(cluster.UpdateLevel()[1], 30);
     QVERIFY(cluster.Selected);
     QCOMPARE(update->toolTip(), QString("Update Ratio = 30%"));
     const float averageBefore = simulation.SelectedFragment()->AverageDemand;
     QVERIFY(averageBefore > 0);
     demand->SetPosition(0);  // no demand, no updates
     QCOMPARE(update->Position(), 0);
-    QCOMPARE(cluster.Demand[1], 0);
-    QCOMPARE(cluster.UpdateLevel[1], 0);
+    QCOMPARE(cluster.Demand()[1], 0);
+    QCOMPARE(cluster.UpdateLevel()[1], 0);
     QCOMPARE(simulation.SelectedFragment()->AverageDemand, 0.0f);
 
     // Slot 7 in a network of six nodes changes no demand.
     window.DemandTrackBars[6]->SetPosition(55);
-    for (int i = 0; i < 9; ++i) QCOMPARE(cluster.Demand[i], 0);
+    for (int i = 0; i < 9; ++i) QCOMPARE(cluster.Demand()[i], 0);
   }
 
   // A hint that changes under the pointer shows in the last status panel at once: a demand bar

@@ -222,9 +222,10 @@ class TRandomSession {
       QVERIFY2(broken.empty(), (where + ": " + (broken.empty() ? "" : broken.front().c_str())));
       QVERIFY2(simulation.Network->NodeCount() <= TNetwork::MaxNodes, where);
       for (const auto& link : simulation.Network->Links) {
-        QVERIFY2(link->NodeA != nullptr && link->NodeB != nullptr && link->NodeA != link->NodeB,
-                 where);
-        QVERIFY2(link->Delay >= 1, where);
+        QVERIFY2(
+            link->NodeA() != nullptr && link->NodeB() != nullptr && link->NodeA() != link->NodeB(),
+            where);
+        QVERIFY2(link->Delay() >= 1, where);
       }
     }
     TChildForm* active = Main.ActiveNetworkWindow();

@@ -43,7 +43,7 @@ std::pair<int, int> CountFragments(const TNetwork& network) {
   int fragments = 0;
   int replicas = 0;
   for (const auto& node : network.Nodes) {
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       ++fragments;
       if (fragment->IsReplica) ++replicas;
     }

@@ -148,8 +148,8 @@ class TUndoSession {
       y = node.Y;
     } else {
       const TLink& link = *network.Links[Below(static_cast<int>(network.Links.size()))];
-      x = (link.NodeA->X + link.NodeB->X) / 2;
-      y = (link.NodeA->Y + link.NodeB->Y) / 2;
+      x = (link.NodeA()->X + link.NodeB()->X) / 2;
+      y = (link.NodeA()->Y + link.NodeB()->Y) / 2;
     }
     view.MouseDown(TMouseButton::Left, {}, x, y);
     for (int k = 1 + Below(4); k > 0; --k) {
@@ -164,8 +164,8 @@ class TUndoSession {
     TNetwork& network = *Simulation().Network;
     if (network.NodeCount() == 0) return;
     const int nodeIndex = Below(network.NodeCount());
-    if (network.Nodes[nodeIndex]->Fragments.empty()) return;
-    const int fragmentIndex = Below(static_cast<int>(network.Nodes[nodeIndex]->Fragments.size()));
+    if (network.Nodes[nodeIndex]->Fragments().empty()) return;
+    const int fragmentIndex = Below(static_cast<int>(network.Nodes[nodeIndex]->Fragments().size()));
     const TPoint from = Fixture.FragmentCentreOf(nodeIndex, fragmentIndex);
     const int target = Below(network.NodeCount() + 1);
     const int x = 92 + 185 * (target % 3);
@@ -189,10 +189,10 @@ class TUndoSession {
       if (network.NodeCount() == 0) return;
       const int nodeIndex = Below(network.NodeCount());
       TNode& node = *network.Nodes[nodeIndex];
-      if (node.Fragments.empty()) return;
+      if (node.Fragments().empty()) return;
       simulation.SelectedNodeIndex = nodeIndex;
-      simulation.SelectedFragmentIndex = Below(static_cast<int>(node.Fragments.size()));
-      TFragment& fragment = *node.Fragments[simulation.SelectedFragmentIndex];
+      simulation.SelectedFragmentIndex = Below(static_cast<int>(node.Fragments().size()));
+      TFragment& fragment = *node.Fragments()[simulation.SelectedFragmentIndex];
       if (fragment.Clusters.empty()) return;
       simulation.SelectedClusterIndex = Below(static_cast<int>(fragment.Clusters.size()));
       node.Select(simulation.SelectionColour);

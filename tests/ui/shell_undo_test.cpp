@@ -302,7 +302,7 @@ class ShellUndoTest : public QObject {
     TChildForm& window = *fixture.Window;
     QTemporaryDir folder;
     QVERIFY(window.SaveNetworkAs(folder.filePath("a.net")));
-    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments[0]->MigrationFC;
+    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments()[0]->MigrationFC;
     QCOMPARE(model.RemoteDemandCentre, 50);
     TFuzzyModelForm* editor = nullptr;
     QStringList editorSteps;
@@ -344,7 +344,7 @@ class ShellUndoTest : public QObject {
     TWindowFixture fixture;
     TMainForm& main = *fixture.Main;
     main.NetworkAddNodeItemClick();
-    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments[0]->MigrationFC;
+    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments()[0]->MigrationFC;
     bool beforeAnyChange = true;
     bool afterChange = false;
     QString hint;

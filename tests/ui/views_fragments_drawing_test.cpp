@@ -42,7 +42,7 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void FragmentCircleAndLabel() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[1]->Fragments[2];
+    TFragment& fragment = *model.Network->Nodes[1]->Fragments()[2];
     // The third fragment of a box sits at (23 + 70, 20) inside it.
     QCOMPARE(FragmentCentre(fragment, 1), (TPoint{185 + 93, 15 + 20}));
     TRecordingCanvas canvas;
@@ -76,11 +76,11 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void FragmentDetailsAndDemandTable() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments[0];
+    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
     for (auto& cluster : fragment.Clusters) {
-      cluster->Demand[1] = 60;
-      cluster->UpdateLevel[1] = 50;
-      cluster->Demand[3] = 30;
+      cluster->SetDemand(1, 60);
+      cluster->SetUpdateLevel(1, 50);
+      cluster->SetDemand(3, 30);
       cluster->UpdateDemand();
     }
     TRecordingCanvas canvas;
@@ -105,13 +105,13 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void FragmentHitTestTopmostFirst() {
     TModelFixture model;
-    const TFragment& fragment = *model.Network->Nodes[2]->Fragments[1];
+    const TFragment& fragment = *model.Network->Nodes[2]->Fragments()[1];
     const TPoint c = FragmentCentre(fragment, 2);
     QCOMPARE(FragmentUnder(*model.Network, c.X, c.Y), (TFragmentHit{2, 1}));
     QVERIFY(FragmentUnder(*model.Network, 100, 130).IsNone());
     // A fragment placed over another one wins because it comes later.
-    model.Network->Nodes[2]->Fragments[4]->OffsetX = fragment.OffsetX;
-    model.Network->Nodes[2]->Fragments[4]->OffsetY = fragment.OffsetY;
+    model.Network->Nodes[2]->Fragments()[4]->OffsetX = fragment.OffsetX;
+    model.Network->Nodes[2]->Fragments()[4]->OffsetY = fragment.OffsetY;
     QCOMPARE(FragmentUnder(*model.Network, c.X, c.Y), (TFragmentHit{2, 4}));
   }
 
@@ -133,7 +133,7 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void ElevenClustersInTwoRows() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments[0];
+    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
     while (fragment.Clusters.size() < 11)
       fragment.AddCluster(std::make_unique<TCluster>(&fragment));
     TRecordingCanvas canvas;
@@ -155,14 +155,14 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void ClusterLabelsAndDetails() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments[0];
+    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
     TCluster& cluster = *fragment.Clusters[0];
     TRecordingCanvas plain;
     DrawCluster(cluster, plain, TViewPalette{});
     QCOMPARE(plain.Calls()[1].Font.Colour, clBlack);
     QCOMPARE(plain.Calls()[1].Font.Size, 8);
-    for (int i = 0; i < 6; ++i) cluster.Demand[i] = 60;
-    cluster.UpdateLevel[0] = 100;
+    for (int i = 0; i < 6; ++i) cluster.SetDemand(i, 60);
+    cluster.SetUpdateLevel(0, 100);
     cluster.UpdateDemand();
     TRecordingCanvas busy;
     DrawCluster(cluster, busy, TViewPalette{});

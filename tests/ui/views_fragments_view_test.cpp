@@ -20,7 +20,7 @@ struct TFragmentsViewFixture : TViewFixture {
   TClustersViewController Clusters{Simulation, Host};
 
   TPoint Centre(int node, int fragment) {
-    return FragmentCentre(*Network().Nodes[node]->Fragments[fragment], node);
+    return FragmentCentre(*Network().Nodes[node]->Fragments()[fragment], node);
   }
   void Press(TButton button, TPoint at) {
     View.MouseMove(at.X, at.Y);
@@ -45,7 +45,7 @@ struct TFragmentsViewFixture : TViewFixture {
   }
   int FragmentIdsOn(int node, int id) {
     int count = 0;
-    for (const auto& f : Network().Nodes[node]->Fragments) count += f->Id == id ? 1 : 0;
+    for (const auto& f : Network().Nodes[node]->Fragments()) count += f->Id == id ? 1 : 0;
     return count;
   }
 };
@@ -60,7 +60,7 @@ class ViewsFragmentsViewTest : public QObject {
  private slots:
   void LeftDragOntoBoxFiveMigrates() {
     TFragmentsViewFixture f;
-    const int id = f.Network().Nodes[0]->Fragments[1]->Id;
+    const int id = f.Network().Nodes[0]->Fragments()[1]->Id;
     const TPoint from = f.Centre(0, 1);
     f.Press(TButton::Left, from);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 0);
@@ -73,8 +73,8 @@ class ViewsFragmentsViewTest : public QObject {
     f.View.MouseUp(TButton::Left, BoxFive.X, BoxFive.Y);
     QCOMPARE(f.FragmentIdsOn(0, id), 0);
     QCOMPARE(f.FragmentIdsOn(4, id), 1);
-    QCOMPARE(f.Network().Nodes[0]->Fragments.size(), std::size_t{4});
-    QCOMPARE(f.Network().Nodes[4]->Fragments.size(), std::size_t{6});
+    QCOMPARE(f.Network().Nodes[0]->Fragments().size(), std::size_t{4});
+    QCOMPARE(f.Network().Nodes[4]->Fragments().size(), std::size_t{6});
     QCOMPARE(f.Host.Cursor, TCursorShape::Default);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, -1);
@@ -84,7 +84,7 @@ class ViewsFragmentsViewTest : public QObject {
 
   void RightDragOntoBoxFiveReplicates() {
     TFragmentsViewFixture f;
-    const int id = f.Network().Nodes[0]->Fragments[1]->Id;
+    const int id = f.Network().Nodes[0]->Fragments()[1]->Id;
     f.Press(TButton::Right, f.Centre(0, 1));
     QVERIFY(f.Host.MouseState().RightButtonDown);
     f.View.MouseMove(BoxFive.X, BoxFive.Y);
@@ -92,10 +92,10 @@ class ViewsFragmentsViewTest : public QObject {
     f.View.MouseUp(TButton::Right, BoxFive.X, BoxFive.Y);
     QCOMPARE(f.FragmentIdsOn(0, id), 1);
     QCOMPARE(f.FragmentIdsOn(4, id), 1);
-    const TFragment& copy = *f.Network().Nodes[4]->Fragments.back();
+    const TFragment& copy = *f.Network().Nodes[4]->Fragments().back();
     QVERIFY(copy.IsReplica);
-    QCOMPARE(copy.Replicas.size(), std::size_t{1});
-    QCOMPARE(f.Network().Nodes[0]->Fragments[1]->Replicas.size(), std::size_t{1});
+    QCOMPARE(copy.Replicas().size(), std::size_t{1});
+    QCOMPARE(f.Network().Nodes[0]->Fragments()[1]->Replicas().size(), std::size_t{1});
   }
 
   void DropsWithoutATargetChangeNothing() {
@@ -108,16 +108,16 @@ class ViewsFragmentsViewTest : public QObject {
     QCOMPARE(f.Host.Cursor, TCursorShape::NoDrop);
     QCOMPARE(f.View.DropTargetNodeIndex(), -1);
     f.View.MouseUp(TButton::Left, 600, 220);
-    QCOMPARE(f.Network().Nodes[0]->Fragments.size(), std::size_t{5});
-    QCOMPARE(f.Network().Nodes[4]->Fragments.size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes[0]->Fragments().size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes[4]->Fragments().size(), std::size_t{5});
     // The fragment stays the current one, not marked selected.
     QCOMPARE(f.Simulation.SelectedNodeIndex, 0);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, 0);
-    QVERIFY(!f.Network().Nodes[0]->Fragments[0]->Selected);
+    QVERIFY(!f.Network().Nodes[0]->Fragments()[0]->Selected);
 
     // The middle button neither migrates nor replicates.
     f.Drag(TButton::Middle, f.Centre(0, 0), BoxFive);
-    QCOMPARE(f.Network().Nodes[4]->Fragments.size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes[4]->Fragments().size(), std::size_t{5});
     QCOMPARE(f.Host.Cursor, TCursorShape::Default);
   }
 
@@ -133,17 +133,18 @@ class ViewsFragmentsViewTest : public QObject {
       f.View.MouseMove(cell.X, cell.Y);
       QCOMPARE(f.Host.Cursor, TCursorShape::NoDrop);
       f.View.MouseUp(TButton::Left, cell.X, cell.Y);
-      for (int n = 0; n < 4; ++n) QCOMPARE(f.Network().Nodes[n]->Fragments.size(), std::size_t{5});
+      for (int n = 0; n < 4; ++n)
+        QCOMPARE(f.Network().Nodes[n]->Fragments().size(), std::size_t{5});
     }
     // The fourth node's box, first of the second row, takes it.
     f.Drag(TButton::Left, f.Centre(0, 2), {90, 220});
-    QCOMPARE(f.Network().Nodes[3]->Fragments.size(), std::size_t{6});
+    QCOMPARE(f.Network().Nodes[3]->Fragments().size(), std::size_t{6});
   }
 
   void ClickSelectsFragmentAndNode() {
     TFragmentsViewFixture f;
     f.ClickFragment(2, 3);
-    const TFragment& fragment = *f.Network().Nodes[2]->Fragments[3];
+    const TFragment& fragment = *f.Network().Nodes[2]->Fragments()[3];
     QVERIFY(fragment.Selected);
     QVERIFY(f.Network().Nodes[2]->Selected);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 2);
@@ -173,13 +174,13 @@ class ViewsFragmentsViewTest : public QObject {
     TFragmentsViewFixture f;
     const TPoint first = f.Centre(0, 2);
     f.View.MouseMove(first.X, first.Y);
-    const TFragment& a = *f.Network().Nodes[0]->Fragments[2];
+    const TFragment& a = *f.Network().Nodes[0]->Fragments()[2];
     QCOMPARE(f.Host.Status[2], "Fragment = " + std::to_string(a.Id));
     QCOMPARE(f.Host.ClustersOverlay.CallsOf(TCanvasCall::TKind::Ellipse).size(), std::size_t{5});
     // Fragment 2 of another node prints that fragment's figures.
     const TPoint second = f.Centre(3, 2);
     f.View.MouseMove(second.X, second.Y);
-    const TFragment& b = *f.Network().Nodes[3]->Fragments[2];
+    const TFragment& b = *f.Network().Nodes[3]->Fragments()[2];
     QCOMPARE(f.Host.Status[2], "Fragment = " + std::to_string(b.Id));
     QCOMPARE(f.View.HoveredItem(), (TFragmentHit{3, 2}));
     f.View.MouseMove(100, 130);
@@ -193,13 +194,13 @@ class ViewsFragmentsViewTest : public QObject {
     f.ClickFragment(1, 0);
     TCluster& cluster = *f.Simulation.SelectedFragment()->Clusters[2];
     for (int i = 0; i < 6; ++i) {
-      cluster.Demand[i] = 10 * i + 5;
-      cluster.UpdateLevel[i] = 90 - 10 * i;
+      cluster.SetDemand(i, 10 * i + 5);
+      cluster.SetUpdateLevel(i, 90 - 10 * i);
     }
     cluster.UpdateDemand();
     f.Simulation.RefreshModel();
-    const std::array<int, 9> demand = cluster.Demand;
-    const std::array<int, 9> update = cluster.UpdateLevel;
+    const std::array<int, 9> demand = cluster.Demand();
+    const std::array<int, 9> update = cluster.UpdateLevel();
     // Bars that held another cluster's values before.
     f.Host.ShowNodeBars(0, 77, 66);
     f.ClickCluster(2);
@@ -214,8 +215,8 @@ class ViewsFragmentsViewTest : public QObject {
       QCOMPARE(f.Host.Bars[k].UpdateLevel, update[k]);
     }
     for (int k = 6; k < 9; ++k) QVERIFY(!f.Host.Bars[k].Visible);
-    QCOMPARE(cluster.Demand, demand);
-    QCOMPARE(cluster.UpdateLevel, update);
+    QCOMPARE(cluster.Demand(), demand);
+    QCOMPARE(cluster.UpdateLevel(), update);
 
     // Clicking empty space in the clusters view hides them again.
     f.Clusters.MouseMove(300, 90);
@@ -303,7 +304,7 @@ class ViewsFragmentsViewTest : public QObject {
   void DoubleClickOpensBothEditorsOnTheFragment() {
     TFragmentsViewFixture f;
     const TPoint at = f.Centre(1, 4);
-    const int id = f.Network().Nodes[1]->Fragments[4]->Id;
+    const int id = f.Network().Nodes[1]->Fragments()[4]->Id;
     f.Press(TButton::Left, at);
     f.View.MouseUp(TButton::Left, at.X, at.Y);
     f.View.DblClick();
@@ -313,7 +314,7 @@ class ViewsFragmentsViewTest : public QObject {
                                                "replication " + std::to_string(id)};
     QCOMPARE(f.Host.Dialogs, expected);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, -1);
-    QVERIFY(!f.Network().Nodes[1]->Fragments[4]->Selected);
+    QVERIFY(!f.Network().Nodes[1]->Fragments()[4]->Selected);
   }
 
   void EditorsSkipAFragmentThatWentAway() {

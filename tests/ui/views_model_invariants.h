@@ -32,34 +32,34 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
   for (const auto& link : network->Links) links.insert(link.get());
   std::set<const TFragment*> fragments;
   for (const auto& node : network->Nodes) {
-    for (const auto& fragment : node->Fragments) fragments.insert(fragment.get());
+    for (const auto& fragment : node->Fragments()) fragments.insert(fragment.get());
   }
 
   for (const auto& link : network->Links) {
     const std::string name = "link " + std::to_string(link->Id);
     check(link->Network == network, name + " names another network");
-    for (const TNode* end : {link->NodeA, link->NodeB}) {
+    for (const TNode* end : {link->NodeA(), link->NodeB()}) {
       check(end != nullptr && nodes.count(end) == 1, name + " has an end outside the network");
       if (end != nullptr && nodes.count(end) == 1) {
-        check(std::count(end->Links.begin(), end->Links.end(), link.get()) >= 1,
+        check(std::count(end->Links().begin(), end->Links().end(), link.get()) >= 1,
               name + " is missing at its end node " + std::to_string(end->Id));
       }
     }
-    check(link->NodeA != link->NodeB, name + " joins a node to itself");
+    check(link->NodeA() != link->NodeB(), name + " joins a node to itself");
   }
   for (const auto& node : network->Nodes) {
     const std::string name = "node " + std::to_string(node->Id);
     check(node->Network == network, name + " names another network");
-    for (const TLink* link : node->Links) {
+    for (const TLink* link : node->Links()) {
       check(links.count(link) == 1, name + " lists a link outside the network");
       if (links.count(link) == 1) {
-        check(link->NodeA == node.get() || link->NodeB == node.get(),
+        check(link->NodeA() == node.get() || link->NodeB() == node.get(),
               name + " lists a link that does not end there");
       }
     }
-    for (const auto& fragment : node->Fragments) {
+    for (const auto& fragment : node->Fragments()) {
       const std::string fname = "fragment " + std::to_string(fragment->Id);
-      check(fragment->Node == node.get(), fname + " names another node");
+      check(fragment->Node() == node.get(), fname + " names another node");
       check(fragment->IsReplica == (fragment->MigrationFC == nullptr),
             fname + ": decision models do not match its role");
       check(fragment->IsReplica == (fragment->ReplicationFC == nullptr),
@@ -68,14 +68,14 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
         check(cluster->Fragment == fragment.get(), fname + " holds a cluster of another one");
       }
       int primaries = fragment->IsReplica ? 0 : 1;
-      for (const TFragment* copy : fragment->Replicas) {
+      for (const TFragment* copy : fragment->Replicas()) {
         check(copy != fragment.get(), fname + " lists itself as a copy");
         check(fragments.count(copy) == 1, fname + " lists a copy that is not in the network");
         if (fragments.count(copy) != 1 || copy == fragment.get()) continue;
         primaries += copy->IsReplica ? 0 : 1;
-        check(copy->Replicas.size() == fragment->Replicas.size(),
+        check(copy->Replicas().size() == fragment->Replicas().size(),
               fname + ": its copies list groups of other sizes");
-        check(std::count(copy->Replicas.begin(), copy->Replicas.end(), fragment.get()) == 1,
+        check(std::count(copy->Replicas().begin(), copy->Replicas().end(), fragment.get()) == 1,
               fname + " is missing from a copy's list");
         check(copy->Clusters.size() == fragment->Clusters.size(),
               fname + ": copies with different numbers of clusters");

@@ -33,8 +33,8 @@ void Put(std::ostringstream& out, const std::array<T, N>& values) {
 
 inline void PutCluster(std::ostringstream& out, const TCluster& c) {
   out << "\n    cluster ";
-  Put(out, c.Demand);
-  Put(out, c.UpdateLevel);
+  Put(out, c.Demand());
+  Put(out, c.UpdateLevel());
   for (int v : {c.UpdatePercent, c.Id, c.X, c.Y, c.Size, c.Radius, c.AverageDemand}) Put(out, v);
   Put(out, c.Colour);
   Put(out, c.Selected);
@@ -60,10 +60,10 @@ inline void PutFragment(std::ostringstream& out, const TFragment& f) {
   Put(out, f.SelectionColour);
   Put(out, f.IsReplica);
   Put(out, f.SelfOrganizing);
-  Put(out, static_cast<const void*>(f.Node));
+  Put(out, static_cast<const void*>(f.Node()));
   Put(out, static_cast<const void*>(f.MigrationFC.get()));
   Put(out, static_cast<const void*>(f.ReplicationFC.get()));
-  for (const TFragment* r : f.Replicas) Put(out, static_cast<const void*>(r));
+  for (const TFragment* r : f.Replicas()) Put(out, static_cast<const void*>(r));
   for (const TDemandEntry& e : f.DemandEntries) {
     Put(out, e.NodeId);
     Put(out, e.Demand);
@@ -98,14 +98,14 @@ inline std::string ModelSnapshot(const TNetwork& n) {
   for (int v : n.ResourceHistory) Put(out, v);
   for (const auto& l : n.Links) {
     out << "\nlink " << static_cast<const void*>(l.get()) << ' ';
-    for (int v : {l->Id, l->Type, l->Delay, l->Capacity, l->Width}) Put(out, v);
-    Put(out, l->BaseDelay);
+    for (int v : {l->Id, l->Type, l->Delay(), l->Capacity, l->Width}) Put(out, v);
+    Put(out, l->BaseDelay());
     Put(out, l->Utilization);
     Put(out, l->Colour);
     Put(out, l->Selected);
     Put(out, l->SelectionColour);
-    Put(out, static_cast<const void*>(l->NodeA));
-    Put(out, static_cast<const void*>(l->NodeB));
+    Put(out, static_cast<const void*>(l->NodeA()));
+    Put(out, static_cast<const void*>(l->NodeB()));
   }
   for (const auto& node : n.Nodes) {
     out << "\nnode " << static_cast<const void*>(node.get()) << ' ';
@@ -120,8 +120,8 @@ inline std::string ModelSnapshot(const TNetwork& n) {
     Put(out, node->Colour);
     Put(out, node->Selected);
     Put(out, node->SelectionColour);
-    for (const TLink* l : node->Links) Put(out, static_cast<const void*>(l));
-    for (const auto& f : node->Fragments) PutFragment(out, *f);
+    for (const TLink* l : node->Links()) Put(out, static_cast<const void*>(l));
+    for (const auto& f : node->Fragments()) PutFragment(out, *f);
   }
   return out.str();
 }

@@ -166,7 +166,7 @@ class ViewsNetworkDrawingTest : public QObject {
     TLink& link = *model.Network->Links[0];
     TRecordingCanvas table;
     DrawLink(link, 1, table, TViewPalette{});
-    QCOMPARE(table.Calls()[1].Text, std::to_string(link.Delay));
+    QCOMPARE(table.Calls()[1].Text, std::to_string(link.Delay()));
     QCOMPARE(table.Calls()[1].Font.Colour, clGreen);
     const std::array<TPoint, 4> c = LinkOutline(link);
     QCOMPARE(table.Calls()[1].X1, c[0].X + (c[1].X - c[0].X) / 2 - 5);
@@ -200,7 +200,7 @@ class ViewsNetworkDrawingTest : public QObject {
     QCOMPARE(TextAt(linkCanvas, 10, 0)->Text, std::string("2"));
     QCOMPARE(TextAt(linkCanvas, 42, 0)->Text, std::string("90"));
     QCOMPARE(TextAt(linkCanvas, 145, 0)->Text, std::string("WAN"));
-    QCOMPARE(TextAt(linkCanvas, 192, 0)->Text, std::to_string(link.Delay));
+    QCOMPARE(TextAt(linkCanvas, 192, 0)->Text, std::to_string(link.Delay()));
     QCOMPARE(TextAt(linkCanvas, 10, 0)->Font.Colour, clBlue);
     QCOMPARE(LinkStatusText(link), std::string("Link = 2   (2_3)"));
     QCOMPARE(NodeStatusText(node), std::string("Node = 4"));

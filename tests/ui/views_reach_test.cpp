@@ -37,7 +37,7 @@ void GatherFragmentsOnFirstNode(TNetwork& network) {
   TNode& first = *network.Nodes[0];
   for (std::size_t i = 1; i < network.Nodes.size(); ++i) {
     TNode& node = *network.Nodes[i];
-    while (!node.Fragments.empty()) first.AddFragment(node.RemoveFragment(0, false));
+    while (!node.Fragments().empty()) first.AddFragment(node.RemoveFragment(0, false));
   }
 }
 
@@ -106,7 +106,7 @@ class ViewsReachTest : public QObject {
     GatherFragmentsOnFirstNode(network);
     w.RefreshAfterEdit();
     TNode& node = *network.Nodes[0];
-    QCOMPARE(node.Fragments.size(), std::size_t{30});
+    QCOMPARE(node.Fragments().size(), std::size_t{30});
     QVERIFY(TFragmentBoxRows::IsPaged(node));
     TFragmentsViewController& view = FragmentsController(w);
 
@@ -118,10 +118,10 @@ class ViewsReachTest : public QObject {
     }
     QVERIFY(canvas.FindText("\u25B2 rows 1-3 of 6 \u25BC") != nullptr);
 
-    std::vector<bool> reached(node.Fragments.size(), false);
+    std::vector<bool> reached(node.Fragments().size(), false);
     for (int page = 0; page < 4; ++page) {
-      for (std::size_t k = 0; k < node.Fragments.size(); ++k) {
-        const TFragment& fragment = *node.Fragments[k];
+      for (std::size_t k = 0; k < node.Fragments().size(); ++k) {
+        const TFragment& fragment = *node.Fragments()[k];
         if (!view.BoxRows().Shows(fragment, node, 0)) continue;
         const TPoint c = FragmentCentre(fragment, 0, &view.BoxRows());
         if (FragmentUnder(network, c.X, c.Y, &view.BoxRows()) == TFragmentHit{0, int(k)}) {
@@ -145,7 +145,7 @@ class ViewsReachTest : public QObject {
   // A six-digit id is printed smaller, centred on its circle.
   void LongIdsArePrintedToFit() {
     TWindowFixture f;
-    TFragment& fragment = *f.Network().Nodes[0]->Fragments[0];
+    TFragment& fragment = *f.Network().Nodes[0]->Fragments()[0];
     fragment.Id = 123456;
     TRecordingCanvas canvas(7, 13);
     DrawFragment(fragment, 0, canvas);

@@ -24,7 +24,7 @@ namespace {
 // Every cluster of the fragment gets a demand from one node index.
 void SetNodeDemand(TFragment& fragment, int nodeIndex, int demand) {
   for (auto& cluster : fragment.Clusters) {
-    cluster->Demand[nodeIndex] = demand;
+    cluster->SetDemand(nodeIndex, demand);
     cluster->UpdateDemand();
   }
 }
@@ -146,11 +146,12 @@ class ViewsWindowTest : public QObject {
       QCOMPARE(f.Main->StatusPanel(2), QString("Node = %1").arg(network.Nodes[node]->Id));
     }
     const TLink& link = *network.Links[0];
-    hover(f.Window->NetworkPaintBox, (link.NodeA->X + link.NodeB->X) / 2,
-          (link.NodeA->Y + link.NodeB->Y) / 2);
+    hover(f.Window->NetworkPaintBox, (link.NodeA()->X + link.NodeB()->X) / 2,
+          (link.NodeA()->Y + link.NodeB()->Y) / 2);
     QCOMPARE(f.Window->NetworkLabel->text(), linkCaption);
-    QCOMPARE(f.Main->StatusPanel(2),
-             QString("Link = %1   (%2_%3)").arg(link.Id).arg(link.NodeA->Id).arg(link.NodeB->Id));
+    QCOMPARE(
+        f.Main->StatusPanel(2),
+        QString("Link = %1   (%2_%3)").arg(link.Id).arg(link.NodeA()->Id).arg(link.NodeB()->Id));
     hover(f.Window->NetworkPaintBox, 5, 150);
     QCOMPARE(f.Window->NetworkLabel->text(), QString("   Id    Capacity     Utilization"));
     QCOMPARE(f.Main->StatusPanel(2), QString(""));
@@ -159,7 +160,7 @@ class ViewsWindowTest : public QObject {
     const TPoint centre = f.FragmentCentreOf(1, 0);
     QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {}, QPoint(centre.X, centre.Y));
     settle();
-    const TCluster& cluster = *network.Nodes[1]->Fragments[0]->Clusters[0];
+    const TCluster& cluster = *network.Nodes[1]->Fragments()[0]->Clusters[0];
     hover(f.Window->ClustersPaintBox, cluster.X, cluster.Y);
     QCOMPARE(f.Main->StatusPanel(2), QString("Cluster = %1").arg(cluster.Id));
   }
@@ -195,7 +196,7 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(f.Main->size(), frameSize);
 
     // A fragment with demand from all nine nodes: its table lies below the grid, whole.
-    TFragment& fragment = *f.Network().Nodes[8]->Fragments[0];
+    TFragment& fragment = *f.Network().Nodes[8]->Fragments()[0];
     for (int node = 0; node < 9; ++node) SetNodeDemand(fragment, node, 40 + node);
     QCOMPARE(fragment.DemandEntries.size(), std::size_t{9});
     TRecordingCanvas details;
@@ -303,18 +304,18 @@ class ViewsWindowTest : public QObject {
   void ShowingAClusterOnTheBarsNeverEditsIt() {
     TWindowFixture f;
     f.Window->MainTimer->stop();
-    TFragment& fragment = *f.Network().Nodes[2]->Fragments[0];
+    TFragment& fragment = *f.Network().Nodes[2]->Fragments()[0];
     for (int k = 0; k < 2; ++k) {
       TCluster& cluster = *fragment.Clusters[k];
       for (int i = 0; i < 6; ++i) {
-        cluster.Demand[i] = k == 0 ? 10 * i : 0;  // cluster 1 has no demand at all
-        cluster.UpdateLevel[i] = k == 0 ? 0 : 40 + i;
+        cluster.SetDemand(i, k == 0 ? 10 * i : 0);  // cluster 1 has no demand at all
+        cluster.SetUpdateLevel(i, k == 0 ? 0 : 40 + i);
       }
       cluster.UpdateDemand();
     }
     f.Simulation().RefreshModel();
-    const auto demand0 = fragment.Clusters[0]->Demand;
-    const auto update1 = fragment.Clusters[1]->UpdateLevel;
+    const auto demand0 = fragment.Clusters[0]->Demand();
+    const auto update1 = fragment.Clusters[1]->UpdateLevel();
     const TPoint at = f.FragmentCentreOf(2, 0);
     QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {}, QPoint(at.X, at.Y));
     for (int k : {0, 1, 0}) {
@@ -325,16 +326,16 @@ class ViewsWindowTest : public QObject {
       f.Main->grab();  // the panels paint and load the bars
       for (int slot = 0; slot < 6; ++slot) {
         QVERIFY(!f.Window->DemandTrackBars[slot]->isHidden());
-        QCOMPARE(f.Window->DemandTrackBars[slot]->Position(), cluster.Demand[slot]);
-        QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), cluster.UpdateLevel[slot]);
+        QCOMPARE(f.Window->DemandTrackBars[slot]->Position(), cluster.Demand()[slot]);
+        QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), cluster.UpdateLevel()[slot]);
       }
       QVERIFY(f.Window->DemandTrackBars[6]->isHidden());
-      QCOMPARE(fragment.Clusters[0]->Demand, demand0);
-      QCOMPARE(fragment.Clusters[1]->UpdateLevel, update1);
+      QCOMPARE(fragment.Clusters[0]->Demand(), demand0);
+      QCOMPARE(fragment.Clusters[1]->UpdateLevel(), update1);
     }
     // A move of a bar by the user does edit the selected cluster.
     f.Window->DemandTrackBars[3]->SetPosition(77);
-    QCOMPARE(fragment.Clusters[0]->Demand[3], 77);
+    QCOMPARE(fragment.Clusters[0]->Demand()[3], 77);
     // A click on empty space of the clusters view hides all eighteen at 0.
     QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {}, QPoint(340, 90));
     f.Main->grab();
@@ -343,7 +344,7 @@ class ViewsWindowTest : public QObject {
       QCOMPARE(f.Window->DemandTrackBars[slot]->Position(), 0);
       QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), 0);
     }
-    QCOMPARE(fragment.Clusters[1]->UpdateLevel, update1);
+    QCOMPARE(fragment.Clusters[1]->UpdateLevel(), update1);
   }
 
   void DoubleClicksOpenTheDialogs() {
@@ -364,7 +365,7 @@ class ViewsWindowTest : public QObject {
     DoubleClick(f.Window->FragmentsPaintBox, QPoint(at.X, at.Y));
     QCOMPARE(answerer.Answered, 2);  // the migration editor, then the replication editor
     QCOMPARE(f.Simulation().SelectedFragmentIndex, -1);
-    QVERIFY(!f.Network().Nodes[3]->Fragments[1]->Selected);
+    QVERIFY(!f.Network().Nodes[3]->Fragments()[1]->Selected);
   }
 
   void RandomUseWhileTheDataReorganizes() {

@@ -46,8 +46,8 @@ TFragmentPlace FindFragment(const TSimulation& simulation, int nodeId, int fragm
   if (node == nullptr) {
     throw TSimUsageError("--select: there is no node with id " + std::to_string(nodeId));
   }
-  for (std::size_t k = 0; k < node->Fragments.size(); ++k) {
-    if (node->Fragments[k]->Id == fragmentId) {
+  for (std::size_t k = 0; k < node->Fragments().size(); ++k) {
+    if (node->Fragments()[k]->Id == fragmentId) {
       return {network->NodeIndex(node), static_cast<int>(k)};
     }
   }
@@ -67,7 +67,8 @@ void SelectFragment(const TFragmentPlace& place, TSimulation& simulation) {
   simulation.SelectedFragmentIndex = place.FragmentIndex;
   TNode& node = *network.NodeAt(place.NodeIndex);
   node.Select(simulation.SelectionColour);
-  node.Fragments[static_cast<std::size_t>(place.FragmentIndex)]->Select(simulation.SelectionColour);
+  node.Fragments()[static_cast<std::size_t>(place.FragmentIndex)]->Select(
+      simulation.SelectionColour);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ int NodeId(const TNode* node) {
 json ClusterJson(const TCluster& cluster, int n) {
   json object;
   object["id"] = cluster.Id;
-  object["demand"] = IntArray(cluster.Demand, n);
-  object["update_level"] = IntArray(cluster.UpdateLevel, n);
+  object["demand"] = IntArray(cluster.Demand(), n);
+  object["update_level"] = IntArray(cluster.UpdateLevel(), n);
   object["average_demand"] = cluster.AverageDemand;
   object["update_percent"] = cluster.UpdatePercent;
   object["colour"] = cluster.Colour;
@@ -57,7 +57,7 @@ json FragmentJson(const TFragment& fragment, int n) {
   object["node_update_ratio"] = FloatArray(fragment.NodeUpdateRatio, n);
   object["node_response_time"] = FloatArray(fragment.NodeResponseTime, n);
   json copies = json::array();
-  for (const TFragment* copy : fragment.Replicas) copies.push_back(NodeId(copy->Node));
+  for (const TFragment* copy : fragment.Replicas()) copies.push_back(NodeId(copy->Node()));
   object["copies"] = copies;
   object["colour"] = fragment.Colour;
   json clusters = json::array();
@@ -83,7 +83,7 @@ json NodeJson(const TNode& node, int n) {
   object["colour"] = node.Colour;
   object["fragment_counter"] = node.FragmentCounter;
   json fragments = json::array();
-  for (const auto& fragment : node.Fragments) fragments.push_back(FragmentJson(*fragment, n));
+  for (const auto& fragment : node.Fragments()) fragments.push_back(FragmentJson(*fragment, n));
   object["fragments"] = fragments;
   return object;
 }
@@ -91,11 +91,11 @@ json NodeJson(const TNode& node, int n) {
 json LinkJson(const TLink& link) {
   json object;
   object["id"] = link.Id;
-  object["a"] = NodeId(link.NodeA);
-  object["b"] = NodeId(link.NodeB);
+  object["a"] = NodeId(link.NodeA());
+  object["b"] = NodeId(link.NodeB());
   object["type"] = link.Type;
-  object["base_delay"] = JsonFloat(link.BaseDelay);
-  object["delay"] = link.Delay;
+  object["base_delay"] = JsonFloat(link.BaseDelay());
+  object["delay"] = link.Delay();
   object["capacity"] = link.Capacity;
   object["width"] = link.Width;
   object["utilization"] = JsonFloat(link.Utilization);

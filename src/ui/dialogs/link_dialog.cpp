@@ -123,8 +123,8 @@ void TLinkDialog::showEvent(QShowEvent* event) {
 void TLinkDialog::FormShow() {
   if (Link != nullptr && Link->Network != nullptr) {
     const TNetwork& network = *Link->Network;
-    NodeAIndex = network.NodeIndex(Link->NodeA);
-    NodeBIndex = network.NodeIndex(Link->NodeB);
+    NodeAIndex = network.NodeIndex(Link->NodeA());
+    NodeBIndex = network.NodeIndex(Link->NodeB());
     FillEndLists(network);
     Node_a_ComboBox->setCurrentIndex(NodeAIndex);
     Node_b_ComboBox->setCurrentIndex(NodeBIndex);

@@ -146,8 +146,8 @@ void TNodeDialog::FormShow() {
   NewFragmentCount = 0;
   IdEdit->setText(QString::number(Node->Id));
   AddNewFragmentBitBtn->setEnabled(Node->FragmentCounter <= 9);
-  FragmentsCountLabel->setText(QString::number(Node->Fragments.size()));
-  LinksCountLabel->setText(QString::number(Node->Links.size()));
+  FragmentsCountLabel->setText(QString::number(Node->Fragments().size()));
+  LinksCountLabel->setText(QString::number(Node->Links().size()));
   NumberOfProcessorsEdit->setText(QString::number(Node->Processors));
   NumberOfProcessorsUpDown->SetPosition(HalvingsOf(Node->Processors));
   ProcessorCapacityScrollBar->SetPosition(Node->ProcessorCapacity);

@@ -259,12 +259,12 @@ void TMainForm::EditDeleteItemClick() {
     if (!fragment->Clusters.empty()) {
       fragment->DeselectClusters();
     } else {
-      fragment->Node->RemoveFragment(fragment, true);
+      fragment->Node()->RemoveFragment(fragment, true);
       ClearSelection(simulation);
     }
     simulation.SelectedClusterIndex = -1;
   } else if (TFragment* fragment = simulation.SelectedFragment()) {
-    TNode* node = fragment->Node;
+    TNode* node = fragment->Node();
     node->RemoveFragment(fragment, true);
     node->DeselectFragments();
     simulation.SelectedFragmentIndex = -1;
@@ -481,7 +481,7 @@ TFragment* RulesFragment(TSimulation& simulation) {
   if (TFragment* selected = simulation.SelectedFragment()) return selected;
   if (simulation.Network->Nodes.empty()) return nullptr;
   const TNode& first = *simulation.Network->Nodes.front();
-  return first.Fragments.empty() ? nullptr : first.Fragments.front().get();
+  return first.Fragments().empty() ? nullptr : first.Fragments().front().get();
 }
 
 }  // namespace

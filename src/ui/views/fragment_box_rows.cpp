@@ -22,7 +22,7 @@ void TFragmentBoxRows::RowRange(const TNode& node, int& first, int& last) {
   first = 0;
   last = 0;
   bool any = false;
-  for (const auto& fragment : node.Fragments) {
+  for (const auto& fragment : node.Fragments()) {
     const int row = RowOf(*fragment);
     first = any ? std::min(first, row) : row;
     last = any ? std::max(last, row) : row;

@@ -23,7 +23,7 @@ TPoint NodeBoxOrigin(int nodeIndex) {
 TPoint FragmentCentre(const TFragment& fragment, int nodeIndex, const TFragmentBoxRows* rows) {
   const TPoint box = NodeBoxOrigin(nodeIndex);
   const int shift =
-      rows != nullptr && fragment.Node != nullptr ? rows->Shift(*fragment.Node, nodeIndex) : 0;
+      rows != nullptr && fragment.Node() != nullptr ? rows->Shift(*fragment.Node(), nodeIndex) : 0;
   return {box.X + fragment.OffsetX, box.Y + fragment.OffsetY - shift};
 }
 
@@ -34,7 +34,7 @@ void DrawNodeBox(const TNode& node, int nodeIndex, Canvas& canvas, const TFragme
   canvas.Rectangle(box.X + 1, box.Y + 1, box.X + 184, box.Y + 141);
   canvas.SetFont(ViewFont("New Times Romans", 20, clFuchsia));
   canvas.TextOut(box.X + 167, box.Y + 108, std::to_string(node.Id));
-  for (const auto& fragment : node.Fragments) {
+  for (const auto& fragment : node.Fragments()) {
     if (rows == nullptr || rows->Shows(*fragment, node, nodeIndex)) {
       DrawFragment(*fragment, nodeIndex, canvas, rows);
     }
@@ -88,7 +88,7 @@ void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewP
   TextOutNumber(canvas, 185, 0, static_cast<long long>(fragment.AverageDemand));
   TextOutNumber(canvas, 255, 0, static_cast<long long>(fragment.UpdateRatio));
   TextOutNumber(canvas, 335, 0, static_cast<long long>(fragment.AverageResponseTime));
-  TextOutNumber(canvas, 405, 0, static_cast<long long>(fragment.Replicas.size()));
+  TextOutNumber(canvas, 405, 0, static_cast<long long>(fragment.Replicas().size()));
 
   FillBand(canvas, clWhite, 400, tableTop, 600, tableTop + 200);
   canvas.SetFont(PaintBoxFont(clBlack));

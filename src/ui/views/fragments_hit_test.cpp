@@ -19,8 +19,8 @@ bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y,
 TFragmentHit FragmentUnder(const TNetwork& network, int x, int y, const TFragmentBoxRows* rows) {
   for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
     const TNode& node = *network.Nodes[i];
-    for (int k = static_cast<int>(node.Fragments.size()) - 1; k >= 0; --k) {
-      const TFragment& fragment = *node.Fragments[k];
+    for (int k = static_cast<int>(node.Fragments().size()) - 1; k >= 0; --k) {
+      const TFragment& fragment = *node.Fragments()[k];
       if (rows != nullptr && !rows->Shows(fragment, node, i)) continue;
       if (FragmentHitTest(fragment, i, x, y, rows)) return {i, k};
     }

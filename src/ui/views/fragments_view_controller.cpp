@@ -20,7 +20,7 @@ namespace {
 bool IsInNetwork(const TNetwork* network, const TFragment* fragment) {
   if (network == nullptr) return false;
   for (const auto& node : network->Nodes) {
-    for (const auto& f : node->Fragments) {
+    for (const auto& f : node->Fragments()) {
       if (f.get() == fragment) return true;
     }
   }
@@ -63,7 +63,7 @@ void TFragmentsViewController::Paint(Canvas& canvas) {
       Host.SetStatusText(2, "Cluster = " + std::to_string(cluster->Id));
       const int slots = std::min<int>(static_cast<int>(network->Nodes.size()), 9);
       for (int k = 0; k < slots; ++k)
-        Host.ShowNodeBars(k, cluster->Demand[k], cluster->UpdateLevel[k]);
+        Host.ShowNodeBars(k, cluster->Demand()[k], cluster->UpdateLevel()[k]);
     } else {
       Host.SetStatusText(2, "");
       Host.HideNodeBars();
@@ -160,7 +160,7 @@ void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
     }
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
-    const TFragment& fragment = *network.Nodes[hit.NodeIndex]->Fragments[hit.FragmentIndex];
+    const TFragment& fragment = *network.Nodes[hit.NodeIndex]->Fragments()[hit.FragmentIndex];
     Host.DrawOverFragmentsView([&](Canvas& canvas) {
       DrawFragmentDetails(fragment, canvas, palette, DemandTableTop(network.Nodes.size()));
     });

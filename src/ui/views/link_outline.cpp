@@ -6,8 +6,8 @@
 #include "model/network.h"
 
 std::array<TPoint, 4> LinkOutline(const TLink& link) {
-  const TNode* a = link.NodeA;
-  const TNode* b = link.NodeB;
+  const TNode* a = link.NodeA();
+  const TNode* b = link.NodeB();
   if (a == nullptr || b == nullptr) return {};
   const float dx = static_cast<float>(b->X - a->X);
   const float dy = static_cast<float>(b->Y - a->Y);

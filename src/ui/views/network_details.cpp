@@ -10,7 +10,7 @@ void DrawNodeDetails(const TNode& node, Canvas& canvas, const TViewPalette& pale
   TextOutNumber(canvas, 12, 0, node.Id);
   TextOutNumber(canvas, 43, 0, node.Capacity);
   TextOutNumber(canvas, 100, 0, static_cast<long long>(node.Utilization));
-  TextOutNumber(canvas, 165, 0, static_cast<long long>(node.Fragments.size()));
+  TextOutNumber(canvas, 165, 0, static_cast<long long>(node.Fragments().size()));
 }
 
 void DrawLinkDetails(const TLink& link, Canvas& canvas, const TViewPalette& palette) {
@@ -21,7 +21,7 @@ void DrawLinkDetails(const TLink& link, Canvas& canvas, const TViewPalette& pale
   TextOutNumber(canvas, 42, 0, link.Capacity);
   TextOutNumber(canvas, 98, 0, static_cast<long long>(link.Utilization));
   canvas.TextOut(145, 0, link.Type == 0 ? "LAN" : "WAN");
-  TextOutNumber(canvas, 192, 0, link.Delay);
+  TextOutNumber(canvas, 192, 0, link.Delay());
 }
 
 std::string NodeStatusText(const TNode& node) {
@@ -29,7 +29,7 @@ std::string NodeStatusText(const TNode& node) {
 }
 
 std::string LinkStatusText(const TLink& link) {
-  const std::string a = link.NodeA != nullptr ? std::to_string(link.NodeA->Id) : "";
-  const std::string b = link.NodeB != nullptr ? std::to_string(link.NodeB->Id) : "";
+  const std::string a = link.NodeA() != nullptr ? std::to_string(link.NodeA()->Id) : "";
+  const std::string b = link.NodeB() != nullptr ? std::to_string(link.NodeB()->Id) : "";
   return "Link = " + std::to_string(link.Id) + "   (" + a + "_" + b + ")";
 }

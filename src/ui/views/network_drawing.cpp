@@ -54,5 +54,5 @@ void DrawLink(const TLink& link, int pathInfoMode, Canvas& canvas, const TViewPa
   TColour text = pathInfoMode != 0 ? clGreen : clBlue;
   if (link.Selected) text = link.SelectionColour;
   canvas.SetFont(PaintBoxFont(text));
-  canvas.TextOut(labelX, labelY, std::to_string(pathInfoMode != 0 ? link.Delay : link.Id));
+  canvas.TextOut(labelX, labelY, std::to_string(pathInfoMode != 0 ? link.Delay() : link.Id));
 }

@@ -107,7 +107,7 @@ void TNetworkViewController::DragNode(TNetwork&, int x, int y) {
 
 void TNetworkViewController::DragLink(TNetwork&, int x, int y) {
   TLink* link = Simulation.SelectedLink();
-  if (link->NodeA == nullptr || link->NodeB == nullptr) return;
+  if (link->NodeA() == nullptr || link->NodeB() == nullptr) return;
   const int dx = x - Last.X;
   const int dy = y - Last.Y;
   const int left = Host.NetworkViewLeft();
@@ -119,12 +119,12 @@ void TNetworkViewController::DragLink(TNetwork&, int x, int y) {
     const int ny = node.Y + dy;
     return nx > left && nx < left + width && ny > top && ny < top + height;
   };
-  if (!inside(*link->NodeA) || !inside(*link->NodeB)) return;
-  link->NodeA->X += dx;
-  link->NodeA->Y += dy;
-  if (link->NodeB != link->NodeA) {
-    link->NodeB->X += dx;
-    link->NodeB->Y += dy;
+  if (!inside(*link->NodeA()) || !inside(*link->NodeB())) return;
+  link->NodeA()->X += dx;
+  link->NodeA()->Y += dy;
+  if (link->NodeB() != link->NodeA()) {
+    link->NodeB()->X += dx;
+    link->NodeB()->Y += dy;
   }
   Moved = Moved || dx != 0 || dy != 0;
   Host.RepaintNetworkView();

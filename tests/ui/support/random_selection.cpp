@@ -22,9 +22,9 @@ void SelectRandomly(TSimulation& simulation, const std::function<int(int)>& belo
     TNode& node = *network.Nodes[nodeIndex];
     simulation.SelectedNodeIndex = nodeIndex;
     node.Select(simulation.SelectionColour);
-    if (kind >= 2 && !node.Fragments.empty()) {
-      simulation.SelectedFragmentIndex = below(static_cast<int>(node.Fragments.size()));
-      TFragment& fragment = *node.Fragments[simulation.SelectedFragmentIndex];
+    if (kind >= 2 && !node.Fragments().empty()) {
+      simulation.SelectedFragmentIndex = below(static_cast<int>(node.Fragments().size()));
+      TFragment& fragment = *node.Fragments()[simulation.SelectedFragmentIndex];
       fragment.Select(simulation.SelectionColour);
       if (kind >= 3 && !fragment.Clusters.empty()) {
         simulation.SelectedClusterIndex = below(static_cast<int>(fragment.Clusters.size()));

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "model/link_load_memo.h"
+#include "model/route_memo.h"
+#include "model/statistics_deferral.h"
+
+class TFragment;
+class TNetwork;
+
+// The network's caches of derived figures: what its routing tables and link loads were last
+// computed from, and the stretch in which fragments' statistics may wait. The model reports
+// every change of a link load's inputs here; the network asks whether a table or load can be
+// reused. The full recomputation asks nothing and keeps nothing.
+class TDerivedFigures {
+ public:
+  explicit TDerivedFigures(TNetwork& network) : Network(network) {}
+  TDerivedFigures(const TDerivedFigures&) = delete;
+  TDerivedFigures& operator=(const TDerivedFigures&) = delete;
+
+  // The terms of the demand of node index `requester` (-1: of every node) on the fragments
+  // stored at node index `holder` changed: a fragment's size, per-node demand or place in a
+  // node's list. Every change of those reports it.
+  void LinkLoadInputsChanged(int holder, int requester) { Loads.InputsChanged(holder, requester); }
+
+  // Whether the routing tables were computed from exactly the nodes, link lists and delays the
+  // network holds now.
+  bool RoutesCurrent() { return Routes.Matches(Network); }
+  // The tables were just computed; `remember` is false in the full recomputation.
+  void RoutesComputed(bool remember);
+  // Each link's load sum from memory where nothing it depends on changed, or null when every
+  // load must be summed in full.
+  const std::vector<float>* LinkLoadSums() { return Loads.Sums(Network, Routes.Generation()); }
+  void LinkLoadsSummedInFull() { Loads.Forget(); }
+
+  // The stretch of waiting statistics (see TStatisticsDeferral).
+  bool Deferring() const { return Deferral.Active(); }
+  void DeferStatisticsOf(const TFragment& primary) { Deferral.TakeIn(primary); }
+  void StatisticsWait(TFragment& fragment) { Deferral.Add(fragment); }
+  void WaitingFragmentDestroyed(const TFragment& fragment) { Deferral.Remove(fragment); }
+  void FinishDeferredStatistics() { Deferral.Finish(); }
+  // Whether moving the clusters of `giver` to `taker` keeps every link below half load (see
+  // TStatisticsDeferral::KeepsLinksBelowHalfLoad).
+  bool KeepsLinksBelowHalfLoad(const TFragment& taker, const TFragment& giver) {
+    return Deferral.KeepsLinksBelowHalfLoad(taker, giver);
+  }
+
+ private:
+  TNetwork& Network;
+  TRouteMemo Routes;
+  TLinkLoadMemo Loads;
+  TStatisticsDeferral Deferral{Network, Routes, Loads};
+};
