@@ -341,6 +341,64 @@ class EditorsControlSurfaceTest : public QObject {
     for (const TCanvasCall& call : screen.Calls()) QVERIFY(call.PenColour != clGray);
   }
 
+  // Under the pointer the surface tells its value and the rules' firing degrees there; a
+  // click sets the editor's inputs; the axes have a tick every 10; an export names the
+  // operators and the operating point. Pointing changes nothing the editor shows.
+  void SurfaceAnswersUnderThePointer() {
+    TEditorsWorld world;
+    TMigrationForm form;
+    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.SetStageInputs(1, 30, 40);
+    form.ShowControlSurface(1);
+    TControlSurfaceForm& surface = *form.ControlSurface();
+    const QString before = TextOf(form, "Output1ValueLabel");
+    const std::vector<double> atOperatingPoint = surface.FiringDegrees();
+    const int cell = TControlSurfaceForm::Cell;
+    const int x = TControlSurfaceForm::MapLeft + 80 * cell + 1;
+    const int y = TControlSurfaceForm::MapTop + (100 - 90) * cell + 1;
+    surface.PointAt(x, y);
+    QVERIFY(surface.IsPointing());
+    const QString value = QString::number(surface.Surface().At(80, 90), 'f', 2);
+    QVERIFY2(surface.PointLabel->text().contains("under the pointer: 80, 90:  " + value),
+             qPrintable(surface.PointLabel->text()));
+    TRecordingCanvas rules;
+    surface.RulesPaintBox->PaintOn(rules);
+    QVERIFY(rules.FindText("Rule firing degrees under the pointer") != nullptr);
+    QVERIFY(rules.FindText("Remote Demand = 80,  Local Demand = 90") != nullptr);
+    QCOMPARE(TextOf(form, "Output1ValueLabel"), before);
+    QCOMPARE(surface.FiringDegrees(), atOperatingPoint);
+    surface.PointAt(0, 0);  // off the map
+    QVERIFY(!surface.IsPointing());
+
+    // Ticks every 10 on both axes, in grey, besides the labelled ones.
+    TRecordingCanvas map;
+    surface.MapPaintBox->PaintOn(map);
+    int greyTicks = 0;
+    for (const TCanvasCall& line : map.CallsOf(TCanvasCall::TKind::LineTo)) {
+      greyTicks += line.PenColour == clGray;
+    }
+    QCOMPARE(greyTicks, 16);
+
+    // The export names what it shows.
+    QCOMPARE(surface.FigureSize().height(),
+             TControlSurfaceForm::MapHeight + TControlSurfaceForm::FooterHeight);
+    const QString footer = surface.FigureFooter();
+    QVERIFY2(footer.contains("Operators: Product, Truncate, Strong, BoundSum, NearEdge.") &&
+                 footer.contains("Operating point: Remote Demand = 30, Local Demand = 40;"),
+             qPrintable(footer));
+
+    // A click on the map sets the editor's inputs of the stage.
+    surface.ClickAt(x, y);
+    QCOMPARE(form.StagePanel(1)->InputTrackBar[0]->value(), 80);
+    QCOMPARE(form.StagePanel(1)->InputTrackBar[1]->value(), 90);
+    QCOMPARE(surface.FirstInput(), 80.0);
+    // The third stage's inputs come from the first two: a click there sets nothing.
+    form.ShowControlSurface(3);
+    const int force = form.StagePanel(3)->InputTrackBar[0]->value();
+    surface.ClickAt(TControlSurfaceForm::MapLeft + 5 * cell, y);
+    QCOMPARE(form.StagePanel(3)->InputTrackBar[0]->value(), force);
+  }
+
   void FailedExportSaysWhyInOneMessage() {
     TEditorsWorld world;
     TMigrationForm form;

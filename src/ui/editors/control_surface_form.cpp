@@ -1,10 +1,12 @@
 #include "ui/editors/control_surface_form.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "fuzzy/no_value.h"
 #include "ui/editors/fuzzy_model_form.h"
 #include "ui/export/export_image_dialog.h"
+#include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/paint_box.h"
 #include "ui/toolkit/painter_canvas.h"
@@ -82,6 +85,13 @@ TControlSurfaceForm::TControlSurfaceForm(TFuzzyModelForm& editor)
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  MapPaintBox->OnMouseMove = [this](TShiftState, int x, int y) { PointAt(x, y); };
+  MapPaintBox->OnMouseDown = [this](TMouseButton button, TShiftState, int x, int y) {
+    if (button == TMouseButton::Left) ClickAt(x, y);
+  };
+  MapPaintBox->installEventFilter(this);
+  SetHint(MapPaintBox, QStringLiteral("click to set the editor's inputs here"));
+
   connect(StageComboBox, &QComboBox::activated, this, [this](int index) { ShowStage(index + 1); });
   connect(ExportButton, &QPushButton::clicked, this, [this] { ExportClick(); });
   connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -116,11 +126,75 @@ void TControlSurfaceForm::Refresh() {
       ShownSurface.Values.empty()
           ? QStringLiteral("-")
           : Number(ShownSurface.At(static_cast<int>(First), static_cast<int>(Second)));
-  PointLabel->setText(QStringLiteral("%1 = %2,  %3 = %4:  %5 = %6")
-                          .arg(FirstName, QString::number(First), SecondName,
-                               QString::number(Second), OutputName, output));
+  if (Pointing) PointAt(MapLeft + PointFirst * Cell, MapTop + (100 - PointSecond) * Cell);
+  ShowPointText();
   MapPaintBox->Repaint();
   RulesPaintBox->Repaint();
+}
+
+void TControlSurfaceForm::ShowPointText() {
+  const auto value = [this](int first, int second) {
+    return ShownSurface.Values.empty() ? QStringLiteral("-")
+                                       : Number(ShownSurface.At(first, second));
+  };
+  QString text = QStringLiteral("%1 = %2,  %3 = %4:  %5 = %6")
+                     .arg(FirstName, QString::number(First), SecondName, QString::number(Second),
+                          OutputName, value(static_cast<int>(First), static_cast<int>(Second)));
+  if (Pointing) {
+    text += QStringLiteral("      under the pointer: %1, %2:  %3")
+                .arg(PointFirst)
+                .arg(PointSecond)
+                .arg(value(PointFirst, PointSecond));
+  }
+  PointLabel->setText(text);
+}
+
+bool TControlSurfaceForm::CellAt(int x, int y, int& first, int& second) const {
+  const int size = TControlSurface::Steps * Cell;
+  if (x < MapLeft || x >= MapLeft + size || y < MapTop || y >= MapTop + size) return false;
+  first = (x - MapLeft) / Cell;
+  second = 100 - (y - MapTop) / Cell;
+  return true;
+}
+
+void TControlSurfaceForm::PointAt(int x, int y) {
+  int first = 0;
+  int second = 0;
+  if (!CellAt(x, y, first, second) || ShownSurface.Values.empty()) {
+    PointerLeft();
+    return;
+  }
+  Pointing = true;
+  PointFirst = first;
+  PointSecond = second;
+  // The degrees at the point under the pointer use the controller's scratch state only, as
+  // the map itself does; the editor's display and the model's results stay as they are.
+  PointDegrees.clear();
+  if (TFuzzyController* controller = Editor.SurfaceController(ShownStage)) {
+    PointDegrees = RuleFiringDegrees(*controller, first, second, Editor.Choices().Aggregation);
+  }
+  ShowPointText();
+  RulesPaintBox->Repaint();
+}
+
+void TControlSurfaceForm::PointerLeft() {
+  if (!Pointing) return;
+  Pointing = false;
+  PointDegrees.clear();
+  ShowPointText();
+  RulesPaintBox->Repaint();
+}
+
+void TControlSurfaceForm::ClickAt(int x, int y) {
+  int first = 0;
+  int second = 0;
+  if (!CellAt(x, y, first, second) || ShownStage > 2) return;
+  Editor.SetStageInputs(ShownStage, first, second);
+}
+
+bool TControlSurfaceForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MapPaintBox && event->type() == QEvent::Leave) PointerLeft();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TControlSurfaceForm::PaintMap(Canvas& canvas) {
@@ -131,7 +205,18 @@ void TControlSurfaceForm::PaintMap(Canvas& canvas) {
   PaintControlSurface(canvas, ShownSurface, MapLeft, MapTop, Cell, First, Second);
   canvas.SetFont(LabelFont);
   canvas.SetBrush(clWhite);
-  // The axes: 0, 50 and 100 of each input, the first along the bottom, the second upwards.
+  // The axes: a tick every 10, labelled at 0, 50 and 100, the first input along the bottom,
+  // the second upwards.
+  canvas.SetPen(clGray);
+  for (int value = 10; value < 100; value += 10) {
+    if (value == 50) continue;
+    const int x = MapLeft + value * Cell + Cell / 2;
+    canvas.MoveTo(x, MapTop + size + 1);
+    canvas.LineTo(x, MapTop + size + 4);
+    const int y = MapTop + (100 - value) * Cell + Cell / 2;
+    canvas.MoveTo(MapLeft - 4, y);
+    canvas.LineTo(MapLeft - 1, y);
+  }
   for (int value : {0, 50, 100}) {
     const int x = MapLeft + value * Cell + Cell / 2;
     canvas.SetPen(clBlack);
@@ -160,17 +245,19 @@ void TControlSurfaceForm::PaintRules(Canvas& canvas) {
   canvas.SetBrush(clWhite);
   canvas.FillRect(0, 0, RulesWidth, MapHeight);
   canvas.SetFont(BoldFont);
-  canvas.TextOut(6, 4, "Rule firing degrees");
+  canvas.TextOut(6, 4, Pointing ? "Rule firing degrees under the pointer" : "Rule firing degrees");
   canvas.SetFont(LabelFont);
-  const std::string inputs = Text(FirstName) + " = " + std::to_string(static_cast<int>(First)) +
-                             ",  " + Text(SecondName) + " = " +
-                             std::to_string(static_cast<int>(Second));
+  const int first = Pointing ? PointFirst : static_cast<int>(First);
+  const int second = Pointing ? PointSecond : static_cast<int>(Second);
+  const std::string inputs = Text(FirstName) + " = " + std::to_string(first) + ",  " +
+                             Text(SecondName) + " = " + std::to_string(second);
   canvas.TextOut(6, 20, inputs);
+  const std::vector<double>& shown = Pointing ? PointDegrees : Degrees;
   constexpr int BarLeft = 190;
   constexpr int BarWidth = 70;
-  for (int k = 0; k < static_cast<int>(Degrees.size()); ++k) {
+  for (int k = 0; k < static_cast<int>(shown.size()); ++k) {
     const int y = 44 + k * RuleRow;
-    const double degree = Degrees[k];
+    const double degree = shown[k];
     const bool fires = degree != NoValue && degree > 0.0;
     canvas.SetBrush(clWhite);
     canvas.SetFont(fires ? BoldFont : LabelFont);
@@ -191,10 +278,35 @@ void TControlSurfaceForm::PaintRules(Canvas& canvas) {
 }
 
 QSize TControlSurfaceForm::FigureSize() const {
-  return QSize(MapWidth + RulesWidth, MapHeight);
+  return QSize(MapWidth + RulesWidth, MapHeight + FooterHeight);
+}
+
+QString TControlSurfaceForm::FigureFooter() const {
+  QStringList operators;
+  for (int m = 0; m < 5; ++m) operators << Editor.OperatorLabel(m)->text();
+  const QString output =
+      ShownSurface.Values.empty()
+          ? QStringLiteral("-")
+          : Number(ShownSurface.At(static_cast<int>(First), static_cast<int>(Second)));
+  return QStringLiteral("Operators: %1.   Operating point: %2 = %3, %4 = %5; %6 = %7.")
+      .arg(operators.join(QStringLiteral(", ")), FirstName, QString::number(First), SecondName,
+           QString::number(Second), OutputName, output);
 }
 
 void TControlSurfaceForm::DrawFigure(QPainter& painter) {
+  {
+    // The figure shows the operating point, whatever the pointer was over when it was made.
+    const bool pointing = Pointing;
+    Pointing = false;
+    TPainterCanvas canvas(painter);
+    canvas.SetBrush(clWhite);
+    canvas.FillRect(0, MapHeight, MapWidth + RulesWidth, MapHeight + FooterHeight);
+    canvas.SetFont(LabelFont);
+    canvas.TextOut(6, MapHeight + 3, Text(FigureFooter()));
+    Pointing = pointing;
+  }
+  const bool pointing = Pointing;
+  Pointing = false;
   {
     TPainterCanvas canvas(painter);
     canvas.SetFont(LabelFont);
@@ -208,6 +320,7 @@ void TControlSurfaceForm::DrawFigure(QPainter& painter) {
     PaintRules(canvas);
   }
   painter.restore();
+  Pointing = pointing;
 }
 
 void TControlSurfaceForm::ExportClick() {

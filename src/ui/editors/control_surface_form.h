@@ -52,14 +52,31 @@ class TControlSurfaceForm : public QDialog {
   TPaintBox* RulesPaintBox = nullptr;
   QPushButton* ExportButton = nullptr;
 
-  // The picture "Export..." writes: the map and the rule panel side by side.
+  // The picture "Export..." writes: the map and the rule panel side by side, and below them
+  // the operators and the operating point they show.
+  static constexpr int FooterHeight = 20;
   QSize FigureSize() const;
   void DrawFigure(QPainter& painter);
   void ExportClick();
+  QString FigureFooter() const;
+
+  // The pointer over the map: the inputs under it (a cell of the map, 0..100 each), or none.
+  // The point label and the rule panel then show the output and the firing degrees there.
+  void PointAt(int x, int y);
+  void PointerLeft();
+  bool IsPointing() const { return Pointing; }
+  // A click on the map sets the editor's inputs of this stage to the inputs under it (the
+  // first two stages; the third stage's inputs are the first two stages' results).
+  void ClickAt(int x, int y);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PaintMap(Canvas& canvas);
   void PaintRules(Canvas& canvas);
+  bool CellAt(int x, int y, int& first, int& second) const;
+  void ShowPointText();
 
   TFuzzyModelForm& Editor;
   int ShownStage = 1;
@@ -71,4 +88,8 @@ class TControlSurfaceForm : public QDialog {
   QString FirstName;
   QString SecondName;
   QString OutputName;
+  bool Pointing = false;
+  int PointFirst = 0;
+  int PointSecond = 0;
+  std::vector<double> PointDegrees;
 };

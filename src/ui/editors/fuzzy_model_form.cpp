@@ -440,6 +440,12 @@ double TFuzzyModelForm::StageInput(int stage, int input) const {
   return Stages[stage - 1]->InputTrackBar[input]->value();
 }
 
+void TFuzzyModelForm::SetStageInputs(int stage, int first, int second) {
+  if (stage < 1 || stage > 2) return;
+  Stages[stage - 1]->InputTrackBar[0]->SetPosition(first);
+  Stages[stage - 1]->InputTrackBar[1]->SetPosition(second);
+}
+
 TFuzzyController* TFuzzyModelForm::SurfaceController(int stage) {
   if (stage < 1 || stage > 3 || !HasModel() || !ModelStillExists()) return nullptr;
   return StageControllerOf(stage);

@@ -117,6 +117,8 @@ class TFuzzyModelForm : public QDialog {
   QString StageInputName(int stage, int input) const;
   QString StageOutputName(int stage) const;
   double StageInput(int stage, int input) const;
+  // Sets the two inputs of stage 1 or 2 as their track bars would (the display refreshes).
+  void SetStageInputs(int stage, int first, int second);
   TFuzzyController* SurfaceController(int stage);
   QString RuleText(int stage, int rule) const;
   QAction* ControlSurfaceItem = nullptr;
