@@ -13,7 +13,10 @@ skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(id -u)" = 0 ] || skip "dpkg -i needs root"
-if dpkg-query -W -f='${Status}' quorlane 2>/dev/null | grep -q "installed"; then
+# One package test at a time on this machine, whichever build tree it comes from.
+exec 9>/var/lock/quorlane-package-test.lock
+flock -w 600 9 || fail "another package test holds /var/lock/quorlane-package-test.lock"
+if dpkg-query -W -f='${Status}' quorlane 2>/dev/null | grep -q "ok installed"; then
   skip "a quorlane package is installed already"
 fi
 
