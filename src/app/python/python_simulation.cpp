@@ -53,6 +53,13 @@ class TPythonSimulation {
   int TickCount() const { return Session->Simulation().TickCount; }
   std::size_t RowCount() const { return Rows.size(); }
 
+  // How the run ended: (stopped, stop tick, condition); the tick is -1 and the condition empty
+  // while no --stop-when condition has ended it.
+  py::tuple RunEnd() const {
+    const TSimRunEnd& end = Session->RunEnd();
+    return py::make_tuple(end.Stopped, end.StopTick, end.Condition);
+  }
+
   // Works ticks more ticks, keeping their trace rows when record; returns the index of the first
   // row they added.
   std::size_t Run(int ticks, bool record) {
@@ -177,6 +184,8 @@ void AddSimulationType(py::module_& module) {
                              "The simulation's clock: ticks worked since the network was new.")
       .def_property_readonly("row_count", &TPythonSimulation::RowCount,
                              "Trace rows kept: one per tick worked from Python.")
+      .def_property_readonly("run_end", &TPythonSimulation::RunEnd,
+                             "(stopped, stop tick, condition) of a --stop-when condition.")
       .def("run", &TPythonSimulation::Run, py::arg("ticks"), py::arg("record") = true,
            "Works ticks more ticks without the interpreter lock; returns the first new row.")
       .def("columns", &TPythonSimulation::Columns, py::arg("first") = 0,

@@ -33,6 +33,17 @@ CASES = [
 ]
 
 
+# A generated network, when the runner has the generator.
+GENERATED = (
+    dict(generate="random", generate_nodes=7, generate_seed=11, demands="auto", fragments="multi",
+         self_organization="on", operations="pmcrd", seed=4),
+    ["--generate", "random", "--generate-nodes", "7", "--generate-seed", "11", "--demands", "auto",
+     "--fragments", "multi", "--self-organization", "on", "--operations", "pmcrd", "--seed", "4"],
+)
+if "generate" in quorlane.settings():
+    CASES.append(GENERATED)
+
+
 def parse_csv(text):
     lines = text.splitlines()
     assert lines[0] == ",".join(quorlane.TRACE_COLUMNS)
@@ -103,6 +114,23 @@ def test_four_simulations_in_threads_equal_one_after_another():
         thread.join()
     assert results == alone
     assert len(set(alone)) == 4
+
+
+def test_a_stop_condition_ends_the_run_as_the_runner_ends_it(run_sim):
+    if "stop_when" not in quorlane.settings():
+        pytest.skip("this quorlane-sim has no --stop-when")
+    arguments = ["--demands", "auto", "--fragments", "multi", "--self-organization", "on",
+                 "--operations", "pmcrd", "--seed", "7", "--stop-when", "steady:20"]
+    status, out, _ = run_sim(*arguments, "--ticks", "3000", "--trace", "-")
+    assert status == 0
+    sim = quorlane.Simulation(**SELF_ORGANIZING, stop_when="steady:20")
+    sim.run(1000)
+    sim.run(2000)
+    assert sim.trace.to_csv() == out
+    rows = len(parse_csv(out))
+    if rows < 3000:
+        assert sim.stopped == ("steady:20", rows - 1)
+        assert len(sim.run(10)) == 0
 
 
 def test_tables_are_the_state_as_rows():

@@ -89,6 +89,8 @@ TRACE_COLUMNS = (
 _NOT_SETTINGS = {
     "--trace": "the trace is what Simulation.run() returns",
     "--state": "use Simulation.state()",
+    "--metrics": "quorlane-sim --metrics writes the sampled metrics; from Python use "
+    "Simulation.nodes(), links() and fragments() between runs",
     "--save": "use Simulation.save(path)",
     "--help": "use help(quorlane)",
     "--version": "see quorlane.__version__",
@@ -264,6 +266,17 @@ class Simulation:
             ticks = self._core.default_ticks
         first = self._core.run(int(ticks), bool(record))
         return Trace(self._core.columns(first))
+
+    @property
+    def stopped(self):
+        """The stop_when condition that ended the runs and the tick it held at, or None.
+
+        A simulation set up with stop_when="steady:50" (any --stop-when
+        condition) ends its run after the first tick at which the condition
+        holds; further run() calls then work no ticks.
+        """
+        stopped, tick, condition = self._core.run_end
+        return (condition, tick) if stopped else None
 
     @property
     def trace(self):
