@@ -1,6 +1,8 @@
 // Unsaved work kept for recovery: the autosave interval, the snapshots of changed windows and
 // their removal once a window is saved, closed or the program ends cleanly; the offer to
 // restore what a crashed instance left behind; and the designs named on the command line.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,11 +174,14 @@ class DesignsRecoveryTest : public QObject {
   }
 
   // After a crash the next start offers the work back. Restored windows show as changed,
-  // under their files' names; a snapshot that cannot be read is named and moved aside; one that
-  // matches its file is dropped; the crashed instance's folder goes once the work is taken over.
+  // under their files' names; a snapshot that cannot be read is counted and named in the same
+  // question, by the design it belonged to, and moved aside with the record of that design; one
+  // that matches its file is dropped; the crashed instance's folder goes once the work is taken
+  // over.
   void TheNextStartOffersTheWorkOfACrashedInstance() {
     const QString titled = Root->filePath("titled.net");
     const QString unchanged = Root->filePath("unchanged.net");
+    const QString lost = Root->filePath("lost.net");
     QByteArray titledWork;
     QByteArray untitledWork;
     QString crashedPath;
@@ -203,6 +208,8 @@ class DesignsRecoveryTest : public QObject {
       QVERIFY(folder->Write(3, crashed.Active().Simulation(), unchanged).isEmpty());
 
       Write(QDir(crashedPath).filePath("window-4.net"), "{\"format\": \"quorlane-network-");
+      Write(QDir(crashedPath).filePath("window-4.origin"), "{\"file\": \"" + lost.toUtf8() + "\"}");
+      Write(QDir(crashedPath).filePath("window-5.net"), "[]");
       LeaveAsCrashed(std::move(folder));
     }
 
@@ -213,31 +220,38 @@ class DesignsRecoveryTest : public QObject {
     TRecoveryFolder& ownFolder = *own;
     TAutosave autosave(main, std::move(own), Hour);
     QString question;
-    QString damaged;
     TModalAnswerer::AnswerNextModal([&](QWidget& box) {
       auto* messageBox = qobject_cast<QMessageBox*>(&box);
       QVERIFY(messageBox != nullptr);
       question = messageBox->text();
-      TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &damaged);
       messageBox->button(QMessageBox::Yes)->click();
     });
     const std::vector<TChildForm*> restored = TRecoveryOffer::Run(main, &autosave, RecoveryRoot);
     QVERIFY(!TModalAnswerer::WasForced());
 
-    QVERIFY2(question.contains("2 windows"), qPrintable(question));
+    // Every window whose work was kept is counted, the unreadable ones before anything is
+    // restored, by the design they belonged to and not by their place in the recovery folder.
+    QVERIFY2(question.startsWith("Quorlane ended without saving the work in 4 windows:\n\n"),
+             qPrintable(question));
     QVERIFY(question.contains("a new network, as of "));
-    QVERIFY(question.endsWith("Restore them?"));
     QVERIFY(question.contains('"' + titled + '"'));
     QVERIFY(!question.contains("unchanged.net"));
     QVERIFY(!question.contains("saved since"));
-    QVERIFY2(damaged.startsWith("Some recovered work could not be read:\n\n" +
-                                QDir(crashedPath).filePath("window-4.net") + ": "),
-             qPrintable(damaged));
-    const QString keptAs =
-        QDir(RecoveryRoot)
-            .filePath("damaged/" + QFileInfo(crashedPath).fileName() + "-window-4.net");
-    QVERIFY(damaged.endsWith("(kept as " + keptAs + ")"));
-    QVERIFY(QFileInfo::exists(keptAs));
+    QVERIFY(!question.contains(QDir(crashedPath).filePath("window-")));
+    const QString damaged =
+        QDir(RecoveryRoot).filePath("damaged/" + QFileInfo(crashedPath).fileName());
+    QVERIFY2(question.contains("\n\nThe work of 2 of them cannot be read:\n\n    \"" + lost +
+                               "\", as of "),
+             qPrintable(question));
+    QVERIFY2(question.contains(": is not JSON") || question.contains(": is not a network design"),
+             qPrintable(question));
+    QVERIFY(question.contains("; kept as " + damaged + "-window-4.net\n"));
+    QVERIFY(question.contains("; kept as " + damaged + "-window-5.net\n"));
+    QVERIFY2(question.endsWith("\n\nRestore the 2 that can be read?"), qPrintable(question));
+    // The record of the design each belonged to goes with it.
+    QVERIFY(QFileInfo::exists(damaged + "-window-4.net"));
+    QCOMPARE(Contents(damaged + "-window-4.origin"), "{\"file\": \"" + lost.toUtf8() + "\"}");
+    QVERIFY(QFileInfo::exists(damaged + "-window-5.net"));
 
     QCOMPARE(restored.size(), std::size_t{2});
     QCOMPARE(restored[0]->Caption(), QString());
@@ -358,6 +372,93 @@ class DesignsRecoveryTest : public QObject {
     QCOMPARE(program.Active().Caption(), fileName);
     QVERIFY(program.Active().HasUnsavedChanges());
     QVERIFY(!autosave.SaveNow());
+    QVERIFY(QFileInfo::exists(QDir(crashedPath).filePath("window-1.net")));
+  }
+
+  // A snapshot is read with care: an origin that names a device or a pipe as the window's file,
+  // or that is a pipe or a link to a device itself, neither blocks the start nor fills the
+  // memory; the work is offered as it is (the file cannot be compared with it).
+  void CraftedSnapshotsNeitherBlockNorExhaustTheStart() {
+    const QString fifo = Root->filePath("pipe.net");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QString crashedPath;
+    {
+      TProgramFixture crashed;
+      std::unique_ptr<TRecoveryFolder> folder = MakeFolder(RecoveryRoot);
+      QVERIFY(folder != nullptr);
+      crashedPath = folder->Path();
+      crashed.MainForm->NetworkAddNodeItemClick();
+      for (int slot = 1; slot <= 4; ++slot) {
+        QVERIFY(folder->Write(slot, crashed.Active().Simulation(), QString()).isEmpty());
+      }
+      LeaveAsCrashed(std::move(folder));
+    }
+    const QDir crashedFolder(crashedPath);
+    Write(crashedFolder.filePath("window-1.origin"), "{\"file\": \"/dev/zero\"}");
+    Write(crashedFolder.filePath("window-2.origin"), "{\"file\": \"" + fifo.toUtf8() + "\"}");
+    QVERIFY(QFile::remove(crashedFolder.filePath("window-3.origin")));
+    QVERIFY(::mkfifo(QFile::encodeName(crashedFolder.filePath("window-3.origin")).constData(),
+                     0600) == 0);
+    QVERIFY(QFile::remove(crashedFolder.filePath("window-4.origin")));
+    QVERIFY(QFile::link("/dev/zero", crashedFolder.filePath("window-4.origin")));
+
+    TProgramFixture program;
+    QString question;
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Cancel, &question);
+    QVERIFY(TRecoveryOffer::Run(*program.MainForm, nullptr, RecoveryRoot).empty());
+    QVERIFY(!TModalAnswerer::WasForced());
+    QVERIFY2(question.contains("4 windows"), qPrintable(question));
+    QVERIFY(question.contains("\"/dev/zero\", as of "));
+    QVERIFY(question.contains('"' + fifo + "\", as of "));
+    QCOMPARE(question.count("a new network, as of "), 2);
+  }
+
+  // The recovery folders are real folders of the user's own: a symbolic link in place of the
+  // recovery folder or of its damaged/ folder (to a folder everyone shares, say) is not used,
+  // and the folder it points to keeps its permissions.
+  void LinkedRecoveryFoldersAreNotUsed() {
+    const QString shared = Root->filePath("shared");
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const auto mode = [](const QString& path) {
+      struct stat status {};
+      return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                       : 0u;
+    };
+
+    QVERIFY(QFile::link(shared, RecoveryRoot));
+    QString error;
+    QVERIFY(TRecoveryFolder::Create(RecoveryRoot, error) == nullptr);
+    QCOMPARE(error,
+             RecoveryRoot + ": cannot be used (it is a symbolic link, not a folder of its own)");
+    QCOMPARE(mode(shared), 01777u);
+    QVERIFY(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    // Nothing is claimed through the link.
+    QVERIFY(QDir(shared).mkpath("someone-elses"));
+    QVERIFY(TRecoveryFolder::ClaimAbandoned(RecoveryRoot).empty());
+    QVERIFY(!QFileInfo::exists(shared + "/someone-elses.lock"));
+    QVERIFY(QFile::remove(RecoveryRoot));
+
+    // damaged/ as a link: the unreadable work stays in its folder and is said to.
+    QString crashedPath;
+    {
+      std::unique_ptr<TRecoveryFolder> folder = MakeFolder(RecoveryRoot);
+      QVERIFY(folder != nullptr);
+      crashedPath = folder->Path();
+      LeaveAsCrashed(std::move(folder));
+    }
+    Write(QDir(crashedPath).filePath("window-1.net"), "damaged");
+    QVERIFY(QFile::link(shared, QDir(RecoveryRoot).filePath("damaged")));
+    TProgramFixture program;
+    QString message;
+    TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &message);
+    QVERIFY(TRecoveryOffer::Run(*program.MainForm, nullptr, RecoveryRoot).empty());
+    QVERIFY(!TModalAnswerer::WasForced());
+    QVERIFY2(message.startsWith("Quorlane ended without saving the work in one window, but it "
+                                "cannot be read:\n\n    a new network, as of "),
+             qPrintable(message));
+    QVERIFY2(message.endsWith("; left in its recovery folder"), qPrintable(message));
+    QCOMPARE(mode(shared), 01777u);
     QVERIFY(QFileInfo::exists(QDir(crashedPath).filePath("window-1.net")));
   }
 

@@ -28,11 +28,13 @@ class TRecoveryFolder {
     QDateTime Written;   // when the snapshot was last written
   };
 
-  // A new folder for this instance under root, locked. Null when it cannot be made; error
-  // then says why.
+  // A new folder for this instance under root, locked. Root and the folder are the user's own
+  // real folders (never symbolic links) that only the user may enter. Null when they cannot be
+  // made so; error then says why.
   static std::unique_ptr<TRecoveryFolder> Create(const QString& root, QString& error);
   // The folders under root whose instance is gone, each now locked by this process so that no
-  // other instance takes it at the same time. Folders of running instances are left alone.
+  // other instance takes it at the same time. Folders of running instances are left alone, and
+  // a root that is not the user's own private folder offers nothing.
   static std::vector<std::unique_ptr<TRecoveryFolder>> ClaimAbandoned(const QString& root);
 
   // Lets go of the lock; the snapshots stay for the next instance.
@@ -48,7 +50,9 @@ class TRecoveryFolder {
   QString Write(int slot, const TSimulation& simulation, const QString& fileName);
   void Remove(int slot);
   // Moves a snapshot that cannot be read out of the way, into <root>/damaged, so it is not
-  // offered again; returns where it now is (empty when it could not be moved, it is then left).
+  // offered again, with the record of the file it belonged to beside it
+  // ("<instance>-window-N.net" and ".origin"); returns where the design now is (empty when it
+  // could not be moved, it is then left).
   QString SetAside(const TSnapshot& snapshot);
   // Removes the folder with everything in it, its lock last.
   void RemoveAll();

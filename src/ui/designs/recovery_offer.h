@@ -11,8 +11,9 @@ class TMainForm;
 // in their recovery folders is offered back in one question. Restore opens each snapshot in a
 // new window that shows as changed, under the name of its file if it had one; Discard deletes
 // them; Later keeps them for the next start. Folders of instances still running are left
-// alone. A snapshot that cannot be read is moved aside and named in a message, and the others
-// are offered all the same; one that matches its file exactly (the window was saved just
+// alone. A snapshot that cannot be read is counted and named in the same question, by the design
+// it belonged to, and moved aside with the record of that design; the others are offered all the
+// same; one that matches its file exactly (the window was saved just
 // before the end) is dropped without a question.
 class TRecoveryOffer {
  public:
