@@ -359,8 +359,12 @@ class EditorsControlSurfaceTest : public QObject {
     surface.PointAt(x, y);
     QVERIFY(surface.IsPointing());
     const QString value = QString::number(surface.Surface().At(80, 90), 'f', 2);
-    QVERIFY2(surface.PointLabel->text().contains("under the pointer: 80, 90:  " + value),
-             qPrintable(surface.PointLabel->text()));
+    QVERIFY2(surface.PointerLabel->text() ==
+                 "Under the pointer: Remote Demand = 80,  Local Demand = 90:  "
+                 "Remote Attraction = " +
+                     value,
+             qPrintable(surface.PointerLabel->text()));
+    const QSize windowSize = surface.size();
     TRecordingCanvas rules;
     surface.RulesPaintBox->PaintOn(rules);
     QVERIFY(rules.FindText("Rule firing degrees under the pointer") != nullptr);
@@ -369,6 +373,8 @@ class EditorsControlSurfaceTest : public QObject {
     QCOMPARE(surface.FiringDegrees(), atOperatingPoint);
     surface.PointAt(0, 0);  // off the map
     QVERIFY(!surface.IsPointing());
+    QVERIFY(surface.PointerLabel->text().isEmpty());
+    QCOMPARE(surface.size(), windowSize);
 
     // Ticks every 10 on both axes, in grey, besides the labelled ones.
     TRecordingCanvas map;

@@ -50,6 +50,10 @@ TControlSurfaceForm::TControlSurfaceForm(TFuzzyModelForm& editor)
   stageLabel->setBuddy(StageComboBox);
   PointLabel = new QLabel(this);
   PointLabel->setObjectName(QStringLiteral("PointLabel"));
+  // Its own line under the pictures, so the window keeps its size as the pointer moves.
+  PointerLabel = new QLabel(this);
+  PointerLabel->setObjectName(QStringLiteral("PointerLabel"));
+  PointerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   MapPaintBox = new TPaintBox(this);
   MapPaintBox->setObjectName(QStringLiteral("SurfacePaintBox"));
@@ -82,6 +86,7 @@ TControlSurfaceForm::TControlSurfaceForm(TFuzzyModelForm& editor)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(pictures);
+  layout->addWidget(PointerLabel);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -140,13 +145,12 @@ void TControlSurfaceForm::ShowPointText() {
   QString text = QStringLiteral("%1 = %2,  %3 = %4:  %5 = %6")
                      .arg(FirstName, QString::number(First), SecondName, QString::number(Second),
                           OutputName, value(static_cast<int>(First), static_cast<int>(Second)));
-  if (Pointing) {
-    text += QStringLiteral("      under the pointer: %1, %2:  %3")
-                .arg(PointFirst)
-                .arg(PointSecond)
-                .arg(value(PointFirst, PointSecond));
-  }
   PointLabel->setText(text);
+  PointerLabel->setText(Pointing ? QStringLiteral("Under the pointer: %1 = %2,  %3 = %4:  %5 = %6")
+                                       .arg(FirstName, QString::number(PointFirst), SecondName,
+                                            QString::number(PointSecond), OutputName,
+                                            value(PointFirst, PointSecond))
+                                 : QString());
 }
 
 bool TControlSurfaceForm::CellAt(int x, int y, int& first, int& second) const {

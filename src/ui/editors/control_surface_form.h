@@ -48,6 +48,7 @@ class TControlSurfaceForm : public QDialog {
 
   QComboBox* StageComboBox = nullptr;
   QLabel* PointLabel = nullptr;
+  QLabel* PointerLabel = nullptr;  // what lies under the pointer, empty off the map
   TPaintBox* MapPaintBox = nullptr;
   TPaintBox* RulesPaintBox = nullptr;
   QPushButton* ExportButton = nullptr;
