@@ -14,14 +14,14 @@ inline constexpr int Version = 1;
 inline constexpr int NodeSlots = 9;
 
 // Bounds that keep a hostile or damaged file from exhausting memory or time, in reading and in
-// running. The program makes no design beyond them: it makes at most ten fragments of five
-// clusters on each of nine nodes, and each of those at most once on every node (4 050 clusters).
+// running. The work of a tick grows with the clusters and fragments of the network (see
+// README.md); the program's own runs stay far below these (self-organizing runs of the nine-node
+// design hold under 800 clusters and 80 fragments on a node).
 inline constexpr std::size_t MaximumFileSize = 64u * 1024u * 1024u;
 inline constexpr int MaximumNesting = 16;
-inline constexpr int MaximumFragmentsPerNode = 1000;
+inline constexpr int MaximumFragmentsPerNode = 200;
 inline constexpr int MaximumClustersPerFragment = 1000;
-// The work of a tick grows with the clusters times the fragments of a node (see README.md).
-inline constexpr int MaximumClusters = 5000;
+inline constexpr int MaximumClusters = 2000;
 inline constexpr int MaximumHistoryLength = 10000000;
 // No list in a design is longer than a history. Besides its histories (which are read apart),
 // a design at the limits above holds under a million objects and lists, under a million object

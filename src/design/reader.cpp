@@ -48,8 +48,13 @@ TLoadedDesign TDesignReader::FromText(const std::string& text, TSimulationSettin
 
 TLoadedDesign TDesignReader::FromFile(std::FILE* file, TSimulationSettings& settings,
                                       TRandom& random) {
-  std::optional<TDesignJson> json = TDesignJsonReader::Read(file);
-  if (json) return Build(TDesignParser::ParseJson(std::move(*json)), settings, random);
+  std::optional<TDesign> design;
+  {
+    // The document goes before the model is built.
+    std::optional<TDesignJson> json = TDesignJsonReader::Read(file);
+    if (json) design = TDesignParser::ParseJson(std::move(*json));
+  }
+  if (design) return Build(std::move(*design), settings, random);
   // Only the whole text names the place of a problem with the JSON itself.
   if (std::fseek(file, 0, SEEK_SET) != 0) {
     throw TDesignError("cannot be read (" + std::generic_category().message(errno) + ")");

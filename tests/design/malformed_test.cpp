@@ -219,28 +219,32 @@ TEST(DesignMalformed, AFileReadsAsItsText) {
   EXPECT_GT(files, 40);
 }
 
-// A design the program could not make, with more clusters than the work of a tick allows: two
-// nodes, each with six fragments of a thousand clusters.
-TEST(DesignMalformed, MoreClustersThanTheLimitAreRefused) {
+// Designs larger than the work of a tick allows: more clusters in all, more fragments on a node.
+TEST(DesignMalformed, MoreClustersOrFragmentsThanTheLimitsAreRefused) {
   std::ifstream file(Designs + "small.net", std::ios::binary);
-  nlohmann::json design = nlohmann::json::parse(file);
-  int id = 10;
-  for (auto& node : design["network"]["nodes"]) {
-    nlohmann::json fragment = node["fragments"][0];
-    fragment["copies"] = nlohmann::json::array();
-    fragment["replica"] = false;
-    const nlohmann::json cluster = fragment["clusters"][0];
-    fragment["clusters"] = nlohmann::json::array();
-    for (int k = 0; k < 1000; ++k) {
-      fragment["clusters"].push_back(cluster);
-      fragment["clusters"].back()["id"] = k;
+  const nlohmann::json small = nlohmann::json::parse(file);
+  // Each of the two nodes holds `count` fragments of `clusters` clusters, all primaries.
+  const auto design = [&small](int count, int clusters) {
+    nlohmann::json made = small;
+    int id = 10;
+    for (auto& node : made["network"]["nodes"]) {
+      nlohmann::json fragment = node["fragments"][0];
+      fragment["copies"] = nlohmann::json::array();
+      fragment["replica"] = false;
+      const nlohmann::json cluster = fragment["clusters"][0];
+      fragment["clusters"] = nlohmann::json::array();
+      for (int k = 0; k < clusters; ++k) {
+        fragment["clusters"].push_back(cluster);
+        fragment["clusters"].back()["id"] = k;
+      }
+      node["fragments"] = nlohmann::json::array();
+      for (int f = 0; f < count; ++f) {
+        fragment["id"] = id++;
+        node["fragments"].push_back(fragment);
+      }
     }
-    node["fragments"] = nlohmann::json::array();
-    for (int f = 0; f < 3; ++f) {
-      fragment["id"] = id++;
-      node["fragments"].push_back(fragment);
-    }
-  }
+    return made;
+  };
   TProgramState program;
   const auto open = [&program](const nlohmann::json& document) {
     try {
@@ -250,12 +254,14 @@ TEST(DesignMalformed, MoreClustersThanTheLimitAreRefused) {
     }
     return std::string("(opened)");
   };
-  EXPECT_EQ(open(design),
+  nlohmann::json clusters = design(3, 400);
+  EXPECT_EQ(open(clusters),
             "network.nodes[1].fragments[2].clusters: too many clusters in the design (at most "
-            "5000)");
-  // At the limit it opens.
-  design["network"]["nodes"][1]["fragments"][2]["clusters"] = nlohmann::json::array();
-  EXPECT_EQ(open(design), "(opened)");
+            "2000)");
+  clusters["network"]["nodes"][1]["fragments"][2]["clusters"] = nlohmann::json::array();
+  EXPECT_EQ(open(clusters), "(opened)");
+  EXPECT_EQ(open(design(201, 1)), "network.nodes[0].fragments: has 201 entries, expected 0 to 200");
+  EXPECT_EQ(open(design(200, 1)), "(opened)");
   EXPECT_TRUE(program.Unchanged());
 }
 
