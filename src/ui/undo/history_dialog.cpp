@@ -30,6 +30,8 @@ THistoryDialog::THistoryDialog(TWindowUndo& undo, QWidget* parent) : QDialog(par
   connect(&Undo.Stack(), &QUndoStack::indexChanged, this, [this] { Fill(); });
   connect(&Undo.Stack(), &QUndoStack::cleanChanged, this, [this] { Fill(); });
   Fill();
+  // The arrow keys move through the edits at once.
+  List->setFocus();
 }
 
 void THistoryDialog::Fill() {
