@@ -6,6 +6,7 @@
 
 #include "decisions/rule_table_entry.h"
 #include "fuzzy/fuzzy_controller.h"
+#include "fuzzy/fuzzy_operators.h"
 #include "fuzzy/fuzzy_set.h"
 #include "fuzzy/fuzzy_variable.h"
 
@@ -27,6 +28,9 @@ class TDecisionModel {
   std::unique_ptr<TFuzzyController> AttractionController;
   std::unique_ptr<TFuzzyController> ForceController;
   std::array<TRuleTableEntry, RuleTableSize> RuleTable;
+  // The operators the model's own decisions evaluate stages 1 to 3 with (the editors choose
+  // their own for the display); each model starts with its fixed defaults.
+  std::array<TFuzzyOperators, 3> DecisionOperators;
   int EntryCount = 0;
   int CandidateCount = 0;
   std::array<double, EntryCapacity> RemoteDemand{};
@@ -51,6 +55,16 @@ class TDecisionModel {
   // Stage 3 into a slot (0..15); a slot outside the arrays stores nothing and gives NoValue.
   double EvaluateForce(int slot, double attraction, double second, int aggregation, int correlation,
                        int alphaCut, int composition, int defuzzification);
+  // The same with the five operators as one value.
+  double EvaluateAttraction(int slot, double remoteDemand, double localDemand,
+                            const TFuzzyOperators& o) {
+    return EvaluateAttraction(slot, remoteDemand, localDemand, o.Aggregation, o.Correlation,
+                              o.AlphaCut, o.Composition, o.Defuzzification);
+  }
+  double EvaluateForce(int slot, double attraction, double second, const TFuzzyOperators& o) {
+    return EvaluateForce(slot, attraction, second, o.Aggregation, o.Correlation, o.AlphaCut,
+                         o.Composition, o.Defuzzification);
+  }
 
  protected:
   TDecisionModel(TFragment* fragment, const std::array<TRuleTableEntry, RuleTableSize>& table);

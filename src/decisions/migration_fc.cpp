@@ -36,9 +36,16 @@ std::array<TRuleTableEntry, TMigrationFC::RuleTableSize> TMigrationFC::DefaultRu
   return table;
 }
 
+std::array<TFuzzyOperators, 3> TMigrationFC::DefaultDecisionOperators() {
+  TFuzzyOperators force;
+  force.Aggregation = Aggregation::Product;
+  return {TFuzzyOperators{}, TFuzzyOperators{}, force};
+}
+
 TMigrationFC::TMigrationFC(TFragment* fragment)
     : TDecisionModel(fragment, DefaultRuleTable()),
       RepulsionController(std::make_unique<TFuzzyController>()) {
+  DecisionOperators = DefaultDecisionOperators();
   Build();
 }
 
@@ -138,8 +145,7 @@ int TMigrationFC::ChooseMigrationTarget() {
   CollectDemands(*this, fragment);
   for (int i = 0; i < EntryCount; ++i) {
     if (EntryNodeIds[i] == ownNode.Id) continue;
-    EvaluateAttraction(i, RemoteDemand[i], LocalDemand, Aggregation::Zadeh, Correlation::Truncate,
-                       AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+    EvaluateAttraction(i, RemoteDemand[i], LocalDemand, DecisionOperators[0]);
   }
   SelectCandidates(*this, ownNode.Id);
 
@@ -148,11 +154,9 @@ int TMigrationFC::ChooseMigrationTarget() {
     if (TNode* node = network ? network->FindNode(CandidateNodeIds[k]) : nullptr)
       RemoteLoad[k] = node->Utilization;
   for (int k = 0; k < CandidateCount; ++k)
-    EvaluateRepulsion(k, LocalLoad, RemoteLoad[k], Aggregation::Zadeh, Correlation::Truncate,
-                      AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+    EvaluateRepulsion(k, LocalLoad, RemoteLoad[k], DecisionOperators[1]);
   for (int k = 0; k < CandidateCount; ++k)
-    EvaluateForce(k, Attraction[k], Repulsion[k], Aggregation::Product, Correlation::Truncate,
-                  AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+    EvaluateForce(k, Attraction[k], Repulsion[k], DecisionOperators[2]);
   Mobility = fragment.SizeFactor();
   for (int k = 0; k < CandidateCount; ++k) EvaluateRecommendation(k, Force[k], Mobility);
 

@@ -42,6 +42,8 @@ class TMigrationFC : public TDecisionModel {
 
   // The default rule table, stage 1 first.
   static std::array<TRuleTableEntry, RuleTableSize> DefaultRuleTable();
+  // The operators of stages 1 to 3 a new model decides with.
+  static std::array<TFuzzyOperators, 3> DefaultDecisionOperators();
 
   // Recreates the variables, terms and rules from the centres and the rule table.
   void Build();
@@ -54,6 +56,11 @@ class TMigrationFC : public TDecisionModel {
   // Stage 2 into a slot (0..15); a slot outside the arrays stores nothing and gives NoValue.
   double EvaluateRepulsion(int slot, double localLoad, double remoteLoad, int aggregation,
                            int correlation, int alphaCut, int composition, int defuzzification);
+  double EvaluateRepulsion(int slot, double localLoad, double remoteLoad,
+                           const TFuzzyOperators& o) {
+    return EvaluateRepulsion(slot, localLoad, remoteLoad, o.Aggregation, o.Correlation, o.AlphaCut,
+                             o.Composition, o.Defuzzification);
+  }
   double EvaluateRecommendation(int slot, double force, double mobility);
 
   // The id of the node the fragment should migrate to, or -1 to stay.

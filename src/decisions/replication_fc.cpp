@@ -40,9 +40,16 @@ std::array<TRuleTableEntry, TReplicationFC::RuleTableSize> TReplicationFC::Defau
   return table;
 }
 
+std::array<TFuzzyOperators, 3> TReplicationFC::DefaultDecisionOperators() {
+  TFuzzyOperators product;
+  product.Aggregation = Aggregation::Product;
+  return {product, product, product};
+}
+
 TReplicationFC::TReplicationFC(TFragment* fragment)
     : TDecisionModel(fragment, DefaultRuleTable()),
       DampeningController(std::make_unique<TFuzzyController>()) {
+  DecisionOperators = DefaultDecisionOperators();
   Build();
 }
 
@@ -140,18 +147,15 @@ void TReplicationFC::ChooseReplicationTarget(TTargetList& ids) {
   CollectDemands(*this, fragment);
   for (int i = 0; i < EntryCount; ++i) {
     if (EntryNodeIds[i] == ownNode.Id) continue;
-    EvaluateAttraction(i, RemoteDemand[i], LocalDemand, Aggregation::Product, Correlation::Truncate,
-                       AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+    EvaluateAttraction(i, RemoteDemand[i], LocalDemand, DecisionOperators[0]);
   }
   SelectCandidates(*this, ownNode.Id);
 
   UpdateLevel = fragment.UpdateRatio;
   Availability = fragment.ReplicationDegree();
-  EvaluateDampening(UpdateLevel, Availability, Aggregation::Product, Correlation::Truncate,
-                    AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+  EvaluateDampening(UpdateLevel, Availability, DecisionOperators[1]);
   for (int k = 0; k < CandidateCount; ++k)
-    EvaluateForce(k, Attraction[k], Dampening, Aggregation::Product, Correlation::Truncate,
-                  AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge);
+    EvaluateForce(k, Attraction[k], Dampening, DecisionOperators[2]);
   // The score reads the delays, so they must be current.
   if (network) network->ComputeShortestPaths();
   for (int k = 0; k < CandidateCount; ++k) EvaluateRecommendation(k, Force[k]);

@@ -48,6 +48,8 @@ class TReplicationFC : public TDecisionModel {
   double Dampening = 0.0;
 
   static std::array<TRuleTableEntry, RuleTableSize> DefaultRuleTable();
+  // The operators of stages 1 to 3 a new model decides with.
+  static std::array<TFuzzyOperators, 3> DefaultDecisionOperators();
 
   void Build();
   void SetCentre(TReplicationCentre which, int value);
@@ -58,6 +60,10 @@ class TReplicationFC : public TDecisionModel {
 
   double EvaluateDampening(double updateLevel, double availability, int aggregation,
                            int correlation, int alphaCut, int composition, int defuzzification);
+  double EvaluateDampening(double updateLevel, double availability, const TFuzzyOperators& o) {
+    return EvaluateDampening(updateLevel, availability, o.Aggregation, o.Correlation, o.AlphaCut,
+                             o.Composition, o.Defuzzification);
+  }
   double EvaluateRecommendation(int slot, double force);
 
   // Writes the id of every node that should receive a replica into ids, from the first

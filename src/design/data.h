@@ -10,6 +10,9 @@
 // it into a simulation without further checks. Per-node arrays keep all nine node slots.
 
 using TDesignSlotsInt = std::array<int, 9>;
+// The five operator codes of one stage's decisions: aggregation, correlation, alpha cut,
+// composition, defuzzification.
+using TDesignOperators = std::array<int, 5>;
 using TDesignSlotsFloat = std::array<float, 9>;
 
 struct TDesignProgram {
@@ -69,6 +72,8 @@ struct TDesignMigrationModel {
   int RemoteLoadCentre = 75;
   std::array<TDesignRuleStage, 3> Stages{};
   int Target = -1;
+  // The operators of stages 1 to 3 when they are not the model's defaults.
+  std::optional<std::array<TDesignOperators, 3>> Operators;
 };
 
 struct TDesignReplicationModel {
@@ -81,6 +86,7 @@ struct TDesignReplicationModel {
   int DampeningCentre = 50;
   int AvailabilityCentre = 40;
   std::array<TDesignRuleStage, 3> Stages{};
+  std::optional<std::array<TDesignOperators, 3>> Operators;
 };
 
 struct TDesignCluster {

@@ -1,5 +1,7 @@
 #include "design/decision_models.h"
 
+#include <optional>
+
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "design/number.h"
@@ -50,6 +52,46 @@ void RestoreTable(const std::array<TDesignRuleStage, 3>& stages,
   }
 }
 
+constexpr const char* OperatorNames[] = {"aggregation", "correlation", "alpha_cut", "composition",
+                                         "defuzzification"};
+
+// The model's decision operators, or none when they are its defaults: a design of a model
+// with its default operators says nothing about them.
+std::optional<std::array<TDesignOperators, 3>> OperatorsOf(
+    const std::array<TFuzzyOperators, 3>& operators,
+    const std::array<TFuzzyOperators, 3>& defaults) {
+  if (operators == defaults) return std::nullopt;
+  std::array<TDesignOperators, 3> codes{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const TFuzzyOperators& o = operators[k];
+    codes[k] = {o.Aggregation, o.Correlation, o.AlphaCut, o.Composition, o.Defuzzification};
+  }
+  return codes;
+}
+
+std::array<TFuzzyOperators, 3> RestoreOperators(
+    const std::optional<std::array<TDesignOperators, 3>>& codes,
+    const std::array<TFuzzyOperators, 3>& defaults) {
+  if (!codes) return defaults;
+  std::array<TFuzzyOperators, 3> operators;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const TDesignOperators& c = (*codes)[k];
+    operators[k] = {c[0], c[1], c[2], c[3], c[4]};
+  }
+  return operators;
+}
+
+void AddOperators(TJson& json, const std::optional<std::array<TDesignOperators, 3>>& codes) {
+  if (!codes) return;
+  TJson stages = TJson::array();
+  for (const TDesignOperators& stage : *codes) {
+    TJson object;
+    for (std::size_t k = 0; k < stage.size(); ++k) object[OperatorNames[k]] = stage[k];
+    stages.push_back(std::move(object));
+  }
+  json["decision_operators"] = std::move(stages);
+}
+
 }  // namespace
 
 TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primary) {
@@ -65,6 +107,7 @@ TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primar
   model.RemoteLoadCentre = fc.RemoteLoadCentre;
   model.Stages = StagesOf(fc.RuleTable);
   model.Target = fc.Target;
+  model.Operators = OperatorsOf(fc.DecisionOperators, TMigrationFC::DefaultDecisionOperators());
   return model;
 }
 
@@ -80,6 +123,7 @@ TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment& pr
   model.DampeningCentre = fc.DampeningCentre;
   model.AvailabilityCentre = fc.AvailabilityCentre;
   model.Stages = StagesOf(fc.RuleTable);
+  model.Operators = OperatorsOf(fc.DecisionOperators, TReplicationFC::DefaultDecisionOperators());
   return model;
 }
 
@@ -98,6 +142,8 @@ void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationMode
   m.RemoteLoadCentre = migration.RemoteLoadCentre;
   RestoreTable(migration.Stages, m.RuleTable);
   m.Target = migration.Target;
+  m.DecisionOperators =
+      RestoreOperators(migration.Operators, TMigrationFC::DefaultDecisionOperators());
   m.Build();
 
   TReplicationFC& r = *primary.ReplicationFC;
@@ -110,6 +156,8 @@ void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationMode
   r.DampeningCentre = replication.DampeningCentre;
   r.AvailabilityCentre = replication.AvailabilityCentre;
   RestoreTable(replication.Stages, r.RuleTable);
+  r.DecisionOperators =
+      RestoreOperators(replication.Operators, TReplicationFC::DefaultDecisionOperators());
   r.Build();
 }
 
@@ -125,6 +173,7 @@ nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignMigrationModel
   json["remote_load_centre"] = model.RemoteLoadCentre;
   json["rules"] = StagesToJson(model.Stages);
   json["target"] = model.Target;
+  AddOperators(json, model.Operators);
   return json;
 }
 
@@ -139,5 +188,6 @@ nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignReplicationMod
   json["dampening_centre"] = model.DampeningCentre;
   json["availability_centre"] = model.AvailabilityCentre;
   json["rules"] = StagesToJson(model.Stages);
+  AddOperators(json, model.Operators);
   return json;
 }

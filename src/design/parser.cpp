@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/error.h"
@@ -77,6 +78,28 @@ double Exponent(const TDesignJsonField& field) {
   return field.Member("a4").Double(0.01, 100.0);
 }
 
+// The optional decision operators of a model: three stages of five codes each.
+std::optional<std::array<TDesignOperators, 3>> ParseOperators(const TDesignJsonField& field) {
+  if (!field.Has("decision_operators")) return std::nullopt;
+  const TDesignJsonField stages = field.Member("decision_operators");
+  stages.ArraySize(3, 3);
+  // Aggregation and composition have six codes, correlation and alpha cut two, defuzzification
+  // four.
+  constexpr std::pair<const char*, int> Codes[] = {{"aggregation", 5},
+                                                   {"correlation", 1},
+                                                   {"alpha_cut", 1},
+                                                   {"composition", 5},
+                                                   {"defuzzification", 3}};
+  std::array<TDesignOperators, 3> operators{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const TDesignJsonField stage = stages.Item(k);
+    for (std::size_t c = 0; c < 5; ++c) {
+      operators[k][c] = stage.Member(Codes[c].first).Int(0, Codes[c].second);
+    }
+  }
+  return operators;
+}
+
 TDesignMigrationModel ParseMigrationModel(const TDesignJsonField& field) {
   TDesignMigrationModel model;
   model.A4 = Exponent(field);
@@ -91,6 +114,7 @@ TDesignMigrationModel ParseMigrationModel(const TDesignJsonField& field) {
   const TDesignJsonField target = field.Member("target");
   model.Target = target.Int(-1, DesignFormat::NodeSlots);
   if (model.Target == 0) target.Fail("0 is not a node id (ids are 1..9, -1 for none)");
+  model.Operators = ParseOperators(field);
   return model;
 }
 
@@ -105,6 +129,7 @@ TDesignReplicationModel ParseReplicationModel(const TDesignJsonField& field) {
   model.DampeningCentre = Centre(field, "dampening_centre");
   model.AvailabilityCentre = Centre(field, "availability_centre");
   model.Stages = ParseRuleStages(field);
+  model.Operators = ParseOperators(field);
   return model;
 }
 

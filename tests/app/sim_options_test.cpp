@@ -84,15 +84,31 @@ TEST(SimOptionsTest, VersionWinsOverEverythingButHelp) {
 
 TEST(SimOptionsTest, HelpExplainsEveryOption) {
   const std::string text = SimUsageText();
-  for (const char* option :
-       {"--ticks N", "--demands manual|auto", "--fragments single|multi",
-        "--clusters same|different", "--self-organization off|on", "--operations LETTERS",
-        "--frequencies S,P,M,C,R,D", "--thresholds P,M,C,R,D", "--replication-level N",
-        "--update-ratio N", "--replica-sync N", "--select NODE,FRAGMENT", "--seed N",
-        "--trace FILE", "--state FILE", "--metrics FILE", "--metrics-every N",
-        "--metrics-select LIST", "--stop-when CONDITION", "--generate TOPOLOGY",
-        "--generate-nodes N", "--generate-seed N", "node.local_demand:", "--help",
-        "--version"}) {
+  for (const char* option : {"--ticks N",
+                             "--demands manual|auto",
+                             "--fragments single|multi",
+                             "--clusters same|different",
+                             "--self-organization off|on",
+                             "--operations LETTERS",
+                             "--frequencies S,P,M,C,R,D",
+                             "--thresholds P,M,C,R,D",
+                             "--replication-level N",
+                             "--update-ratio N",
+                             "--replica-sync N",
+                             "--select NODE,FRAGMENT",
+                             "--seed N",
+                             "--trace FILE",
+                             "--state FILE",
+                             "--metrics FILE",
+                             "--metrics-every N",
+                             "--metrics-select LIST",
+                             "--stop-when CONDITION",
+                             "--generate TOPOLOGY",
+                             "--generate-nodes N",
+                             "--generate-seed N",
+                             "node.local_demand:",
+                             "--help",
+                             "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }
@@ -188,7 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "--generate-processors: 2..12 are not both powers of two"},
         TBadArguments{{"--generate", "ring", "--generate-fragments", "5,,5"},
                       "--generate-fragments: '' is not a whole number of fragments"},
-        TBadArguments{{"--generate-nodes", "10"}, "--generate-nodes: 10 is out of range (2..9)"}));
+        TBadArguments{{"--generate-nodes", "10"}, "--generate-nodes: 10 is out of range (2..9)"},
+        TBadArguments{{"--migration-remote-demand-centre", "95"},
+                      "--migration-remote-demand-centre: 95 is out of range (10..90)"},
+        TBadArguments{{"--replication-a4", "0"}, "--replication-a4: 0 is out of range (0.01..100)"},
+        TBadArguments{{"--migration-a4", "1e999"},
+                      "--migration-a4: '1e999' is not a decimal number"},
+        TBadArguments{{"--migration-rules-2", "low"},
+                      "--migration-rules-2: 'low' is not nine output terms separated by commas"},
+        TBadArguments{{"--replication-operators-3", "max,truncate,strong,zadeh,centroid"},
+                      "--replication-operators-3: 'max' is not an aggregation (zadeh, mean, "
+                      "mean-square, mean-root, product, bounded-sum)"},
+        TBadArguments{{"--models-of", "1"}, "--models-of: '1' is not NODE:FRAGMENT"}));
 
 TEST(SimOptionsTest, StudyOptionsAreRead) {
   const TSimOptions options = ParseSimOptions({"--metrics",

@@ -212,3 +212,60 @@ TEST_F(SimStudyPathsTest, GeneratorOptionsNeedGenerateAndExcludeADesign) {
     EXPECT_THROW(TSimSession(ParseSimOptions(c.Arguments)), TSimUsageError);
   }
 }
+
+// The decision-model options change the models of the run; a design saved with them carries
+// them, so the saved design runs on as the options do, and the session gives the same numbers.
+TEST_F(SimStudyPathsTest, DecisionModelOptionsAreKeptByTheDesignAndGiveTheSameNumbers) {
+  const std::vector<std::string> models = {
+      "--migration-remote-demand-centre",
+      "70",
+      "--migration-local-load-centre",
+      "35",
+      "--migration-a4",
+      "0.8",
+      "--migration-rules-1",
+      "low,medium,high,low,medium,high,medium,high,high",
+      "--migration-operators-3",
+      "mean,truncate,strong,bounded-sum,centroid",
+      "--replication-availability-centre",
+      "60",
+      "--replication-rules-3",
+      "very-low,very-low,low,low,medium,high,high,very-high,very-high",
+      "--replication-operators-1",
+      "zadeh,scale,weak,zadeh,near-edge",
+      "--replication-a4",
+      "0.3"};
+  // Without --seed: a seed replaces the state a design saved after the default network's draws.
+  const auto run = With(Busy, {"--ticks", "200", "--trace", "-"});
+  const std::string changed = SimOut(With(models, run));
+  EXPECT_NE(changed, SimOut(run)) << "the models decide differently";
+
+  SimOut(With(models, {"--ticks", "0", "--save", File("models.net")}));
+  EXPECT_EQ(SimOut(With({"--network", File("models.net")}, run)), changed);
+  EXPECT_EQ(SessionRun(With(models, With(Busy, {"--ticks", "200"}))).Trace, changed);
+  const auto design = nlohmann::json::parse(Contents(File("models.net")));
+  const auto& fragment = design["network"]["nodes"][0]["fragments"][0];
+  EXPECT_EQ(fragment["migration_model"]["remote_demand_centre"], 70);
+  EXPECT_EQ(fragment["migration_model"]["decision_operators"][2]["aggregation"], 1);
+  EXPECT_EQ(fragment["replication_model"]["decision_operators"][0]["correlation"], 1);
+
+  // A default design says nothing about operators.
+  SimOut({"--ticks", "0", "--save", File("default.net")});
+  EXPECT_EQ(Contents(File("default.net")).find("decision_operators"), std::string::npos);
+
+  // Only the fragments named change; one that does not exist is refused before any tick.
+  SimOut(With(models, {"--models-of", "1:10,3:32", "--ticks", "0", "--save", File("some.net")}));
+  const auto some = nlohmann::json::parse(Contents(File("some.net")));
+  EXPECT_EQ(some["network"]["nodes"][0]["fragments"][0]["migration_model"]["a4"], 0.8);
+  EXPECT_EQ(some["network"]["nodes"][0]["fragments"][1]["migration_model"]["a4"], 0.33);
+  const TSimRun missing = RunSim(With(models, {"--models-of", "1:19", "--trace", File("x.csv")}));
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_EQ(missing.Err, "quorlane-sim: --models-of: there is no fragment 19 on node 1\n");
+  EXPECT_FALSE(fs::exists(File("x.csv")));
+}
+
+TEST_F(SimStudyPathsTest, StandardOutputTakesOneOutput) {
+  const TSimRun run = RunSim({"--trace", "-", "--metrics", "-"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "quorlane-sim: --trace and --metrics both name standard output '-'\n");
+}

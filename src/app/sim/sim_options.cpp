@@ -1,7 +1,9 @@
 #include "app/sim/sim_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -85,6 +87,50 @@ TIntRange ParseRange(const std::string& option, const std::string& text, int lo,
 TNetworkRecipe& Recipe(TSimOptions& options, const std::string& name) {
   if (!options.RecipeOption) options.RecipeOption = name;
   return options.Recipe;
+}
+
+// Reads a decimal number in lo..hi, as the editors show A4.
+double ParseDecimal(const std::string& option, const std::string& text, double lo, double hi) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    throw TSimUsageError(option + ": '" + text + "' is not a decimal number");
+  }
+  if (value < lo || value > hi) {
+    throw TSimUsageError(option + ": " + text + " is out of range (0.01..100)");
+  }
+  return value;
+}
+
+// The decision-model options, --migration-... and --replication-...: the option's name says
+// which model and which setting.
+void ApplyModelOption(TSimOptions& o, const std::string& n, const std::string& v) {
+  const bool migration = n.rfind("--migration-", 0) == 0;
+  TModelChanges& changes = migration ? o.Models.Migration : o.Models.Replication;
+  const std::string setting = n.substr(migration ? 12 : 14);
+  const auto stageOf = [&](const char* prefix) {
+    return setting.rfind(prefix, 0) == 0 ? setting.back() - '0' : 0;
+  };
+  try {
+    if (setting == "a4") {
+      changes.A4 = ParseDecimal(n, v, TModelChanges::MinA4, TModelChanges::MaxA4);
+    } else if (const int stage = stageOf("rules-")) {
+      changes.OutputTerms[static_cast<std::size_t>(stage - 1)] = ParseOutputTerms(stage, v);
+    } else if (const int stage = stageOf("operators-")) {
+      changes.Operators[static_cast<std::size_t>(stage - 1)] = ParseFuzzyOperators(v);
+    } else {
+      const auto& names = migration ? MigrationCentreNames() : ReplicationCentreNames();
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        if (setting == std::string(names[k]) + "-centre") {
+          changes.Centres[k] = ParseInteger(n, v, TModelChanges::MinCentre,
+                                            TModelChanges::MaxCentre, "a whole number 10..90");
+        }
+      }
+    }
+  } catch (const std::invalid_argument& error) {
+    throw TSimUsageError(n + ": " + error.what());
+  }
 }
 
 bool ParseChoice(const std::string& option, const std::string& text, const char* whenFalse,
@@ -191,6 +237,149 @@ const TOptionEntry OptionTable[] = {
        o.Select = ParseList<2>(
            n, v, "a node id and a fragment id separated by a comma",
            [&](const std::string& item) { return ParseInteger(n, item, 0, INT_MAX, "an id"); });
+     }},
+    {"--migration-remote-demand-centre", "N",
+     "Centre of the migration model's \"Remote Demand\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--migration-remote-attraction-centre", "N",
+     "Centre of the migration model's \"Remote Attraction\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--migration-local-demand-centre", "N",
+     "Centre of the migration model's \"Local Demand\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--migration-migration-force-centre", "N",
+     "Centre of the migration model's \"Migration Force\" terms, 10..90, as its editor shifts it "
+     "(default 75).",
+     ApplyModelOption},
+    {"--migration-local-load-centre", "N",
+     "Centre of the migration model's \"Local Load\" terms, 10..90, as its editor shifts it "
+     "(default 75).",
+     ApplyModelOption},
+    {"--migration-local-repulsion-centre", "N",
+     "Centre of the migration model's \"Local Repulsion\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--migration-remote-load-centre", "N",
+     "Centre of the migration model's \"Remote Load\" terms, 10..90, as its editor shifts it "
+     "(default 75).",
+     ApplyModelOption},
+    {"--migration-a4", "X",
+     "Exponent A4 of the migration model's last stage, 0.01..100 (default 0.33).",
+     ApplyModelOption},
+    {"--migration-rules-1", "T,T,T,T,T,T,T,T,T",
+     "Output terms of the migration model's stage 1 (\"Remote Attraction\") rules in the editor's "
+     "order L&L, L&M, L&H, M&L, ... H&H: low, medium, high, or their numbers from 0.",
+     ApplyModelOption},
+    {"--migration-rules-2", "T,T,T,T,T,T,T,T,T",
+     "Output terms of the migration model's stage 2 (\"Local Repulsion\") rules in the editor's "
+     "order L&L, L&M, L&H, M&L, ... H&H: low, medium, high, or their numbers from 0.",
+     ApplyModelOption},
+    {"--migration-rules-3", "T,T,T,T,T,T,T,T,T",
+     "Output terms of the migration model's stage 3 (\"Migration Force\") rules in the editor's "
+     "order L&L, L&M, L&H, M&L, ... H&H: very-low, low, medium, high, very-high, or their numbers "
+     "from 0.",
+     ApplyModelOption},
+    {"--migration-operators-1", "A,C,CUT,COMP,D",
+     "Operators the migration model's decisions evaluate stage 1 with: aggregation, "
+     "correlation, alpha cut, composition and defuzzification (default "
+     "zadeh,truncate,strong,bounded-sum,near-edge).",
+     ApplyModelOption},
+    {"--migration-operators-2", "A,C,CUT,COMP,D",
+     "Operators the migration model's decisions evaluate stage 2 with: aggregation, "
+     "correlation, alpha cut, composition and defuzzification (default "
+     "zadeh,truncate,strong,bounded-sum,near-edge).",
+     ApplyModelOption},
+    {"--migration-operators-3", "A,C,CUT,COMP,D",
+     "Operators the migration model's decisions evaluate stage 3 with: aggregation, "
+     "correlation, alpha cut, composition and defuzzification (default "
+     "product,truncate,strong,bounded-sum,near-edge).",
+     ApplyModelOption},
+    {"--replication-remote-demand-centre", "N",
+     "Centre of the replication model's \"Remote Demand\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--replication-attraction-centre", "N",
+     "Centre of the replication model's \"Attraction Force\" terms, 10..90, as its editor shifts "
+     "it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--replication-local-demand-centre", "N",
+     "Centre of the replication model's \"Local Demand\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--replication-replication-force-centre", "N",
+     "Centre of the replication model's \"Replication Force\" terms, 10..90, as its editor shifts "
+     "it "
+     "(default 55).",
+     ApplyModelOption},
+    {"--replication-update-level-centre", "N",
+     "Centre of the replication model's \"Update Level\" terms, 10..90, as its editor shifts it "
+     "(default 25).",
+     ApplyModelOption},
+    {"--replication-dampening-centre", "N",
+     "Centre of the replication model's \"Dampening Force\" terms, 10..90, as its editor shifts it "
+     "(default 50).",
+     ApplyModelOption},
+    {"--replication-availability-centre", "N",
+     "Centre of the replication model's \"Availability\" terms, 10..90, as its editor shifts it "
+     "(default 40).",
+     ApplyModelOption},
+    {"--replication-a4", "X",
+     "Exponent A4 of the replication model's last stage, 0.01..100 (default 0.15).",
+     ApplyModelOption},
+    {"--replication-rules-1", "T,T,T,T,T,T,T,T,T",
+     "Output terms of the replication model's stage 1 (\"Attraction Force\") rules in the editor's "
+     "order L&L, L&M, L&H, M&L, ... H&H: low, medium, high, or their numbers from 0.",
+     ApplyModelOption},
+    {"--replication-rules-2", "T,T,T,T,T,T,T,T,T",
+     "Output terms of the replication model's stage 2 (\"Dampening Force\") rules in the editor's "
+     "order L&L, L&M, L&H, M&L, ... H&H: low, medium, high, or their numbers from 0.",
+     ApplyModelOption},
+    {"--replication-rules-3", "T,T,T,T,T,T,T,T,T",
+     "Output terms of the replication model's stage 3 (\"Replication Force\") rules in the "
+     "editor's "
+     "order L&L, L&M, L&H, M&L, ... H&H: very-low, low, medium, high, very-high, or their numbers "
+     "from 0.",
+     ApplyModelOption},
+    {"--replication-operators-1", "A,C,CUT,COMP,D",
+     "Operators the replication model's decisions evaluate stage 1 with: aggregation, "
+     "correlation, alpha cut, composition and defuzzification (default "
+     "product,truncate,strong,bounded-sum,near-edge).",
+     ApplyModelOption},
+    {"--replication-operators-2", "A,C,CUT,COMP,D",
+     "Operators the replication model's decisions evaluate stage 2 with: aggregation, "
+     "correlation, alpha cut, composition and defuzzification (default "
+     "product,truncate,strong,bounded-sum,near-edge).",
+     ApplyModelOption},
+    {"--replication-operators-3", "A,C,CUT,COMP,D",
+     "Operators the replication model's decisions evaluate stage 3 with: aggregation, "
+     "correlation, alpha cut, composition and defuzzification (default "
+     "product,truncate,strong,bounded-sum,near-edge).",
+     ApplyModelOption},
+    {"--models-of", "NODE:FRAGMENT[,...]",
+     "Make the --migration-... and --replication-... changes only to the fragments named by "
+     "node id and fragment id (default every primary fragment). Fragments made later, by "
+     "partitioning or a new node, start with the default models.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.Models.Fragments.clear();
+       std::size_t start = 0;
+       while (true) {
+         const std::size_t comma = v.find(',', start);
+         const std::string item =
+             v.substr(start, comma == std::string::npos ? comma : comma - start);
+         const std::size_t colon = item.find(':');
+         if (colon == std::string::npos) {
+           throw TSimUsageError(n + ": '" + item + "' is not NODE:FRAGMENT");
+         }
+         o.Models.Fragments.push_back(
+             {ParseInteger(n, item.substr(0, colon), 0, INT_MAX, "an id"),
+              ParseInteger(n, item.substr(colon + 1), 0, INT_MAX, "an id")});
+         if (comma == std::string::npos) break;
+         start = comma + 1;
+       }
      }},
     {"--network", "FILE",
      "Start from the network design FILE (saved by the desktop program or by --save) instead of "

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/decision_settings.h"
 #include "simulation/network_generator.h"
 #include "simulation/run_metrics.h"
 #include "simulation/stop_condition.h"
@@ -32,6 +33,8 @@ struct TSimOptions {
   std::optional<int> ReplicaSynchronization;
   // Node id and fragment id.
   std::optional<std::array<int, 2>> Select;
+  // Changes to the decision models, made after the other set-up steps.
+  TDecisionModelSettings Models;
   // A saved network design to start from instead of the default network, and the file the
   // final state is saved to as a design.
   std::optional<std::string> NetworkPath;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/decision_settings.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -80,6 +82,15 @@ void ApplySimOptions(const TSimOptions& options, TSimulation& simulation) {
   std::optional<TFragmentPlace> selection;
   if (options.Select) {
     selection = FindFragment(simulation, (*options.Select)[0], (*options.Select)[1]);
+  }
+  // The models' changes touch nothing else; a fragment they name that does not exist is
+  // refused before the models change.
+  if (!options.Models.Empty() && simulation.Network) {
+    try {
+      ApplyDecisionModelSettings(options.Models, *simulation.Network);
+    } catch (const std::invalid_argument& error) {
+      throw TSimUsageError(std::string("--models-of: ") + error.what());
+    }
   }
 
   if (options.Frequencies) ApplyFrequencies(*options.Frequencies, simulation);

@@ -1,0 +1,179 @@
+#include "simulation/decision_settings.h"
+
+#include <stdexcept>
+
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/node.h"
+
+namespace {
+
+constexpr std::array<const char*, TModelChanges::CentreCount> MigrationCentres = {
+    "remote-demand", "remote-attraction", "local-demand", "migration-force",
+    "local-load",    "local-repulsion",   "remote-load"};
+constexpr std::array<const char*, TModelChanges::CentreCount> ReplicationCentres = {
+    "remote-demand", "attraction", "local-demand", "replication-force",
+    "update-level",  "dampening",  "availability"};
+
+const std::vector<const char*> ThreeTermNames = {"low", "medium", "high"};
+const std::vector<const char*> FiveTermNames = {"very-low", "low", "medium", "high", "very-high"};
+
+const std::vector<const char*> AggregationNames = {"zadeh",     "mean",    "mean-square",
+                                                   "mean-root", "product", "bounded-sum"};
+const std::vector<const char*> CorrelationNames = {"truncate", "scale"};
+const std::vector<const char*> AlphaCutNames = {"strong", "weak"};
+const std::vector<const char*> DefuzzificationNames = {"centroid", "maximum-height", "near-edge",
+                                                       "far-edge"};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+std::string Choices(const std::vector<const char*>& names) {
+  std::string text;
+  for (const char* name : names) text += std::string(text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// The index of a name, or of its index written as digits.
+int IndexOf(const std::string& item, const std::vector<const char*>& names, const char* what) {
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (item == names[k] || item == std::to_string(k)) return static_cast<int>(k);
+  }
+  throw std::invalid_argument("'" + item + "' is not " + what + " (" + Choices(names) + ")");
+}
+
+const std::vector<const char*>& TermNames(int stage) {
+  return stage == 3 ? FiveTermNames : ThreeTermNames;
+}
+
+// The fragments whose models change, each checked to hold models.
+std::vector<TFragment*> Targets(const TDecisionModelSettings& settings, TNetwork& network) {
+  std::vector<TFragment*> fragments;
+  if (settings.Fragments.empty()) {
+    for (const auto& node : network.Nodes) {
+      for (const auto& fragment : node->Fragments()) {
+        if (fragment->MigrationFC && fragment->ReplicationFC) fragments.push_back(fragment.get());
+      }
+    }
+    return fragments;
+  }
+  for (const auto& [nodeId, fragmentId] : settings.Fragments) {
+    const std::string name =
+        "fragment " + std::to_string(fragmentId) + " on node " + std::to_string(nodeId);
+    const TNode* node = network.FindNode(nodeId);
+    if (node == nullptr) {
+      throw std::invalid_argument("there is no node with id " + std::to_string(nodeId));
+    }
+    TFragment* found = nullptr;
+    for (const auto& fragment : node->Fragments()) {
+      if (fragment->Id == fragmentId) found = fragment.get();
+    }
+    if (found == nullptr) throw std::invalid_argument("there is no " + name);
+    if (!found->MigrationFC || !found->ReplicationFC) {
+      throw std::invalid_argument(name + " is a replica, which has no decision models");
+    }
+    fragments.push_back(found);
+  }
+  return fragments;
+}
+
+template <class TModel, class TCentre>
+void Change(TModel& model, const TModelChanges& changes) {
+  for (std::size_t k = 0; k < changes.Centres.size(); ++k) {
+    if (changes.Centres[k]) model.SetCentre(static_cast<TCentre>(k), *changes.Centres[k]);
+  }
+  if (changes.A4) model.SetA4(*changes.A4);
+  for (int stage = 1; stage <= 3; ++stage) {
+    const auto& terms = changes.OutputTerms[static_cast<std::size_t>(stage - 1)];
+    if (!terms) continue;
+    for (int entry = 0; entry < 9; ++entry) {
+      model.SetOutputTerm(stage, entry, (*terms)[static_cast<std::size_t>(entry)]);
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (changes.Operators[k]) model.DecisionOperators[k] = *changes.Operators[k];
+  }
+}
+
+}  // namespace
+
+bool TModelChanges::Empty() const {
+  for (const auto& centre : Centres)
+    if (centre) return false;
+  for (const auto& terms : OutputTerms)
+    if (terms) return false;
+  for (const auto& operators : Operators)
+    if (operators) return false;
+  return !A4;
+}
+
+const std::array<const char*, TModelChanges::CentreCount>& MigrationCentreNames() {
+  return MigrationCentres;
+}
+
+const std::array<const char*, TModelChanges::CentreCount>& ReplicationCentreNames() {
+  return ReplicationCentres;
+}
+
+std::array<int, 9> ParseOutputTerms(int stage, const std::string& text) {
+  const std::vector<std::string> items = SplitCommas(text);
+  if (items.size() != 9) {
+    throw std::invalid_argument("'" + text + "' is not nine output terms separated by commas");
+  }
+  std::array<int, 9> terms{};
+  const char* what = stage == 3 ? "a term of stage 3" : "a term of stages 1 and 2";
+  for (std::size_t k = 0; k < 9; ++k) terms[k] = IndexOf(items[k], TermNames(stage), what);
+  return terms;
+}
+
+std::string OutputTermsText(int stage, const std::array<int, 9>& terms) {
+  std::string text;
+  for (std::size_t k = 0; k < terms.size(); ++k) {
+    text += std::string(k > 0 ? "," : "") + TermNames(stage)[static_cast<std::size_t>(terms[k])];
+  }
+  return text;
+}
+
+TFuzzyOperators ParseFuzzyOperators(const std::string& text) {
+  const std::vector<std::string> items = SplitCommas(text);
+  if (items.size() != 5) {
+    throw std::invalid_argument(
+        "'" + text +
+        "' is not five operators (aggregation, correlation, alpha cut, composition, "
+        "defuzzification) separated by commas");
+  }
+  TFuzzyOperators operators;
+  operators.Aggregation = IndexOf(items[0], AggregationNames, "an aggregation");
+  operators.Correlation = IndexOf(items[1], CorrelationNames, "a correlation");
+  operators.AlphaCut = IndexOf(items[2], AlphaCutNames, "an alpha cut");
+  operators.Composition = IndexOf(items[3], AggregationNames, "a composition");
+  operators.Defuzzification = IndexOf(items[4], DefuzzificationNames, "a defuzzification");
+  return operators;
+}
+
+std::string FuzzyOperatorsText(const TFuzzyOperators& o) {
+  const auto name = [](const std::vector<const char*>& names, int code) {
+    return std::string(names[static_cast<std::size_t>(code)]);
+  };
+  return name(AggregationNames, o.Aggregation) + "," + name(CorrelationNames, o.Correlation) + "," +
+         name(AlphaCutNames, o.AlphaCut) + "," + name(AggregationNames, o.Composition) + "," +
+         name(DefuzzificationNames, o.Defuzzification);
+}
+
+void ApplyDecisionModelSettings(const TDecisionModelSettings& settings, TNetwork& network) {
+  const std::vector<TFragment*> fragments = Targets(settings, network);
+  for (TFragment* fragment : fragments) {
+    Change<TMigrationFC, TMigrationCentre>(*fragment->MigrationFC, settings.Migration);
+    Change<TReplicationFC, TReplicationCentre>(*fragment->ReplicationFC, settings.Replication);
+  }
+}

@@ -1,0 +1,156 @@
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "decisions/migration_fc.h"
+#include "decisions/replication_fc.h"
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/node.h"
+#include "model/random.h"
+#include "model/settings.h"
+#include "simulation/decision_settings.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+struct TProgram {
+  TSimulationSettings Settings;
+  TRandom Random;
+  TSimulation Simulation{Settings, Random};
+  TProgram() { Simulation.NewNetwork(); }
+  TFragment& Fragment(int node, int index) {
+    return *Simulation.Network->Nodes[static_cast<std::size_t>(node)]
+                ->Fragments()[static_cast<std::size_t>(index)];
+  }
+};
+
+}  // namespace
+
+TEST(DecisionSettings, ReadsTermsAndOperatorsByNameOrNumber) {
+  EXPECT_EQ(ParseOutputTerms(1, "low,low,medium,medium,medium,high,medium,high,high"),
+            (std::array<int, 9>{0, 0, 1, 1, 1, 2, 1, 2, 2}));
+  EXPECT_EQ(ParseOutputTerms(3, "very-low,0,1,2,3,4,very-high,high,low"),
+            (std::array<int, 9>{0, 0, 1, 2, 3, 4, 4, 3, 1}));
+  EXPECT_EQ(OutputTermsText(3, {0, 1, 2, 3, 4, 0, 1, 2, 3}),
+            "very-low,low,medium,high,very-high,very-low,low,medium,high");
+  const TFuzzyOperators operators = ParseFuzzyOperators("mean-root,scale,weak,product,far-edge");
+  EXPECT_EQ(operators.Aggregation, Aggregation::MeanRoot);
+  EXPECT_EQ(operators.Correlation, Correlation::Scale);
+  EXPECT_EQ(operators.AlphaCut, AlphaCut::Weak);
+  EXPECT_EQ(operators.Composition, Composition::Product);
+  EXPECT_EQ(operators.Defuzzification, Defuzzification::FarEdge);
+  EXPECT_EQ(FuzzyOperatorsText(operators), "mean-root,scale,weak,product,far-edge");
+  EXPECT_EQ(ParseFuzzyOperators(FuzzyOperatorsText(TFuzzyOperators{})), TFuzzyOperators{});
+
+  for (const auto& [stage, text] :
+       std::vector<std::pair<int, std::string>>{{1, "low,low,low"},
+                                                {1, "low,low,low,low,low,low,low,low,very-high"},
+                                                {2, "0,0,0,0,0,0,0,0,3"},
+                                                {3, "low,low,low,low,low,low,low,low,huge"},
+                                                {1, "low,low,low,low,,low,low,low,low"}}) {
+    EXPECT_THROW(ParseOutputTerms(stage, text), std::invalid_argument) << text;
+  }
+  for (const char* text :
+       {"", "zadeh,truncate,strong,bounded-sum", "max,truncate,strong,zadeh,centroid",
+        "zadeh,truncate,strong,zadeh,centroid,x", "zadeh,scale,strong,zadeh,6"}) {
+    EXPECT_THROW(ParseFuzzyOperators(text), std::invalid_argument) << text;
+  }
+}
+
+// The settings change the models as the editors would: the same calls, the same result.
+TEST(DecisionSettings, ChangeEveryPrimaryAsTheEditorsDo) {
+  TProgram changed;
+  TProgram edited;
+  TDecisionModelSettings settings;
+  settings.Migration.Centres[static_cast<std::size_t>(TMigrationCentre::RemoteDemand)] = 65;
+  settings.Migration.Centres[static_cast<std::size_t>(TMigrationCentre::LocalLoad)] = 40;
+  settings.Migration.A4 = 0.5;
+  settings.Migration.OutputTerms[2] = ParseOutputTerms(3, "0,0,1,1,2,2,3,3,4");
+  settings.Replication.Centres[static_cast<std::size_t>(TReplicationCentre::Availability)] = 20;
+  settings.Replication.A4 = 1.25;
+  settings.Replication.OutputTerms[0] = ParseOutputTerms(1, "2,2,2,1,1,1,0,0,0");
+  settings.Replication.Operators[1] = ParseFuzzyOperators("mean,scale,weak,zadeh,centroid");
+  ApplyDecisionModelSettings(settings, *changed.Simulation.Network);
+
+  for (const auto& node : edited.Simulation.Network->Nodes) {
+    for (const auto& fragment : node->Fragments()) {
+      TMigrationFC& m = *fragment->MigrationFC;
+      m.SetCentre(TMigrationCentre::RemoteDemand, 65);
+      m.SetCentre(TMigrationCentre::LocalLoad, 40);
+      m.SetA4(0.5);
+      const int force[9] = {0, 0, 1, 1, 2, 2, 3, 3, 4};
+      for (int k = 0; k < 9; ++k) m.SetOutputTerm(3, k, force[k]);
+      TReplicationFC& r = *fragment->ReplicationFC;
+      r.SetCentre(TReplicationCentre::Availability, 20);
+      r.SetA4(1.25);
+      const int attraction[9] = {2, 2, 2, 1, 1, 1, 0, 0, 0};
+      for (int k = 0; k < 9; ++k) r.SetOutputTerm(1, k, attraction[k]);
+      r.DecisionOperators[1] = {Aggregation::Mean, Correlation::Scale, AlphaCut::Weak,
+                                Composition::Zadeh, Defuzzification::Centroid};
+    }
+  }
+  for (std::size_t n = 0; n < changed.Simulation.Network->Nodes.size(); ++n) {
+    for (std::size_t f = 0; f < 5; ++f) {
+      const TFragment& a = changed.Fragment(static_cast<int>(n), static_cast<int>(f));
+      const TFragment& b = edited.Fragment(static_cast<int>(n), static_cast<int>(f));
+      EXPECT_EQ(a.MigrationFC->RemoteDemandCentre, 65);
+      EXPECT_EQ(a.MigrationFC->LocalLoadCentre, b.MigrationFC->LocalLoadCentre);
+      EXPECT_EQ(a.MigrationFC->RemoteLoadCentre, 75) << "unnamed centres keep their value";
+      EXPECT_EQ(a.MigrationFC->A4, b.MigrationFC->A4);
+      EXPECT_EQ(a.MigrationFC->RuleTable, b.MigrationFC->RuleTable);
+      EXPECT_EQ(a.MigrationFC->DecisionOperators, TMigrationFC::DefaultDecisionOperators());
+      EXPECT_EQ(a.ReplicationFC->AvailabilityCentre, 20);
+      EXPECT_EQ(a.ReplicationFC->A4, 1.25);
+      EXPECT_EQ(a.ReplicationFC->RuleTable, b.ReplicationFC->RuleTable);
+      EXPECT_EQ(a.ReplicationFC->DecisionOperators, b.ReplicationFC->DecisionOperators);
+    }
+  }
+}
+
+TEST(DecisionSettings, ChangeOnlyTheFragmentsNamedAndRefuseMissingOnes) {
+  TProgram program;
+  TDecisionModelSettings settings;
+  settings.Migration.A4 = 2.0;
+  settings.Fragments = {{2, 21}, {5, 54}};
+  ApplyDecisionModelSettings(settings, *program.Simulation.Network);
+  EXPECT_EQ(program.Fragment(1, 1).MigrationFC->A4, 2.0);
+  EXPECT_EQ(program.Fragment(4, 4).MigrationFC->A4, 2.0);
+  EXPECT_EQ(program.Fragment(1, 0).MigrationFC->A4, 0.33);
+  EXPECT_EQ(program.Fragment(0, 1).MigrationFC->A4, 0.33);
+
+  for (const auto& fragments : std::vector<std::vector<std::array<int, 2>>>{
+           {{1, 11}, {7, 71}}, {{1, 11}, {1, 19}}, {{1, 19}}}) {
+    TProgram fresh;
+    settings.Fragments = fragments;
+    EXPECT_THROW(ApplyDecisionModelSettings(settings, *fresh.Simulation.Network),
+                 std::invalid_argument);
+    EXPECT_EQ(fresh.Fragment(0, 1).MigrationFC->A4, 0.33) << "nothing changes";
+  }
+}
+
+// Decision operators are what the simulation decides with: a changed stage-1 aggregation
+// changes which nodes attract the fragment, and the defaults decide as before.
+TEST(DecisionSettings, DecisionOperatorsReachTheDecisions) {
+  const auto attraction = [](const std::optional<TFuzzyOperators>& stage1) {
+    TProgram program;
+    TFragment& fragment = program.Fragment(0, 0);
+    for (auto& cluster : fragment.Clusters) {
+      cluster->SetDemand(1, 80);
+      cluster->SetDemand(3, 35);
+      cluster->UpdateDemand();
+    }
+    program.Simulation.RefreshModel();
+    if (stage1) fragment.MigrationFC->DecisionOperators[0] = *stage1;
+    fragment.MigrationFC->ChooseMigrationTarget();
+    std::vector<double> values;
+    for (int k = 0; k < fragment.MigrationFC->EntryCount; ++k) {
+      values.push_back(fragment.MigrationFC->Attraction[static_cast<std::size_t>(k)]);
+    }
+    return values;
+  };
+  const std::vector<double> fixed = attraction(std::nullopt);
+  EXPECT_EQ(attraction(TMigrationFC::DefaultDecisionOperators()[0]), fixed);
+  EXPECT_NE(attraction(ParseFuzzyOperators("product,scale,strong,bounded-sum,centroid")), fixed);
+}
