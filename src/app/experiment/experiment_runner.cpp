@@ -1,5 +1,6 @@
 #include "app/experiment/experiment_runner.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -69,11 +70,27 @@ void CheckCombinations(const TExperiment& experiment, const TExperimentPlan& pla
 }
 
 int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
-                const TExperimentOptions& options, std::ostream& err, bool terminal) {
+                const TExperimentOptions& options, std::ostream& out, std::ostream& err,
+                bool terminal) {
   const TRecordReuse reuse = CheckRecords(experiment, plan, options.Task, options.TaskCount);
   const auto& pending = reuse.Pending;
   // What an earlier session left is reused only where it still holds, and the program says so.
-  if (reuse.FoundRecords()) err << Prefix << reuse.Summary() << '\n';
+  const bool task = options.TaskCount > 0;
+  if (reuse.FoundRecords() && !task) err << Prefix << reuse.Summary() << '\n';
+  // An array task's log says which runs it works and how far it is.
+  const auto started = std::chrono::steady_clock::now();
+  const auto elapsed = [&] {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    return ReadableDuration(took.count());
+  };
+  if (task) {
+    out << "task " << options.Task << "/" << options.TaskCount << ": " << reuse.Summary() << '\n';
+    if (!pending.empty()) {
+      out << "runs to work:";
+      for (const TPlannedRun* run : pending) out << ' ' << run->Id;
+      out << std::endl;
+    }
+  }
   const int jobs = options.Jobs.value_or(AvailableCores());
   std::unique_ptr<TProgressBar> bar;
   if (terminal && options.TaskCount == 0) {
@@ -81,8 +98,13 @@ int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
                                          static_cast<int>(plan.Runs.size() - pending.size()));
   }
   try {
+    int logged = 0;
     WorkRuns(experiment, plan, pending, jobs, [&](int done) {
       if (bar) bar->Show(done);
+      if (task && done > logged) {
+        out << done << "/" << pending.size() << " runs done (" << elapsed() << ")" << std::endl;
+        logged = done;
+      }
     });
   } catch (const TExperimentError& error) {
     if (bar) bar->Finish();
@@ -90,6 +112,10 @@ int WorkPending(const TExperiment& experiment, const TExperimentPlan& plan,
     return ExitFailed;
   }
   if (bar) bar->Finish();
+  if (task) {
+    out << "task " << options.Task << "/" << options.TaskCount << ": done, " << pending.size()
+        << (pending.size() == 1 ? " run" : " runs") << " worked in " << elapsed() << std::endl;
+  }
   return ExitDone;
 }
 
@@ -122,8 +148,37 @@ int SlurmJob(const TExperiment& experiment, const TExperimentPlan& plan, const T
     out << script << '\n';
     return ExitDone;
   }
+  // While the array job runs: how many runs have their records, and the tasks' states.
+  const TRecordReuse before = CheckRecords(experiment, plan);
+  std::vector<std::string> awaited;
+  for (const TPlannedRun* run : before.Pending) {
+    awaited.push_back(
+        RunRecordPath(experiment.OutputFolder, RunIdentity(experiment, plan, *run).Digest));
+  }
+  std::string shown;
+  const auto report = [&](const std::string& jobId, bool ended) {
+    long long done = before.Reused;
+    for (const std::string& path : awaited) {
+      std::error_code error;
+      done += fs::exists(path, error) ? 1 : 0;
+    }
+    int running = 0;
+    int pending = 0;
+    const bool known = !ended && ArrayTaskStates(jobId, running, pending);
+    const std::string line = std::to_string(done) + "/" + std::to_string(plan.Runs.size()) +
+                             " runs done; array job " + jobId + ": " +
+                             (ended   ? std::string("ended")
+                              : known ? std::to_string(running) + " tasks running, " +
+                                            std::to_string(pending) + " pending"
+                                      : std::string("not in the queue"));
+    if (line != shown) out << line << std::endl;
+    shown = line;
+  };
   std::string why;
-  const int status = SubmitAndWait(script, why);
+  std::string submitted;
+  const int status = SubmitAndWait(
+      script, why, out, [&](const std::string& jobId) { report(jobId, false); }, &submitted);
+  if (status >= 0 && !submitted.empty()) report(submitted, true);
   if (status < 0) {
     err << Prefix << "cannot submit " << script << ": " << why << '\n';
     return ExitFailed;
@@ -186,7 +241,7 @@ int RunQuorlaneExperiment(const std::vector<std::string>& arguments, std::ostrea
     err << Prefix << error.what() << '\n';
     return ExitFailed;
   }
-  const int worked = WorkPending(experiment, plan, options, err, terminal);
+  const int worked = WorkPending(experiment, plan, options, out, err, terminal);
   if (worked != ExitDone || options.TaskCount > 0) return worked;
   return Collect(experiment, plan, command, err);
 }

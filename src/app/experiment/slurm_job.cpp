@@ -1,13 +1,17 @@
 #include "app/experiment/slurm_job.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/experiment/experiment_error.h"
 #include "app/experiment/shell_quoting.h"
@@ -104,29 +108,94 @@ std::string SlurmBatchScript(const TSlurmJob& job) {
   return script.str();
 }
 
-int SubmitAndWait(const std::string& scriptPath, std::string& why) {
-  const pid_t child = fork();
-  if (child < 0) {
+int SubmitAndWait(const std::string& scriptPath, std::string& why, std::ostream& out,
+                  const TSubmitWatch& watch, std::string* submitted) {
+  int channel[2];
+  if (pipe(channel) != 0) {
     why = std::strerror(errno);
     return -1;
   }
+  const pid_t child = fork();
+  if (child < 0) {
+    why = std::strerror(errno);
+    close(channel[0]);
+    close(channel[1]);
+    return -1;
+  }
   if (child == 0) {
-    const char* arguments[] = {"sbatch", "--wait", scriptPath.c_str(), nullptr};
+    dup2(channel[1], STDOUT_FILENO);
+    close(channel[0]);
+    close(channel[1]);
+    const char* arguments[] = {"sbatch", "--parsable", "--wait", scriptPath.c_str(), nullptr};
     execvp("sbatch", const_cast<char* const*>(arguments));
     _exit(127);
   }
+  close(channel[1]);
+  // sbatch --parsable prints "ID" or "ID;CLUSTER" once the job is queued.
+  std::string printed;
+  std::string jobId;
+  bool open = true;
+  auto last = std::chrono::steady_clock::now();
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
+  for (;;) {
+    if (open) {
+      pollfd ready{channel[0], POLLIN, 0};
+      if (::poll(&ready, 1, 500) > 0) {
+        char buffer[256];
+        const ssize_t count = read(channel[0], buffer, sizeof(buffer));
+        if (count > 0) {
+          printed.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+          open = false;
+        }
+      }
+      const std::size_t end = printed.find('\n');
+      if (jobId.empty() && end != std::string::npos) {
+        jobId = printed.substr(0, std::min(end, printed.find(';')));
+        out << "Submitted batch job " << jobId << std::endl;
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) break;
+    if (ended < 0 && errno != EINTR) {
       why = std::strerror(errno);
+      close(channel[0]);
       return -1;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (watch && !jobId.empty() && now - last >= std::chrono::seconds(2)) {
+      watch(jobId);
+      last = now;
+    }
   }
+  close(channel[0]);
+  if (submitted != nullptr) *submitted = jobId;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
     why = "sbatch could not be started (is Slurm installed and on the PATH?)";
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool ArrayTaskStates(const std::string& jobId, int& running, int& pending) {
+  running = pending = 0;
+  if (jobId.empty() || !std::all_of(jobId.begin(), jobId.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      })) {
+    return false;
+  }
+  // The id is digits only, so the command line needs no quoting.
+  std::FILE* pipe = ::popen(("squeue -h -r -j " + jobId + " -o %T 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return false;
+  char line[64];
+  while (std::fgets(line, sizeof(line), pipe) != nullptr) {
+    const std::string state(line);
+    if (state.rfind("RUNNING", 0) == 0 || state.rfind("COMPLETING", 0) == 0) ++running;
+    if (state.rfind("PENDING", 0) == 0 || state.rfind("CONFIGURING", 0) == 0) ++pending;
+  }
+  return ::pclose(pipe) == 0;
 }
 
 std::string ThisProgram() {

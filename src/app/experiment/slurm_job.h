@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,19 @@ std::string SlurmBatchScript(const TSlurmJob& job);
 // DIR/slurm/experiment.sbatch of the output folder.
 std::string SlurmScriptPath(const std::string& outputFolder);
 
-// Runs "sbatch --wait SCRIPT", which returns once every task has ended; its output goes to this
-// program's. Returns sbatch's exit status (0 when every task succeeded); on a failure to start
-// it, sets why and returns -1.
-int SubmitAndWait(const std::string& scriptPath, std::string& why);
+// Called about every two seconds while the array job runs, with its job id.
+using TSubmitWatch = std::function<void(const std::string& jobId)>;
+
+// Runs "sbatch --parsable --wait SCRIPT", which returns once every task has ended, says
+// "Submitted batch job ID" on out, and calls watch while it waits; sbatch's messages go to this
+// program's standard error; jobId, when given, receives the job's id. Returns sbatch's exit status
+// (0 when every task succeeded); on a failure to start it, sets why and returns -1.
+int SubmitAndWait(const std::string& scriptPath, std::string& why, std::ostream& out,
+                  const TSubmitWatch& watch = nullptr, std::string* jobId = nullptr);
+
+// How many tasks of an array job squeue lists as running and as pending; false when squeue
+// cannot say (the job has left the queue, or squeue is missing).
+bool ArrayTaskStates(const std::string& jobId, int& running, int& pending);
 
 // This program's own file, by absolute path.
 std::string ThisProgram();

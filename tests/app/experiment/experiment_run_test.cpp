@@ -220,6 +220,20 @@ TEST_F(ExperimentRunTest, ArrayTasksThenCollectGiveTheLocalOutputs) {
     const TExperimentRun run =
         RunExperiment({File, "--output", out, "--task", task, "--jobs", "2"});
     ASSERT_EQ(run.Status, 0) << run.Err;
+    // The task's log: its runs, its progress and its end.
+    const std::string k = std::string(task).substr(0, 1);
+    EXPECT_EQ(run.Out.rfind("task " + std::string(task) +
+                                ": 4 runs: 0 reused, 4 to run (4 new)\n"
+                                "runs to work: " +
+                                k + " " + std::to_string(std::stoi(k) + 3) + " " +
+                                std::to_string(std::stoi(k) + 6) + " " +
+                                std::to_string(std::stoi(k) + 9) + "\n",
+                            0),
+              0u)
+        << run.Out;
+    EXPECT_NE(run.Out.find("4/4 runs done ("), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("task " + std::string(task) + ": done, 4 runs worked in "),
+              std::string::npos);
   }
   EXPECT_TRUE(Outputs(out).empty()) << "a task merges nothing";
 

@@ -63,9 +63,26 @@ started=yes
 # The tasks start in the folder sbatch was started in: a command hidden in a name would run there.
 mkdir -p "$work/cwd"
 cd "$work/cwd"
-"$program" "$experiment" --output "$work/slurm" --submit
+"$program" "$experiment" --output "$work/slurm" --submit >"$work/submit.out"
+cat "$work/submit.out"
 
 status=0
+# While it waits, --submit says how far the array job is; at the end every run is done.
+grep -q "^Submitted batch job [0-9]" "$work/submit.out" || { echo "no job id"; status=1; }
+grep -q "^6/6 runs done; array job [0-9]*: ended$" "$work/submit.out" || {
+  echo "no final progress line"
+  status=1
+}
+# Each task's log names its runs and its progress.
+for k in 1 2 3 4; do
+  log="$work/slurm/slurm/task-$k.log"
+  grep -q "^task $k/4: " "$log" && grep -q "^runs to work: $k" "$log" &&
+    grep -q "^task $k/4: done, " "$log" || {
+    echo "the log of task $k says nothing of its runs:"
+    cat "$log"
+    status=1
+  }
+done
 diff -r --exclude=slurm --exclude=manifest.json "$work/local" "$work/slurm" || status=1
 logs=$(find "$work/slurm/slurm" -name 'task-*.log' | wc -l)
 if [ "$logs" -ne 4 ]; then
@@ -109,8 +126,8 @@ if "$program" "$small" --output "$out" --submit; then
     if [ ! -f "$log" ]; then
       echo "no log of task $task in the output folder"
       status=1
-    elif [ -s "$log" ]; then
-      echo "task $task wrote to its log:"
+    elif grep -q -i "quorlane-experiment:\|error\|PWNED" "$log" || ! grep -q "^task $task/2: done, " "$log"; then
+      echo "task $task did not work its runs cleanly:"
       cat "$log"
       status=1
     fi
