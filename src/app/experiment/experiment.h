@@ -65,6 +65,7 @@ struct TExperiment {
   std::vector<TSettingGroup> Groups;
   TSlurmSettings Slurm;
   TPlotOptions Plots;
+  bool SampledMetrics = false;  // [metrics]: each run samples metrics, gathered in metrics.csv
 
   // Combinations times seeds; beyond LargestMaximumRuns, some count above it.
   long long RunCount() const;

@@ -38,7 +38,8 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
     collected.Record = std::move(*record);
     collected.Rows = ParseTraceRows(collected.Record.Trace);
     collected.Figures = ComputeRunFigures(collected.Rows, collected.Record.Operations,
-                                          collected.Record.OperationsByTick, experiment.WarmUp);
+                                          collected.Record.OperationsByTick, experiment.WarmUp,
+                                          collected.Record.StopTick);
     runs.push_back(std::move(collected));
   }
   if (missing > 0) {
@@ -65,6 +66,9 @@ void CollectExperiment(const TExperiment& experiment, const TExperimentPlan& pla
     files.emplace_back(folder / "runs.csv", RunsTable(experiment, plan, runs));
     files.emplace_back(folder / "ticks.csv", TicksTable(experiment, plan, runs));
     files.emplace_back(folder / "summary.csv", SummaryTable(experiment, plan, runs));
+    if (experiment.SampledMetrics) {
+      files.emplace_back(folder / "metrics.csv", MetricsTable(experiment, plan, runs));
+    }
     files.emplace_back(folder / "manifest.json", ManifestJson(experiment, plan, command));
   }
   {

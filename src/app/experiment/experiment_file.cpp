@@ -55,6 +55,20 @@ const TOptionKind OptionKinds[] = {
     {"replica-sync", TValueKind::WholeNumber},
     {"select", TValueKind::NumberList, true},
     {"network", TValueKind::DesignPath, true},
+    // A generated network instead of the default one: a recipe only a run's set-up checks whole.
+    {"generate", TValueKind::Word, true},
+    {"generate-nodes", TValueKind::WholeNumber, true},
+    {"generate-link-probability", TValueKind::WholeNumber, true},
+    {"generate-wan-share", TValueKind::WholeNumber, true},
+    {"generate-lan-delay", TValueKind::Word, true},
+    {"generate-wan-delay", TValueKind::Word, true},
+    {"generate-link-capacity", TValueKind::Word, true},
+    {"generate-processors", TValueKind::Word, true},
+    {"generate-processor-capacity", TValueKind::Word, true},
+    {"generate-storage-capacity", TValueKind::Word, true},
+    {"generate-fragments", TValueKind::NumberList, true},
+    {"generate-seed", TValueKind::WholeNumber, true},
+    {"stop-when", TValueKind::Word},
 };
 
 // quorlane-sim options that an experiment sets in its own way.
@@ -146,6 +160,7 @@ class TFileReader {
                        const std::string& place) const;
   void ReadSlurm(const toml::table& table, TSlurmSettings& slurm) const;
   void ReadPlots(const toml::table& table, TPlotOptions& plots) const;
+  void ReadMetrics(const toml::table& table, TExperiment& experiment) const;
   const TOptionKind& Option(const toml::key& key, const std::string& place) const;
 };
 
@@ -499,6 +514,41 @@ void TFileReader::ReadPlots(const toml::table& table, TPlotOptions& plots) const
   }
 }
 
+// [metrics]: what each run samples into metrics.csv, and how often; as quorlane-sim's
+// --metrics-select and --metrics-every, which the runs' commands then carry.
+void TFileReader::ReadMetrics(const toml::table& table, TExperiment& experiment) const {
+  std::string select = "network";
+  std::string every = "1";
+  for (const auto& [key, node] : InFileOrder(table)) {
+    const std::string name(key->str());
+    const std::string place = "metrics." + name;
+    if (name == "sample-every") {
+      every = std::to_string(WholeNumber(*node, place, 1, INT_MAX));
+    } else if (name == "select") {
+      if (const toml::array* list = node->as_array()) {
+        select.clear();
+        for (std::size_t k = 0; k < list->size(); ++k) {
+          select += (k > 0 ? "," : "") + Text(*list->get(k), place + "[" + std::to_string(k) + "]");
+        }
+      } else {
+        select = Text(*node, place);
+      }
+      try {
+        ParseSimOptions({"--metrics-select", select});
+      } catch (const TSimUsageError& error) {
+        std::string problem = error.what();
+        if (problem.rfind("--metrics-select: ", 0) == 0) problem.erase(0, 18);
+        Fail(node->source(), place, problem);
+      }
+    } else {
+      Fail(key->source(), place, "unknown key " + Quoted(name) + " (sample-every or select)");
+    }
+  }
+  experiment.BaseArguments.insert(experiment.BaseArguments.end(),
+                                  {"--metrics-every", every, "--metrics-select", select});
+  experiment.SampledMetrics = true;
+}
+
 TExperiment TFileReader::Read(const std::string& text) {
   toml::table root;
   try {
@@ -523,13 +573,15 @@ TExperiment TFileReader::Read(const std::string& text) {
       const std::string folder = Text(node, name);
       if (folder.empty()) Fail(node.source(), name, "the folder name is empty");
       experiment.OutputFolder = FromFileFolder(folder).string();
-    } else if (name == "base" || name == "vary" || name == "slurm" || name == "plots") {
+    } else if (name == "base" || name == "vary" || name == "slurm" || name == "plots" ||
+               name == "metrics") {
       const toml::table* table = node.as_table();
       if (table == nullptr) Fail(node.source(), name, "must be a table [" + name + "]");
       if (name == "base") ReadBase(*table, experiment);
       if (name == "vary") ReadVaried(*table, experiment);
       if (name == "slurm") ReadSlurm(*table, experiment.Slurm);
       if (name == "plots") ReadPlots(*table, experiment.Plots);
+      if (name == "metrics") ReadMetrics(*table, experiment);
     } else if (name == "runs") {
       ReadRuns(node, experiment);
     } else if (name != "ticks" && name != "warm-up" && name != "replications" && name != "seeds" &&

@@ -7,6 +7,7 @@
 #include "app/experiment/experiment_plan.h"
 #include "app/experiment/statistics.h"
 #include "app/sim/sim_trace.h"
+#include "simulation/run_metrics.h"
 
 namespace {
 
@@ -80,11 +81,16 @@ std::string RunFields(const TExperiment& experiment, const TExperimentPlan& plan
          std::to_string(run.Seed);
 }
 
-std::string TicksTable(const TExperiment& experiment, const TExperimentPlan& plan,
-                       const std::vector<TCollectedRun>& runs) {
-  std::string out = RunColumns(experiment) + "," + TSimTrace::Header + "\n";
+namespace {
+
+// One long table of the runs' own tables, each row after the columns that name its run.
+std::string LongTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                      const std::vector<TCollectedRun>& runs, const std::string& header,
+                      std::string TRunRecord::*table) {
+  std::string out = RunColumns(experiment) + "," + header + "\n";
   for (const TCollectedRun& run : runs) {
-    const std::string& trace = run.Record.Trace;
+    const std::string& trace = run.Record.*table;
+    if (trace.empty()) continue;
     const std::string prefix = RunFields(experiment, plan, *run.Run) + ",";
     std::size_t start = trace.find('\n') + 1;
     while (start < trace.size()) {
@@ -95,6 +101,18 @@ std::string TicksTable(const TExperiment& experiment, const TExperimentPlan& pla
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string TicksTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                       const std::vector<TCollectedRun>& runs) {
+  return LongTable(experiment, plan, runs, TSimTrace::Header, &TRunRecord::Trace);
+}
+
+std::string MetricsTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                         const std::vector<TCollectedRun>& runs) {
+  return LongTable(experiment, plan, runs, TMetricsCsv::Header, &TRunRecord::Metrics);
 }
 
 std::string SummaryTable(const TExperiment& experiment, const TExperimentPlan& plan,

@@ -18,6 +18,11 @@ std::string RunsTable(const TExperiment& experiment, const TExperimentPlan& plan
 std::string TicksTable(const TExperiment& experiment, const TExperimentPlan& plan,
                        const std::vector<TCollectedRun>& runs);
 
+// metrics.csv: every run's sampled metrics in one long table; before quorlane-sim's metrics
+// columns (tick, entity_kind, entity_id, metric, value) each row names its run as ticks.csv does.
+std::string MetricsTable(const TExperiment& experiment, const TExperimentPlan& plan,
+                         const std::vector<TCollectedRun>& runs);
+
 // The columns that name a run, as the first columns of runs.csv and ticks.csv, and one run's
 // fields under them.
 std::string RunColumns(const TExperiment& experiment);

@@ -1,5 +1,6 @@
 #include "app/experiment/run_executor.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/experiment/shell_quoting.h"
@@ -8,7 +9,9 @@
 #include "app/sim/sim_trace.h"
 #include "model/network.h"
 #include "model/settings.h"
+#include "simulation/run_metrics.h"
 #include "simulation/simulation.h"
+#include "simulation/tick_observer.h"
 
 namespace {
 
@@ -46,7 +49,21 @@ TRunRecord ExecuteRun(const TRunIdentity& identity, const std::vector<std::strin
   std::ostringstream trace;
   TRunObserver observer(trace);
   observer.Trace.WriteHeader();
-  session.Run(&observer);
+  // The metrics [metrics] asks for, sampled as quorlane-sim --metrics samples them.
+  const bool sampled =
+      std::find(arguments.begin(), arguments.end(), "--metrics-select") != arguments.end();
+  std::ostringstream metrics;
+  TMetricsCsv metricsCsv(metrics);
+  TMetricSampler sampler(options.Metrics, options.MetricsEvery,
+                         [&](const TMetricRow& row) { metricsCsv.Write(row); });
+  TSimTickObservers observers;
+  observers.Add(&observer);
+  if (sampled) {
+    metricsCsv.WriteHeader();
+    observers.Add(&sampler);
+  }
+  const TSimRunEnd end = session.Run(&observers);
+  if (sampled) sampler.Finish(session.Simulation());
 
   TRunRecord record;
   record.Identity = identity;
@@ -54,5 +71,11 @@ TRunRecord ExecuteRun(const TRunIdentity& identity, const std::vector<std::strin
   record.Operations = observer.Operations;
   record.OperationsByTick = std::move(observer.OperationsByTick);
   record.Trace = trace.str();
+  record.TicksWorked = end.TicksWorked;
+  if (end.Stopped) {
+    record.StopTick = end.StopTick;
+    record.StopCondition = end.Condition;
+  }
+  record.Metrics = metrics.str();
   return record;
 }

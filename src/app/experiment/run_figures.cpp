@@ -21,6 +21,7 @@ const TFigureInfo Figures[FigureCount] = {
     {"activity_mean", "Mean self-organization activity",
      "Mean activity (operations per 100 fragments)"},
     {"ticks_worked", "Ticks worked", "Ticks worked (count)"},
+    {"stopped_at", "Tick at which a stop condition ended the run", "Tick"},
 };
 
 std::optional<int> Field(const std::string& text) {
@@ -89,7 +90,7 @@ std::vector<TTraceRow> ParseTraceRows(const std::string& trace) {
 
 TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
                               const std::vector<std::pair<long long, long long>>& operationsByTick,
-                              int warmUp) {
+                              int warmUp, std::optional<long long> stopTick) {
   TRange response;
   TRange resource;
   TRange activity;
@@ -122,5 +123,7 @@ TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long oper
       static_cast<double>(afterWarmUp);
   figures[static_cast<std::size_t>(TFigure::ActivityMean)] = activity.Mean();
   figures[static_cast<std::size_t>(TFigure::TicksWorked)] = static_cast<double>(rows.size());
+  if (stopTick)
+    figures[static_cast<std::size_t>(TFigure::StoppedAt)] = static_cast<double>(*stopTick);
   return figures;
 }

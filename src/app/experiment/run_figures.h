@@ -33,8 +33,9 @@ enum class TFigure {
   OperationCountAfterWarmUp,
   ActivityMean,
   TicksWorked,
+  StoppedAt,
 };
-constexpr std::size_t FigureCount = 12;
+constexpr std::size_t FigureCount = 13;
 
 struct TFigureInfo {
   const char* Column;  // in runs.csv and summary.csv, and in plot file names
@@ -52,6 +53,7 @@ using TRunFigures = std::array<std::optional<double>, FigureCount>;
 // after the warm-up (from the ticks whose cycles counted operations, with their counts); the mean
 // activity over the ticks after the warm-up; the number of ticks the run worked. A figure without
 // samples has no value.
+// The tick after which a stop condition ended the run; none when it worked all its ticks.
 TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
                               const std::vector<std::pair<long long, long long>>& operationsByTick,
-                              int warmUp);
+                              int warmUp, std::optional<long long> stopTick = std::nullopt);

@@ -86,7 +86,9 @@ std::string RecordBody(const TRunRecord& record) {
   for (const auto& [tick, count] : record.OperationsByTick) {
     body += " " + std::to_string(tick) + ":" + std::to_string(count);
   }
-  return body + "\n";
+  body += "\nticks-worked " + std::to_string(record.TicksWorked) + "\nstopped";
+  if (record.StopTick) body += " " + std::to_string(*record.StopTick) + " " + record.StopCondition;
+  return body + "\nmetrics-bytes " + std::to_string(record.Metrics.size()) + "\n";
 }
 
 // A whole number of the record, nothing before or after it.
@@ -138,8 +140,8 @@ std::string RunRecordPath(const std::string& outputFolder, const std::string& di
 
 std::string FormatRunRecord(const TRunRecord& record) {
   const std::string body = RecordBody(record);
-  return std::string(Magic) + "\n" + body + "checksum " + Checksum(body + record.Trace) + "\n" +
-         record.Trace;
+  return std::string(Magic) + "\n" + body + "checksum " +
+         Checksum(body + record.Metrics + record.Trace) + "\n" + record.Metrics + record.Trace;
 }
 
 std::optional<TRunRecord> ParseRunRecord(const std::string& text, const std::string& digest,
@@ -148,22 +150,45 @@ std::optional<TRunRecord> ParseRunRecord(const std::string& text, const std::str
   TRunRecord record;
   std::string operations;
   std::string byTick;
+  std::string worked;
+  std::string stopped;
+  std::string metricsBytes;
   std::string checksum;
   if (!ReadIdentity(in, record.Identity) || !ReadLine(in, "command", record.Command) ||
       !ReadLine(in, "operations", operations) ||
-      !ReadLine(in, "operations-by-tick", byTick, true) || !ReadLine(in, "checksum", checksum)) {
+      !ReadLine(in, "operations-by-tick", byTick, true) || !ReadLine(in, "ticks-worked", worked) ||
+      !ReadLine(in, "stopped", stopped, true) || !ReadLine(in, "metrics-bytes", metricsBytes) ||
+      !ReadLine(in, "checksum", checksum)) {
     return std::nullopt;
   }
   if (record.Identity.Digest != digest) return std::nullopt;
+  long long bytes = 0;
   if (!IsCount(operations, record.Operations) ||
-      !ParseOperationsByTick(byTick, record.OperationsByTick)) {
+      !ParseOperationsByTick(byTick, record.OperationsByTick) ||
+      !IsCount(worked, record.TicksWorked) || !IsCount(metricsBytes, bytes)) {
+    return std::nullopt;
+  }
+  if (!stopped.empty()) {
+    const std::size_t space = stopped.find(' ');
+    long long tick = 0;
+    if (space == std::string::npos || !IsCount(stopped.substr(0, space), tick)) {
+      return std::nullopt;
+    }
+    record.StopTick = tick;
+    record.StopCondition = stopped.substr(space + 1);
+  }
+  // Fewer ticks than planned only for a run a stop condition ended.
+  if (record.TicksWorked > ticks || (record.TicksWorked < ticks && !record.StopTick)) {
     return std::nullopt;
   }
   const std::streamoff at = in.tellg();
-  if (at < 0) return std::nullopt;
-  record.Trace = text.substr(static_cast<std::size_t>(at));
-  if (checksum != Checksum(RecordBody(record) + record.Trace) ||
-      !IsCompleteTrace(record.Trace, ticks)) {
+  if (at < 0 || static_cast<std::size_t>(at) + static_cast<std::size_t>(bytes) > text.size()) {
+    return std::nullopt;
+  }
+  record.Metrics = text.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(bytes));
+  record.Trace = text.substr(static_cast<std::size_t>(at) + static_cast<std::size_t>(bytes));
+  if (checksum != Checksum(RecordBody(record) + record.Metrics + record.Trace) ||
+      !IsCompleteTrace(record.Trace, static_cast<int>(record.TicksWorked))) {
     return std::nullopt;
   }
   return record;

@@ -19,6 +19,12 @@ struct TRunRecord {
   // The ticks whose self-organization cycle counted operations, with their count.
   std::vector<std::pair<long long, long long>> OperationsByTick;
   std::string Trace;  // header line and one row per tick
+  // The ticks the run worked: all it was given, or fewer when a stop condition held.
+  long long TicksWorked = 0;
+  std::optional<long long> StopTick;  // the tick after which it stopped, and why
+  std::string StopCondition;
+  // The sampled metrics as quorlane-sim --metrics writes them; empty without [metrics].
+  std::string Metrics;
 };
 
 // runs/DIGEST.run in the output folder, for the digest of a run's identity.
@@ -28,6 +34,7 @@ std::string FormatRunRecord(const TRunRecord& record);
 
 // The record of a planned run in text, or nothing when the text is not one (damaged: its
 // checksum or a trace row is wrong; or the record of another run: its identity differs).
+// A record of fewer than ticks rows is complete only when it says which stop condition held.
 std::optional<TRunRecord> ParseRunRecord(const std::string& text, const std::string& digest,
                                          int ticks);
 

@@ -266,3 +266,73 @@ TEST_F(ExperimentReuseTest, RecordsCountTheOperationsOfEachCycleAndAfterTheWarmU
     EXPECT_LE(std::stoll(fields[n - 3]), std::stoll(fields[n - 4])) << line;
   }
 }
+
+// A study of generated networks with a steady-state stop and per-node and per-link metrics:
+// every run's trace and metrics are quorlane-sim's for the run's command.
+TEST_F(ExperimentReuseTest, GeneratedNetworksStopsAndMetricsAreQuorlaneSimsRuns) {
+  WriteText(File, R"(ticks = 300
+replications = 2
+[base]
+demands = "auto"
+fragments = "multi"
+self-organization = "on"
+operations = "pmcrd"
+stop-when = "steady:40"
+[vary]
+generate = ["ring", "star", "random"]
+generate-nodes = [5, 9]
+[metrics]
+sample-every = 10
+select = ["node", "link"]
+)");
+  const TExperimentRun run = Run();
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TExperiment experiment = ReadExperimentFile(File);
+  const TExperimentPlan plan = PlanExperiment(experiment);
+  ASSERT_EQ(plan.Runs.size(), 12u);
+  const std::string ticks = ReadText(Folder / "out/ticks.csv");
+  const std::string metrics = ReadText(Folder / "out/metrics.csv");
+  EXPECT_EQ(metrics.rfind("run,combination,generate,generate_nodes,seed,tick,entity_kind,"
+                          "entity_id,metric,value\n",
+                          0),
+            0u);
+  int stopped = 0;
+  for (const TPlannedRun& planned : plan.Runs) {
+    std::vector<std::string> arguments = RunArguments(experiment, plan, planned);
+    arguments.insert(arguments.end(), {"--trace", "-"});
+    std::ostringstream trace;
+    std::ostringstream err;
+    ASSERT_EQ(RunQuorlaneSim(arguments, trace, err), 0) << err.str();
+    arguments.back() = Folder / "sim-metrics.csv";
+    arguments[arguments.size() - 2] = "--metrics";
+    std::ostringstream ignored;
+    ASSERT_EQ(RunQuorlaneSim(arguments, ignored, err), 0) << err.str();
+    // The run's rows in the experiment's long tables, without the columns that name the run.
+    const auto rowsOf = [&](const std::string& table, int fields) {
+      std::istringstream in(table);
+      std::string line;
+      std::getline(in, line);
+      std::string rows;
+      const std::string prefix = std::to_string(planned.Id) + ",";
+      while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::size_t at = line.size();
+        for (int k = 0; k < fields; ++k) at = line.rfind(',', at - 1);
+        rows += line.substr(at + 1) + "\n";
+      }
+      return rows;
+    };
+    const std::string simTrace = trace.str();
+    EXPECT_EQ(rowsOf(ticks, 10), simTrace.substr(simTrace.find('\n') + 1)) << planned.Id;
+    const std::string simMetrics = ReadText(Folder / "sim-metrics.csv");
+    EXPECT_EQ(rowsOf(metrics, 5), simMetrics.substr(simMetrics.find('\n') + 1)) << planned.Id;
+    const auto record = LoadRunRecord(Folder / "out", RunIdentity(experiment, plan, planned).Digest,
+                                      experiment.Ticks);
+    ASSERT_TRUE(record);
+    if (record->StopTick) ++stopped;
+  }
+  EXPECT_GT(stopped, 0) << "some runs reach a steady state within 300 ticks";
+  // runs.csv says where each run stopped.
+  EXPECT_NE(ReadText(Folder / "out/runs.csv").find(",ticks_worked,stopped_at\n"),
+            std::string::npos);
+}

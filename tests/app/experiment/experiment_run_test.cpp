@@ -149,7 +149,7 @@ TEST_F(ExperimentRunTest, TablesHoldOneRowPerRunTickAndCombination) {
   EXPECT_EQ(line,
             "run,combination,replication_level,thresholds,seed,response_mean,response_min,"
             "response_max,resource_mean,resource_min,resource_max,fragments,replicas,"
-            "operation_count,operation_count_after_warm_up,activity_mean,ticks_worked");
+            "operation_count,operation_count_after_warm_up,activity_mean,ticks_worked,stopped_at");
   std::getline(runs, line);
   EXPECT_EQ(line.rfind("1,1,20,\"75,50,50,50,5\",1,", 0), 0u) << line;
   int rows = 1;
@@ -258,7 +258,7 @@ TEST_F(ExperimentRunTest, PlotsAreSvgAndPngWithBandsAndErrorBars) {
     for (const char* figure :
          {"response_mean", "response_min", "response_max", "resource_mean", "resource_min",
           "resource_max", "fragments", "replicas", "operation_count",
-          "operation_count_after_warm_up", "activity_mean", "ticks_worked"}) {
+          "operation_count_after_warm_up", "activity_mean", "ticks_worked", "stopped_at"}) {
       stems.push_back(std::string(figure) + "-by-" + setting);
     }
   }
