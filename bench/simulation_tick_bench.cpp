@@ -9,7 +9,7 @@
 
 #include "design/loaded.h"
 #include "design/reader.h"
-#include "nine_node_network.h"
+#include "loaded_network.h"
 
 #include "model/cluster.h"
 #include "model/fragment.h"
@@ -42,10 +42,10 @@ struct TRunningSimulation {
   TSimulation Simulation{Settings, Random};
 };
 
-// Nine nodes, each joined to the next and to the first, with every cluster demanded by every
-// node: the largest network a window can hold, fully loaded.
-void MakeWorstCase(TRunningSimulation& run) {
-  MakeNineNodeNetwork(*run.Simulation.Network);
+// The default network grown or shrunk to `nodes` nodes with every cluster demanded by every node
+// (loaded_network.h); nine is the largest network a window can hold, fully loaded.
+void MakeLoaded(TRunningSimulation& run, int nodes) {
+  MakeLoadedNetwork(*run.Simulation.Network, nodes);
   // Past the first tick: demands only step from here on, none is seeded again.
   run.Simulation.TickCount = 1;
   run.Simulation.RefreshModel();
@@ -78,10 +78,32 @@ BENCHMARK(BM_TickDefaultNetworkMultiAutoDifferentDemands)->Unit(benchmark::kMill
 
 void BM_TickNineNodesEveryClusterDemandedByEveryNode(benchmark::State& state) {
   TRunningSimulation run(false);
-  MakeWorstCase(run);
+  MakeLoaded(run, 9);
   RunTicks(state, run);
 }
 BENCHMARK(BM_TickNineNodesEveryClusterDemandedByEveryNode)->Unit(benchmark::kMillisecond);
+
+// Every size from 2 to 9 nodes, fully loaded, without (0) and with (1) self-organization and all
+// five operations, 500 ticks each from the same start: a slowdown at any one size shows here (scripts/bench-compare runs the same
+// networks through quorlane-sim against a base commit).
+void BM_TickLoadedNetwork(benchmark::State& state) {
+  TRunningSimulation run(false);
+  MakeLoaded(run, static_cast<int>(state.range(0)));
+  if (state.range(1) != 0) {
+    TSimulation& simulation = run.Simulation;
+    run.Settings.SelfOrganizationEnabled = true;
+    simulation.EnableSelfOrganization();
+    simulation.PartitioningEnabled = simulation.MigrationEnabled = true;
+    simulation.CombiningEnabled = simulation.ReplicationEnabled = true;
+    simulation.DestructionEnabled = true;
+  }
+  RunTicks(state, run);
+}
+BENCHMARK(BM_TickLoadedNetwork)
+    ->ArgsProduct({benchmark::CreateDenseRange(2, 9, 1), {0, 1}})
+    ->ArgNames({"nodes", "organizing"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500);
 
 void BM_ModelRefreshDefaultNetwork(benchmark::State& state) {
   TRunningSimulation run(true);
