@@ -27,6 +27,9 @@ class TDerivedFigures {
   // Whether the routing tables were computed from exactly the nodes, link lists and delays the
   // network holds now.
   bool RoutesCurrent() { return Routes.Matches(Network); }
+  // Right after RoutesCurrent said no: puts the tables of an earlier state of the routes back in
+  // the network when they were computed from exactly what it holds now (see TRouteMemo).
+  bool RestoreRoutes() { return Routes.Restore(Network); }
   // The tables were just computed; `remember` is false in the full recomputation.
   void RoutesComputed(bool remember);
   // Each link's load sum from memory where nothing it depends on changed, or null when every

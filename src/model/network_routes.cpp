@@ -7,7 +7,7 @@
 
 void TNetwork::ComputeShortestPaths() {
   const int n = std::min(NodeCount(), MaxNodes);
-  if (Incremental() && Figures.RoutesCurrent()) {
+  if (Incremental() && (Figures.RoutesCurrent() || Figures.RestoreRoutes())) {
     // The tables are those this computation would write; only its side effect on the nodes'
     // colours remains to be done.
     MarkSelfLinkedNodes();

@@ -75,6 +75,68 @@ class TRandomSession {
     return SaveAndOpen();
   }
 
+  // Grows both networks to nine nodes, each new one joined to the previous node and to the first,
+  // and lets every node demand every cluster 60 with update level 50, past the seeding tick:
+  // links run above half load, so their delays follow their loads and the routes alternate
+  // between a few states while the demands change.
+  void Overload() {
+    Each([](TProgram& program) {
+      TNetwork& network = program.Network();
+      const int positions[3][2] = {{35, 205}, {110, 205}, {185, 205}};
+      for (const auto& position : positions) {
+        TNode* node = network.AddNode(position[0], position[1]);
+        network.AddLink(network.Nodes[network.Nodes.size() - 2].get(), node);
+        network.AddLink(network.Nodes[0].get(), node);
+      }
+      for (const auto& node : network.Nodes) {
+        for (const auto& fragment : node->Fragments) {
+          for (const auto& cluster : fragment->Clusters) {
+            for (int i = 0; i < network.NodeCount(); ++i) {
+              cluster->Demand[i] = 60;
+              cluster->UpdateLevel[i] = 50;
+            }
+            cluster->UpdateDemand();
+          }
+        }
+      }
+      program.Simulation->TickCount = 1;
+      program.Simulation->RefreshModel();
+    });
+  }
+
+  // Mostly ticks and demand edits, with the edits that change loads and routes: the network
+  // stays overloaded.
+  std::string OverloadedStep() {
+    const int kind = Pick(100);
+    if (kind < 70) return Tick();
+    if (kind < 80) return EditDemand();
+    if (kind < 86) return EditLink();
+    if (kind < 91) return Drop();
+    if (kind < 94) return ToggleSelfOrganization();
+    if (kind < 96) return ToggleModes();
+    if (kind < 98) return RemoveLink();
+    return SaveAndOpen();
+  }
+
+  std::string ToggleSelfOrganization() {
+    Each([&](TProgram& program) {
+      TSimulation& simulation = *program.Simulation;
+      program.Settings.SelfOrganizationEnabled = !program.Settings.SelfOrganizationEnabled;
+      if (program.Settings.SelfOrganizationEnabled)
+        simulation.EnableSelfOrganization();
+      else
+        simulation.DisableSelfOrganization();
+    });
+    return "self-organization toggle";
+  }
+
+  // Whether a link of the full program's network runs slower than unloaded.
+  bool AnyLinkSlowed() {
+    for (const auto& link : Full.Network().Links)
+      if (link->Delay != link->BaseDelayValue()) return true;
+    return false;
+  }
+
   void ExpectSameModels(const std::string& step, int number) {
     const std::string full = DumpModel(*Full.Simulation);
     const std::string incremental = DumpModel(*Incremental.Simulation);
@@ -270,18 +332,6 @@ class TRandomSession {
     return "mode toggle";
   }
 
-  std::string ToggleSelfOrganization() {
-    Each([&](TProgram& program) {
-      TSimulation& simulation = *program.Simulation;
-      program.Settings.SelfOrganizationEnabled = !program.Settings.SelfOrganizationEnabled;
-      if (program.Settings.SelfOrganizationEnabled)
-        simulation.EnableSelfOrganization();
-      else
-        simulation.DisableSelfOrganization();
-    });
-    return "self-organization toggle";
-  }
-
   // Save, then open the saved design in place of the window.
   std::string SaveAndOpen() {
     Each([](TProgram& program) {
@@ -332,5 +382,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TSessionCase{1, true, true, false}, TSessionCase{2, true, false, false},
                       TSessionCase{3, false, true, false}, TSessionCase{4, false, false, false},
                       TSessionCase{5, true, false, true}, TSessionCase{6, true, true, true}));
+
+// Nine nodes with every cluster demanded by every node, with and without self-organization: the
+// loads keep the link delays, and with them the routes, changing back and forth, so the memory
+// of earlier route states and of their link loads is used and checked at every step.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int OverloadedSteps = 8;
+#else
+constexpr int OverloadedSteps = 40;
+#endif
+
+struct TOverloadedCase {
+  unsigned Seed;
+  bool SelfOrganization;
+  bool SameClusterDemands;
+};
+
+class OverloadedRecomputationTest : public ::testing::TestWithParam<TOverloadedCase> {};
+
+TEST_P(OverloadedRecomputationTest, AgreesWithFullRecomputationAfterEveryStep) {
+  const TOverloadedCase& session = GetParam();
+  TRandomSession run(session.Seed, true, session.SameClusterDemands, false);
+  if (!session.SelfOrganization) run.ToggleSelfOrganization();
+  run.Overload();
+  ASSERT_TRUE(run.AnyLinkSlowed()) << "the network is not overloaded";
+  run.ExpectSameModels("overloaded start", 0);
+  for (int step = 1; step <= OverloadedSteps && !run.Failed; ++step)
+    run.ExpectSameModels(run.OverloadedStep(), step);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoutesAlternate, OverloadedRecomputationTest,
+                         ::testing::Values(TOverloadedCase{11, false, false},
+                                           TOverloadedCase{12, true, false},
+                                           TOverloadedCase{13, false, true},
+                                           TOverloadedCase{14, true, true}));
 
 }  // namespace
