@@ -30,6 +30,8 @@ class TDerivedFigures {
   // Right after RoutesCurrent said no: puts the tables of an earlier state of the routes back in
   // the network when they were computed from exactly what it holds now (see TRouteMemo).
   bool RestoreRoutes() { return Routes.Restore(Network); }
+  // Whether remembered tables still paint a node (see TRouteMemo::AnySelfLinkedNode).
+  bool AnySelfLinkedNode() const { return Routes.AnySelfLinkedNode(); }
   // The tables were just computed; `remember` is false in the full recomputation.
   void RoutesComputed(bool remember);
   // Each link's load sum from memory where nothing it depends on changed, or null when every

@@ -10,7 +10,7 @@ void TNetwork::ComputeShortestPaths() {
   if (Incremental() && (Figures.RoutesCurrent() || Figures.RestoreRoutes())) {
     // The tables are those this computation would write; only its side effect on the nodes'
     // colours remains to be done.
-    MarkSelfLinkedNodes();
+    if (Figures.AnySelfLinkedNode()) MarkSelfLinkedNodes();
     return;
   }
   ComputeRoutes(n);

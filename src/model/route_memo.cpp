@@ -32,6 +32,7 @@ std::uintptr_t Word(const void* pointer) {
 // the address of a destroyed one with the same ends and delay gives the same tables.
 void TRouteMemo::BuildKey(const TNetwork& network) {
   Scratch.clear();
+  SelfLinked = false;
   Scratch.push_back(network.Nodes.size());
   for (const auto& node : network.Nodes) {
     Scratch.push_back(Word(node.get()));
@@ -40,6 +41,9 @@ void TRouteMemo::BuildKey(const TNetwork& network) {
       Scratch.push_back(Word(link));
       Scratch.push_back(Word(link->NodeA()));
       Scratch.push_back(Word(link->NodeB()));
+      if (link->NodeA() != nullptr && link->NodeB() != nullptr &&
+          (link->NodeA() == node.get()) == (link->NodeB() == node.get()))
+        SelfLinked = true;
     }
   }
   Scratch.push_back(network.Links.size());

@@ -34,6 +34,9 @@ class TRouteMemo {
   void Remember(const TNetwork& network);
   void Forget();
   std::uint64_t Generation() const { return Current.Generation; }
+  // Whether, as Matches last saw the network, a node's list holds a link whose ends are both that
+  // node or neither: only then does a route computation paint a node.
+  bool AnySelfLinkedNode() const { return SelfLinked; }
 
  private:
   using TDelays = std::array<std::array<int, MaxNodes>, MaxNodes>;
@@ -64,6 +67,7 @@ class TRouteMemo {
   TInputs Current;
   std::array<TKeptState, KeptStates> Kept;
   std::vector<std::uintptr_t> Scratch;
+  bool SelfLinked = true;
   std::uint64_t Uses = 0;
   std::uint64_t Generations = 0;
 };

@@ -127,6 +127,10 @@ TEST(LinkTest, LinkFromANodeToItselfDetachesCleanly) {
   EXPECT_EQ(node1->Colour, RGB(0, 0, 255));  // marked until its next utilization update
   node1->UpdateUtilization();
   EXPECT_NE(node1->Colour, RGB(0, 0, 255));
+  // The tables are remembered now; the marking is still done each time.
+  model.Network->ComputeShortestPaths();
+  EXPECT_EQ(node1->Colour, RGB(0, 0, 255));
+  node1->UpdateUtilization();
   model.Network->RemoveLink(6);
   EXPECT_EQ(node1->Links().size(), 1u);
 }
