@@ -12,6 +12,7 @@ TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
   SetSize(DefaultSize);
   FDemand.fill(0);
   FUpdateLevel.fill(0);
+  EntriesWritten(-1);
   UpdatePercent = 0;
   UpdateDemand();
   Deselect();
@@ -24,6 +25,7 @@ TCluster::TCluster(const TCluster& cluster)
   SetSize(cluster.Size);
   FDemand = cluster.FDemand;
   FUpdateLevel = cluster.FUpdateLevel;
+  EntriesWritten(-1);
   UpdatePercent = cluster.UpdatePercent;
   UpdateDemand();
   Selected = cluster.Selected;
@@ -31,6 +33,27 @@ TCluster::TCluster(const TCluster& cluster)
 
 TCluster::~TCluster() {
   Deselect();
+}
+
+void TCluster::EntriesWritten(int node) const {
+  if (Fragment != nullptr) Fragment->DemandEntriesWritten(node);
+}
+
+void TCluster::SetDemand(int node, int demand) {
+  FDemand[static_cast<std::size_t>(node)] = demand;
+  EntriesWritten(node);
+}
+
+void TCluster::SetUpdateLevel(int node, int level) {
+  FUpdateLevel[static_cast<std::size_t>(node)] = level;
+  EntriesWritten(node);
+}
+
+void TCluster::RestoreDemand(const std::array<int, MaxNodes>& demand,
+                             const std::array<int, MaxNodes>& updateLevel) {
+  FDemand = demand;
+  FUpdateLevel = updateLevel;
+  EntriesWritten(-1);
 }
 
 void TCluster::SetSize(int size) {
@@ -88,6 +111,8 @@ void TCluster::HandDemandTo(TCluster& target, int node) {
   target.FUpdateLevel[i] = FUpdateLevel[i];
   FDemand[i] = 0;
   FUpdateLevel[i] = 0;
+  target.EntriesWritten(node);
+  EntriesWritten(node);
 }
 
 void TCluster::Select(TColour colour) {

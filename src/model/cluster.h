@@ -27,8 +27,8 @@ class TCluster {
   // from them: whoever changes them calls UpdateDemand once the changes are made.
   const std::array<int, MaxNodes>& Demand() const { return FDemand; }
   const std::array<int, MaxNodes>& UpdateLevel() const { return FUpdateLevel; }
-  void SetDemand(int node, int demand) { FDemand[static_cast<std::size_t>(node)] = demand; }
-  void SetUpdateLevel(int node, int level) { FUpdateLevel[static_cast<std::size_t>(node)] = level; }
+  void SetDemand(int node, int demand);
+  void SetUpdateLevel(int node, int level);
   void SetDemand(int node, int demand, int updateLevel) {
     SetDemand(node, demand);
     SetUpdateLevel(node, updateLevel);
@@ -38,10 +38,7 @@ class TCluster {
   void HandDemandTo(TCluster& target, int node);
   // The saved demands and update levels of a cluster read back from a design.
   void RestoreDemand(const std::array<int, MaxNodes>& demand,
-                     const std::array<int, MaxNodes>& updateLevel) {
-    FDemand = demand;
-    FUpdateLevel = updateLevel;
-  }
+                     const std::array<int, MaxNodes>& updateLevel);
 
   int UpdatePercent = 0;
   int Id = 0;
@@ -73,6 +70,8 @@ class TCluster {
   std::array<int, MaxNodes> FDemand{};
   std::array<int, MaxNodes> FUpdateLevel{};
 
+  // Tells the fragment that node's entries (-1: every entry) may have changed.
+  void EntriesWritten(int node) const;
   // Number of nodes of the network the cluster's fragment lives in (0 without one).
   int NodeCount() const;
   void ComputeDemandFigures(int n);

@@ -73,6 +73,9 @@ class TFragment {
   std::unique_ptr<TReplicationFC> ReplicationFC;
 
   std::vector<std::unique_ptr<TCluster>> Clusters;
+  // A cluster's demand or update level of node index `node` (-1: of every node) was written; its
+  // cluster reports every write.
+  void DemandEntriesWritten(int node) { Memo.EntriesWritten(node); }
   // Every other copy of this fragment (not owned). Replication, the copy constructor and the
   // destructor keep the lists of a group in step.
   const std::vector<TFragment*>& Replicas() const { return FReplicas; }

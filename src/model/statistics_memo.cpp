@@ -1,6 +1,7 @@
 #include "model/statistics_memo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "model/cluster.h"
@@ -10,37 +11,50 @@
 
 unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
   const TNetwork* network = fragment.Network();
-  bool all = !DemandValid || n != DemandNodeCount ||
-             fragment.Clusters.size() != ClusterEntries.size() || network == nullptr;
+  const std::size_t clusters = fragment.Clusters.size();
+  bool all = !DemandValid || n != DemandNodeCount || clusters != ClusterEntries.size() ||
+             network == nullptr;
   for (int i = 0; i < n; ++i) {
     const int id = network != nullptr ? network->Nodes[static_cast<std::size_t>(i)]->Id : 0;
     if (id != NodeIds[i]) all = true;
     NodeIds[i] = id;
   }
+  // The entries are remembered by position: another cluster in a position counts as a change.
+  for (std::size_t k = 0; k < clusters && !all; ++k)
+    all = fragment.Clusters[k].get() != EntryClusters[k];
   DemandValid = true;
   DemandNodeCount = n;
-  ClusterEntries.resize(fragment.Clusters.size());
+  const unsigned written = WrittenNodes & ((1u << n) - 1);
+  WrittenNodes = 0;
+  if (all) {
+    ClusterEntries.resize(clusters);
+    EntryClusters.resize(clusters);
+    for (std::size_t k = 0; k < clusters; ++k) {
+      const TCluster& cluster = *fragment.Clusters[k];
+      std::copy(cluster.Demand().begin(), cluster.Demand().end(), ClusterEntries[k].begin());
+      std::copy(cluster.UpdateLevel().begin(), cluster.UpdateLevel().end(),
+                ClusterEntries[k].begin() + MaxNodes);
+      EntryClusters[k] = &cluster;
+    }
+    return AllNodes;
+  }
+  // Entries no cluster wrote are as remembered.
   unsigned changed = 0;
-  for (std::size_t k = 0; k < ClusterEntries.size(); ++k) {
+  if (written == 0) return 0;
+  for (std::size_t k = 0; k < clusters; ++k) {
     const TCluster& cluster = *fragment.Clusters[k];
     std::array<int, 2 * MaxNodes>& entries = ClusterEntries[k];
-    // Mostly nothing changed: whole arrays compare fastest.
-    if (std::memcmp(entries.data(), cluster.Demand().data(), sizeof(cluster.Demand())) == 0 &&
-        std::memcmp(entries.data() + MaxNodes, cluster.UpdateLevel().data(),
-                    sizeof(cluster.UpdateLevel())) == 0)
-      continue;
-    unsigned differs = 0;
-    for (int i = 0; i < n; ++i)
-      differs |= static_cast<unsigned>(((entries[i] ^ cluster.Demand()[i]) |
-                                        (entries[MaxNodes + i] ^ cluster.UpdateLevel()[i])) != 0)
-                 << i;
-    if (differs == 0) continue;
-    changed |= differs;
-    std::copy(cluster.Demand().begin(), cluster.Demand().end(), entries.begin());
-    std::copy(cluster.UpdateLevel().begin(), cluster.UpdateLevel().end(),
-              entries.begin() + MaxNodes);
+    for (unsigned nodes = written; nodes != 0; nodes &= nodes - 1) {
+      const int i = std::countr_zero(nodes);
+      const int demand = cluster.Demand()[i];
+      const int level = cluster.UpdateLevel()[i];
+      if (entries[i] == demand && entries[MaxNodes + i] == level) continue;
+      changed |= 1u << i;
+      entries[i] = demand;
+      entries[MaxNodes + i] = level;
+    }
   }
-  return all ? AllNodes : changed;
+  return changed;
 }
 
 bool TNodeUtilizationMemo::Same(const TNode& node) const {

@@ -6,6 +6,7 @@
 
 #include "model/colour.h"
 
+class TCluster;
 class TFragment;
 class TNode;
 
@@ -24,6 +25,11 @@ class TFragmentMemo {
   // current inputs.
   static constexpr unsigned AllNodes = (1u << MaxNodes) - 1;
   unsigned ChangedDemandNodes(const TFragment& fragment, int n);
+  // The clusters report each write of their entries of a node (-1: of every node); only the
+  // entries of the nodes written since the last ChangedDemandNodes are compared.
+  void EntriesWritten(int node) {
+    WrittenNodes |= node >= 0 && node < MaxNodes ? 1u << node : AllNodes;
+  }
 
   // The response times and the fragment's colour follow from these.
   struct TResponseInputs {
@@ -59,8 +65,10 @@ class TFragmentMemo {
   bool DemandValid = false;
   int DemandNodeCount = 0;
   std::array<int, MaxNodes> NodeIds{};
-  // Per cluster: its demand entries, then its update levels.
+  // Per cluster: its demand entries, then its update levels; and which cluster it was.
   std::vector<std::array<int, 2 * MaxNodes>> ClusterEntries;
+  std::vector<const TCluster*> EntryClusters;
+  unsigned WrittenNodes = AllNodes;
   bool ResponseValid = false;
   TResponseInputs Response;
 };
