@@ -1,6 +1,7 @@
 #include "model/fragment.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -294,9 +295,24 @@ void TFragment::MoveDemandToNearestCopies() {
   // same for every cluster.
   std::array<TFragment*, MaxNodes> nearestCopies{};
   NearestCopies(*network, n, nearestCopies);
+  unsigned nodes = (1u << n) - 1;
+  if (Incremental()) {
+    TFragmentMemo::TMoves moves;
+    moves.Nodes = n;
+    moves.Clusters = Clusters.size();
+    for (int i = 0; i < n; ++i) {
+      moves.Nearest[i] = nearestCopies[i];
+      moves.NearestClusters[i] = nearestCopies[i]->Clusters.size();
+    }
+    nodes = Memo.NodesToMove(moves);
+  } else {
+    Memo.ForgetMoves();
+  }
+  if (nodes == 0) return;
   for (std::size_t k = 0; k < Clusters.size(); ++k) {
     TCluster& cluster = *Clusters[k];
-    for (int i = 0; i < n; ++i) {
+    for (unsigned left = nodes; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
       TFragment* nearest = nearestCopies[i];
       if (nearest == this || k >= nearest->Clusters.size() || cluster.Demand()[i] == 0) continue;
       cluster.HandDemandTo(*nearest->Clusters[k], i);
@@ -306,7 +322,10 @@ void TFragment::MoveDemandToNearestCopies() {
 
 int TFragment::UpdateStatistics() {
   const int n = NodeCount();
-  if (!IsReplica && !FReplicas.empty()) MoveDemandToNearestCopies();
+  if (!IsReplica && !FReplicas.empty())
+    MoveDemandToNearestCopies();
+  else
+    Memo.ForgetMoves();
 
   TNetwork* network = Network();
   unsigned nodes = TFragmentMemo::AllNodes;

@@ -57,14 +57,14 @@ void TLinkLoadMemo::Forget() {
 }
 
 void TLinkLoadMemo::BuildKey(const TNetwork& network) {
-  Scratch.clear();
-  Scratch.push_back(network.Nodes.size());
-  for (const auto& node : network.Nodes)
-    Scratch.push_back(reinterpret_cast<std::uintptr_t>(node.get()));
-  Scratch.push_back(network.Links.size());
+  Scratch.resize(2 + network.Nodes.size() + 2 * network.Links.size());
+  std::uintptr_t* word = Scratch.data();
+  *word++ = network.Nodes.size();
+  for (const auto& node : network.Nodes) *word++ = reinterpret_cast<std::uintptr_t>(node.get());
+  *word++ = network.Links.size();
   for (const auto& link : network.Links) {
-    Scratch.push_back(reinterpret_cast<std::uintptr_t>(link.get()));
-    Scratch.push_back(static_cast<std::uintptr_t>(static_cast<unsigned>(link->Capacity)));
+    *word++ = reinterpret_cast<std::uintptr_t>(link.get());
+    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Capacity));
   }
 }
 

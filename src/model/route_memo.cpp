@@ -31,27 +31,30 @@ std::uintptr_t Word(const void* pointer) {
 // Pointers stand for themselves: the tables hold the very link objects, so an object that takes
 // the address of a destroyed one with the same ends and delay gives the same tables.
 void TRouteMemo::BuildKey(const TNetwork& network) {
-  Scratch.clear();
+  std::size_t size = 2 + 4 * network.Links.size();
+  for (const auto& node : network.Nodes) size += 2 + 3 * node->Links().size();
+  Scratch.resize(size);
+  std::uintptr_t* word = Scratch.data();
   SelfLinked = false;
-  Scratch.push_back(network.Nodes.size());
+  *word++ = network.Nodes.size();
   for (const auto& node : network.Nodes) {
-    Scratch.push_back(Word(node.get()));
-    Scratch.push_back(node->Links().size());
+    *word++ = Word(node.get());
+    *word++ = node->Links().size();
     for (const TLink* link : node->Links()) {
-      Scratch.push_back(Word(link));
-      Scratch.push_back(Word(link->NodeA()));
-      Scratch.push_back(Word(link->NodeB()));
+      *word++ = Word(link);
+      *word++ = Word(link->NodeA());
+      *word++ = Word(link->NodeB());
       if (link->NodeA() != nullptr && link->NodeB() != nullptr &&
           (link->NodeA() == node.get()) == (link->NodeB() == node.get()))
         SelfLinked = true;
     }
   }
-  Scratch.push_back(network.Links.size());
+  *word++ = network.Links.size();
   for (const auto& link : network.Links) {
-    Scratch.push_back(Word(link.get()));
-    Scratch.push_back(Word(link->NodeA()));
-    Scratch.push_back(Word(link->NodeB()));
-    Scratch.push_back(static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay())));
+    *word++ = Word(link.get());
+    *word++ = Word(link->NodeA());
+    *word++ = Word(link->NodeB());
+    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay()));
   }
 }
 

@@ -53,9 +53,31 @@ class TFragmentMemo {
   // The colour the response times gave.
   TColour ResponseColour = 0;
 
+  // Where demand was last moved to the nearest copies: the nodes, this fragment's cluster count,
+  // each node's nearest copy and that copy's cluster count. While all are the same, demand to
+  // move can only be in entries written since (MoveDemandToNearestCopies leaves none behind).
+  struct TMoves {
+    int Nodes = 0;
+    std::size_t Clusters = 0;
+    std::array<const TFragment*, MaxNodes> Nearest{};
+    std::array<std::size_t, MaxNodes> NearestClusters{};
+    bool operator==(const TMoves&) const = default;
+  };
+  // The nodes whose entries need looking at for `moves`, and records them.
+  unsigned NodesToMove(const TMoves& moves) {
+    const unsigned all = (1u << moves.Nodes) - 1;
+    const unsigned nodes = MovesValid && moves == Moves ? WrittenNodes & all : all;
+    Moves = moves;
+    MovesValid = true;
+    return nodes;
+  }
+  // A statistics computation that moved no demand: written entries are no longer tracked for it.
+  void ForgetMoves() { MovesValid = false; }
+
   void Forget() {
     DemandValid = false;
     ResponseValid = false;
+    MovesValid = false;
   }
 
   // Whether the fragment's response times and node utilization wait for the end of a stretch.
@@ -69,6 +91,8 @@ class TFragmentMemo {
   std::vector<std::array<int, 2 * MaxNodes>> ClusterEntries;
   std::vector<const TCluster*> EntryClusters;
   unsigned WrittenNodes = AllNodes;
+  bool MovesValid = false;
+  TMoves Moves;
   bool ResponseValid = false;
   TResponseInputs Response;
 };
