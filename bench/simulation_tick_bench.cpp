@@ -84,8 +84,8 @@ void BM_TickNineNodesEveryClusterDemandedByEveryNode(benchmark::State& state) {
 BENCHMARK(BM_TickNineNodesEveryClusterDemandedByEveryNode)->Unit(benchmark::kMillisecond);
 
 // Every size from 2 to 9 nodes, fully loaded, without (0) and with (1) self-organization and all
-// five operations, 500 ticks each from the same start: a slowdown at any one size shows here (scripts/bench-compare runs the same
-// networks through quorlane-sim against a base commit).
+// five operations, 500 ticks each from the same start: a slowdown at any one size shows here
+// (scripts/bench-compare runs the same networks through quorlane-sim against a base commit).
 void BM_TickLoadedNetwork(benchmark::State& state) {
   TRunningSimulation run(false);
   MakeLoaded(run, static_cast<int>(state.range(0)));

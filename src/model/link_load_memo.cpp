@@ -119,7 +119,8 @@ float TLinkLoadMemo::SumLink(TLoads& loads, std::size_t link, int first) const {
     const std::size_t end = starts[static_cast<std::size_t>(h) + 1];
     if (begin == end) continue;
     const auto& byRequester = FragmentLoads[static_cast<std::size_t>(h)];
-    const std::size_t fragments = byRequester[static_cast<std::size_t>(terms[begin].Requester)].size();
+    const std::size_t fragments =
+        byRequester[static_cast<std::size_t>(terms[begin].Requester)].size();
     for (std::size_t j = 0; j < fragments; ++j) {
       for (std::size_t t = begin; t < end; ++t) {
         const float load = byRequester[static_cast<std::size_t>(terms[t].Requester)][j];

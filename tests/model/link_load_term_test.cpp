@@ -20,10 +20,11 @@ bool SameBits(float a, float b) {
   return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
-// Capacities of every size, around the largest for which the quotient is taken in double, and
-// none at all.
-constexpr int Capacities[] = {1, 2, 3, 7, 9, 10, 30, 90, 99, 100, 101, 997, 4096, 65537,
-                              1 << 20, (1 << 29) - 1, 1 << 29, (1 << 29) + 3, INT_MAX, 0, -5};
+// Capacities of every size, around the largest for which the quotient is taken in double (2^29),
+// and none at all.
+constexpr int Capacities[] = {1,       2,         3,         7,         9,       10,   30,
+                              90,      99,        100,       101,       997,     4096, 65537,
+                              1048576, 536870911, 536870912, 536870915, INT_MAX, 0,    -5};
 
 TEST(LinkLoadTermTest, RoundsLikeTheFullComputationForEveryFloatPattern) {
   std::mt19937 bits(20261225);

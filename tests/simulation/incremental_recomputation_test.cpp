@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "../bench/loaded_network.h"
 #include "design/loaded.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -76,29 +77,12 @@ class TRandomSession {
   }
 
   // Grows both networks to nine nodes, each new one joined to the previous node and to the first,
-  // and lets every node demand every cluster 60 with update level 50, past the seeding tick:
-  // links run above half load, so their delays follow their loads and the routes alternate
-  // between a few states while the demands change.
+  // and lets every node demand every cluster 60 with update level 50, past the seeding tick (the
+  // nine-node network of the benchmarks): links run above half load, so their delays follow
+  // their loads and the routes alternate between a few states while the demands change.
   void Overload() {
     Each([](TProgram& program) {
-      TNetwork& network = program.Network();
-      const int positions[3][2] = {{35, 205}, {110, 205}, {185, 205}};
-      for (const auto& position : positions) {
-        TNode* node = network.AddNode(position[0], position[1]);
-        network.AddLink(network.Nodes[network.Nodes.size() - 2].get(), node);
-        network.AddLink(network.Nodes[0].get(), node);
-      }
-      for (const auto& node : network.Nodes) {
-        for (const auto& fragment : node->Fragments) {
-          for (const auto& cluster : fragment->Clusters) {
-            for (int i = 0; i < network.NodeCount(); ++i) {
-              cluster->Demand[i] = 60;
-              cluster->UpdateLevel[i] = 50;
-            }
-            cluster->UpdateDemand();
-          }
-        }
-      }
+      MakeLoadedNetwork(program.Network(), 9);
       program.Simulation->TickCount = 1;
       program.Simulation->RefreshModel();
     });
@@ -133,7 +117,7 @@ class TRandomSession {
   // Whether a link of the full program's network runs slower than unloaded.
   bool AnyLinkSlowed() {
     for (const auto& link : Full.Network().Links)
-      if (link->Delay != link->BaseDelayValue()) return true;
+      if (link->Delay() != link->BaseDelayValue()) return true;
     return false;
   }
 
