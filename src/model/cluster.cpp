@@ -63,9 +63,12 @@ void TCluster::SetSize(int size) {
 }
 
 bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
-  return Valid && Nodes == n &&
-         std::equal(Demand.begin(), Demand.begin() + n, cluster.FDemand.begin()) &&
-         std::equal(UpdateLevel.begin(), UpdateLevel.begin() + n, cluster.FUpdateLevel.begin());
+  if (!Valid || Nodes != n) return false;
+  // A few entries: one pass without calls is quicker than comparing the arrays one by one.
+  int differs = 0;
+  for (int i = 0; i < n; ++i)
+    differs |= (Demand[i] ^ cluster.FDemand[i]) | (UpdateLevel[i] ^ cluster.FUpdateLevel[i]);
+  return differs == 0;
 }
 
 void TCluster::UpdateDemand() {
