@@ -36,6 +36,16 @@ void TRouteMemo::BuildKey(const TNetwork& network) {
   Scratch.resize(size);
   std::uintptr_t* word = Scratch.data();
   SelfLinked = false;
+  // The delays first: they are what mostly differs between states, so keys that differ show it
+  // in their first words.
+  *word++ = network.Links.size();
+  for (const auto& link : network.Links)
+    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay()));
+  for (const auto& link : network.Links) {
+    *word++ = Word(link.get());
+    *word++ = Word(link->NodeA());
+    *word++ = Word(link->NodeB());
+  }
   *word++ = network.Nodes.size();
   for (const auto& node : network.Nodes) {
     *word++ = Word(node.get());
@@ -48,13 +58,6 @@ void TRouteMemo::BuildKey(const TNetwork& network) {
           (link->NodeA() == node.get()) == (link->NodeB() == node.get()))
         SelfLinked = true;
     }
-  }
-  *word++ = network.Links.size();
-  for (const auto& link : network.Links) {
-    *word++ = Word(link.get());
-    *word++ = Word(link->NodeA());
-    *word++ = Word(link->NodeB());
-    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay()));
   }
 }
 
