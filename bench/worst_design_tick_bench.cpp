@@ -15,10 +15,10 @@
 #include "design/format.h"
 #include "design/reader.h"
 #include "design/writer.h"
+#include "loaded_network.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "model/settings.h"
-#include "nine_node_network.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string DesignText(const TWorstDesign& shape) {
   TRandom random;
   TSimulation simulation(settings, random);
   simulation.NewNetwork();
-  MakeNineNodeNetwork(*simulation.Network);
+  MakeLoadedNetwork(*simulation.Network, 9);
   nlohmann::json design = nlohmann::json::parse(TDesignWriter::ToText(simulation));
   int id = 10;
   bool first = true;
