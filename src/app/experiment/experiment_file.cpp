@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "design/reader.h"
 #include "model/random.h"
 #include "model/settings.h"
+#include "simulation/decision_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +33,13 @@ enum class TValueKind {
   Word,         // a string such as "auto" (self-organization also takes true or false)
   Letters,      // a string of operation letters
   NumberList,   // an array of integers or a string of them separated by commas
+  Decimal,      // a number, written in its shortest exact form
+  WordList,     // an array of strings or one string of them separated by commas
   DesignPath,   // a network design file
 };
 
 struct TOptionKind {
-  const char* Name;
+  std::string Name;
   TValueKind Kind;
   // Whether a value can be refused only together with the network a run starts from (a
   // selection names a fragment of it); the others are checked value by value as they are read.
@@ -81,11 +85,43 @@ const std::pair<const char*, const char*> RefusedOptions[] = {
     {"help", "is no setting"},
 };
 
+// The decision-model settings, named as quorlane-sim's --migration-... and --replication-...
+// options: the centres, the exponent A4, the rule tables and the operators of the three stages,
+// and the fragments they change (which only the network a run starts from can refuse).
+std::vector<TOptionKind> MakeModelOptionKinds() {
+  std::vector<TOptionKind> kinds;
+  for (const auto& [model, centres] : {std::pair{"migration-", &MigrationCentreNames()},
+                                       std::pair{"replication-", &ReplicationCentreNames()}}) {
+    for (const char* centre : *centres) {
+      kinds.push_back({std::string(model) + centre + "-centre", TValueKind::WholeNumber});
+    }
+    kinds.push_back({std::string(model) + "a4", TValueKind::Decimal});
+    for (const char* table : {"rules-", "operators-"}) {
+      for (int stage = 1; stage <= 3; ++stage) {
+        kinds.push_back({std::string(model) + table + std::to_string(stage), TValueKind::WordList});
+      }
+    }
+  }
+  kinds.push_back({"models-of", TValueKind::WordList, true});
+  return kinds;
+}
+
 const TOptionKind* FindKind(const std::string& name) {
   for (const TOptionKind& kind : OptionKinds) {
     if (name == kind.Name) return &kind;
   }
+  static const std::vector<TOptionKind> modelKinds = MakeModelOptionKinds();
+  for (const TOptionKind& kind : modelKinds) {
+    if (name == kind.Name) return &kind;
+  }
   return nullptr;
+}
+
+// A number as its shortest text that reads back as the same number.
+std::string ShortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return std::string(buffer, result.ptr);
 }
 
 // Text of the file as a message quotes it: escaped and cut short.
@@ -211,6 +247,28 @@ TSettingValue TFileReader::OptionValue(const std::string& name, TValueKind kind,
         value.Text = *node.value_exact<std::string>();
       } else {
         Fail(node.source(), place, "must be a list of whole numbers");
+      }
+      break;
+    case TValueKind::Decimal:
+      if (const auto number = node.value_exact<double>(); number && node.is_floating_point()) {
+        value.Text = ShortestText(*number);
+      } else if (const auto whole = node.value_exact<std::int64_t>()) {
+        value.Text = std::to_string(*whole);
+      } else {
+        Fail(node.source(), place, "must be a number");
+      }
+      break;
+    case TValueKind::WordList:
+      if (const toml::array* list = node.as_array()) {
+        if (list->empty()) Fail(node.source(), place, "is an empty list");
+        for (std::size_t k = 0; k < list->size(); ++k) {
+          value.Text +=
+              (k > 0 ? "," : "") + Text(*list->get(k), place + "[" + std::to_string(k) + "]");
+        }
+      } else if (node.is_string()) {
+        value.Text = *node.value_exact<std::string>();
+      } else {
+        Fail(node.source(), place, "must be a string or a list of strings");
       }
       break;
     case TValueKind::DesignPath:

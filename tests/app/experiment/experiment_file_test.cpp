@@ -81,6 +81,49 @@ TEST(ExperimentFileTest, DefaultsAndExplicitSeeds) {
   EXPECT_EQ(seeded.Seeds, (std::vector<std::uint64_t>{9, 0, 9223372036854775807ULL}));
 }
 
+// The decision models' settings by quorlane-sim's option names: centres as whole numbers or
+// ranges, A4 as a number in its shortest exact form, rule tables, operators and fragments as
+// strings or lists of strings.
+TEST(ExperimentFileTest, ReadsTheDecisionModelSettings) {
+  const TExperiment experiment = ParseExperimentText(R"(
+[base]
+migration-a4 = 0.5
+replication-operators-2 = ["mean", "scale", "weak", "mean", "centroid"]
+models-of = ["1:1", "2:1"]
+[vary]
+migration-remote-demand-centre = { first = 30, step = 20, last = 70 }
+replication-a4 = [1, 0.15, 2.5e-2]
+[vary.zip]
+migration-rules-3 = ["very-low,low,low,low,medium,medium,medium,high,very-high",
+                     ["0", "1", "1", "1", "2", "2", "2", "3", "4"]]
+replication-update-level-centre = [40, 60]
+[[runs]]
+replication-rules-1 = "high,high,high,medium,medium,medium,low,low,low"
+[[runs]]
+migration-operators-3 = "zadeh,truncate,strong,bounded-sum,far-edge"
+)",
+                                                     "/data/models.toml");
+  EXPECT_EQ(experiment.BaseArguments,
+            (std::vector<std::string>{"--migration-a4", "0.5", "--replication-operators-2",
+                                      "mean,scale,weak,mean,centroid", "--models-of", "1:1,2:1"}));
+  std::vector<std::string> names;
+  for (const TVariedSetting& setting : experiment.Varied) names.push_back(setting.Name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"replication-rules-1", "migration-operators-3",
+                                      "migration-remote-demand-centre", "replication-a4",
+                                      "migration-rules-3", "replication-update-level-centre"}));
+  const auto arguments = [](const TVariedSetting& setting) {
+    std::vector<std::string> values;
+    for (const TSettingValue& value : setting.Values) values.push_back(value.Argument);
+    return values;
+  };
+  EXPECT_EQ(arguments(experiment.Varied[2]), (std::vector<std::string>{"30", "50", "70"}));
+  EXPECT_EQ(arguments(experiment.Varied[3]), (std::vector<std::string>{"1", "0.15", "0.025"}));
+  EXPECT_EQ(arguments(experiment.Varied[4])[1], "0,1,1,1,2,2,2,3,4");
+  EXPECT_FALSE(experiment.Varied[2].NeedsTheNetwork);
+  EXPECT_EQ(experiment.RunCount(), 2 * 3 * 3 * 2);
+}
+
 struct TBadFile {
   std::string Text;
   std::string Message;
@@ -173,6 +216,41 @@ INSTANTIATE_TEST_SUITE_P(
                  "2:11: plots.formats: must be a list of formats such as [\"svg\", \"pdf\"]"},
         TBadFile{"[plots]\ncolour = 1",
                  "2:1: plots.colour: unknown key 'colour' (width, height or formats)"},
+        TBadFile{"[base]\nmigration-remote-demand-centre = 95",
+                 "2:34: base.migration-remote-demand-centre: 95 is out of range (10..90)"},
+        TBadFile{"[base]\nreplication-remote-load-centre = 50",
+                 "2:1: base.replication-remote-load-centre: unknown setting "
+                 "'replication-remote-load-centre' (see quorlane-sim --help)"},
+        TBadFile{"[vary]\nmigration-a4 = [0.5, \"1\"]",
+                 "2:22: vary.migration-a4[1]: must be a number"},
+        TBadFile{"[vary]\nmigration-a4 = [0.5, 0.50]",
+                 "2:22: vary.migration-a4: repeats the value '0.5'"},
+        TBadFile{"[base]\nreplication-a4 = 0.001",
+                 "2:18: base.replication-a4: 0.001 is out of range (0.01..100)"},
+        TBadFile{"[base]\nreplication-a4 = nan",
+                 "2:18: base.replication-a4: 'nan' is not a decimal number"},
+        TBadFile{"[vary]\nmigration-a4 = { first = 1, step = 1, last = 3 }",
+                 "2:16: vary.migration-a4: first, step and last need a whole-number setting"},
+        TBadFile{"[base]\nmigration-rules-1 = \"low,low,low\"",
+                 "2:21: base.migration-rules-1: 'low,low,low' is not nine output terms separated "
+                 "by commas"},
+        TBadFile{"[base]\nmigration-rules-2 = [\"low\", \"low\", \"low\", \"low\", \"low\", "
+                 "\"low\", \"low\", \"low\", \"very-high\"]",
+                 "2:21: base.migration-rules-2: 'very-high' is not a term of stages 1 and 2 (low, "
+                 "medium, high)"},
+        TBadFile{"[base]\nreplication-rules-3 = []",
+                 "2:23: base.replication-rules-3: is an empty list"},
+        TBadFile{"[base]\nreplication-operators-1 = [1, 2]",
+                 "2:28: base.replication-operators-1[0]: must be a string"},
+        TBadFile{
+            "[base]\nmigration-operators-1 = \"zadeh,truncate,strong,bounded-sum\"",
+            "2:25: base.migration-operators-1: 'zadeh,truncate,strong,bounded-sum' is not five "
+            "operators (aggregation, correlation, alpha cut, composition, defuzzification) "
+            "separated by commas"},
+        TBadFile{"[base]\nmodels-of = 3",
+                 "2:13: base.models-of: must be a string or a list of strings"},
+        TBadFile{"[base]\nmodels-of = [\"1-1\"]",
+                 "2:13: base.models-of: '1-1' is not NODE:FRAGMENT"},
         // Text of the file is shown escaped and cut short: no forged second line, no terminal
         // escape, no message as long as the value.
         TBadFile{"[base]\ndemands = \"x\\nquorlane-experiment: forged\\u001b[31m\"",

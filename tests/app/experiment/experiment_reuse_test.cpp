@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,57 @@ std::map<int, fs::file_time_type> RecordTimes(const std::string& file, const std
     if (!error) times[run.Id] = time;
   }
   return times;
+}
+
+// The rows of run id in one of the experiment's long tables, each without the columns that name
+// the run (all but the last fields).
+std::string RowsOfRun(const std::string& table, int id, int fields) {
+  std::istringstream in(table);
+  std::string line;
+  std::getline(in, line);
+  std::string rows;
+  const std::string prefix = std::to_string(id) + ",";
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::size_t at = line.size();
+    for (int k = 0; k < fields; ++k) at = line.rfind(',', at - 1);
+    rows += line.substr(at + 1) + "\n";
+  }
+  return rows;
+}
+
+// Checks that every run's rows in ticks.csv and metrics.csv (when sampled) are the trace and the
+// metrics quorlane-sim writes for the run's command; returns how many runs a stop condition ended.
+int ExpectQuorlaneSimRuns(const TExperiment& experiment, const TExperimentPlan& plan,
+                          const TTestFolder& folder) {
+  const std::string ticks = ReadText(folder / "out/ticks.csv");
+  const std::string metrics =
+      experiment.SampledMetrics ? ReadText(folder / "out/metrics.csv") : std::string();
+  int stopped = 0;
+  for (const TPlannedRun& planned : plan.Runs) {
+    std::vector<std::string> arguments = RunArguments(experiment, plan, planned);
+    arguments.insert(arguments.end(), {"--trace", "-"});
+    std::ostringstream trace;
+    std::ostringstream err;
+    EXPECT_EQ(RunQuorlaneSim(arguments, trace, err), 0) << err.str();
+    const std::string simTrace = trace.str();
+    EXPECT_EQ(RowsOfRun(ticks, planned.Id, 10), simTrace.substr(simTrace.find('\n') + 1))
+        << planned.Id;
+    if (experiment.SampledMetrics) {
+      arguments.back() = folder / "sim-metrics.csv";
+      arguments[arguments.size() - 2] = "--metrics";
+      std::ostringstream ignored;
+      EXPECT_EQ(RunQuorlaneSim(arguments, ignored, err), 0) << err.str();
+      const std::string simMetrics = ReadText(folder / "sim-metrics.csv");
+      EXPECT_EQ(RowsOfRun(metrics, planned.Id, 5), simMetrics.substr(simMetrics.find('\n') + 1))
+          << planned.Id;
+    }
+    const auto record = LoadRunRecord(folder / "out", RunIdentity(experiment, plan, planned).Digest,
+                                      experiment.Ticks);
+    EXPECT_TRUE(record) << planned.Id;
+    if (record && record->StopTick) ++stopped;
+  }
+  return stopped;
 }
 
 class ExperimentReuseTest : public ::testing::Test {
@@ -290,49 +343,66 @@ select = ["node", "link"]
   const TExperiment experiment = ReadExperimentFile(File);
   const TExperimentPlan plan = PlanExperiment(experiment);
   ASSERT_EQ(plan.Runs.size(), 12u);
-  const std::string ticks = ReadText(Folder / "out/ticks.csv");
   const std::string metrics = ReadText(Folder / "out/metrics.csv");
   EXPECT_EQ(metrics.rfind("run,combination,generate,generate_nodes,seed,tick,entity_kind,"
                           "entity_id,metric,value\n",
                           0),
             0u);
-  int stopped = 0;
-  for (const TPlannedRun& planned : plan.Runs) {
-    std::vector<std::string> arguments = RunArguments(experiment, plan, planned);
-    arguments.insert(arguments.end(), {"--trace", "-"});
-    std::ostringstream trace;
-    std::ostringstream err;
-    ASSERT_EQ(RunQuorlaneSim(arguments, trace, err), 0) << err.str();
-    arguments.back() = Folder / "sim-metrics.csv";
-    arguments[arguments.size() - 2] = "--metrics";
-    std::ostringstream ignored;
-    ASSERT_EQ(RunQuorlaneSim(arguments, ignored, err), 0) << err.str();
-    // The run's rows in the experiment's long tables, without the columns that name the run.
-    const auto rowsOf = [&](const std::string& table, int fields) {
-      std::istringstream in(table);
-      std::string line;
-      std::getline(in, line);
-      std::string rows;
-      const std::string prefix = std::to_string(planned.Id) + ",";
-      while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        std::size_t at = line.size();
-        for (int k = 0; k < fields; ++k) at = line.rfind(',', at - 1);
-        rows += line.substr(at + 1) + "\n";
-      }
-      return rows;
-    };
-    const std::string simTrace = trace.str();
-    EXPECT_EQ(rowsOf(ticks, 10), simTrace.substr(simTrace.find('\n') + 1)) << planned.Id;
-    const std::string simMetrics = ReadText(Folder / "sim-metrics.csv");
-    EXPECT_EQ(rowsOf(metrics, 5), simMetrics.substr(simMetrics.find('\n') + 1)) << planned.Id;
-    const auto record = LoadRunRecord(Folder / "out", RunIdentity(experiment, plan, planned).Digest,
-                                      experiment.Ticks);
-    ASSERT_TRUE(record);
-    if (record->StopTick) ++stopped;
-  }
+  const int stopped = ExpectQuorlaneSimRuns(experiment, plan, Folder);
   EXPECT_GT(stopped, 0) << "some runs reach a steady state within 300 ticks";
   // runs.csv says where each run stopped.
   EXPECT_NE(ReadText(Folder / "out/runs.csv").find(",ticks_worked,stopped_at\n"),
             std::string::npos);
+}
+
+// The decision models varied in every way a file can: each run is quorlane-sim's run of its
+// command, and the settings change what the runs do.
+TEST_F(ExperimentReuseTest, DecisionModelSettingsAreQuorlaneSimsOptions) {
+  WriteText(File, R"(ticks = 120
+replications = 2
+[base]
+demands = "auto"
+fragments = "multi"
+self-organization = "on"
+operations = "mr"
+replication-a4 = 0.5
+[vary]
+migration-remote-demand-centre = [30, 70]
+[vary.zip]
+migration-rules-3 = ["very-low,low,low,low,medium,medium,medium,high,very-high",
+                     "very-high,very-high,very-high,high,high,high,medium,medium,medium"]
+replication-operators-3 = ["product,truncate,strong,bounded-sum,near-edge",
+                           ["zadeh", "scale", "weak", "mean", "centroid"]]
+[[runs]]
+replication-attraction-centre = 25
+[[runs]]
+models-of = ["1:10", "2:20"]
+migration-a4 = 2.5
+[metrics]
+sample-every = 10
+select = ["node", "fragment"]
+)");
+  const TExperimentRun run = Run();
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TExperiment experiment = ReadExperimentFile(File);
+  const TExperimentPlan plan = PlanExperiment(experiment);
+  ASSERT_EQ(plan.Runs.size(), 2u * 2 * 2 * 2);
+  ExpectQuorlaneSimRuns(experiment, plan, Folder);
+  const auto command = RunArguments(experiment, plan, plan.Runs.back());
+  for (const char* option :
+       {"--replication-a4", "--models-of", "--migration-a4", "--migration-remote-demand-centre",
+        "--migration-rules-3", "--replication-operators-3"}) {
+    EXPECT_NE(std::find(command.begin(), command.end(), option), command.end()) << option;
+  }
+  // The settings change what the runs do: with the first seed, the four combinations of the
+  // first listed run differ from each other, and each from the same one changed on two
+  // fragments only (on which the remote-demand centre happens to change nothing).
+  const std::string ticks = ReadText(Folder / "out/ticks.csv");
+  std::vector<std::string> traces;
+  for (const TPlannedRun& planned : plan.Runs) {
+    if (planned.Seed == 1) traces.push_back(RowsOfRun(ticks, planned.Id, 10));
+  }
+  ASSERT_EQ(traces.size(), 8u);
+  EXPECT_EQ(std::set<std::string>(traces.begin(), traces.begin() + 4).size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_NE(traces[k], traces[k + 4]) << k;
 }

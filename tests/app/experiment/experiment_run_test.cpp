@@ -371,6 +371,11 @@ INSTANTIATE_TEST_SUITE_P(
             "[vary]\nselect = [[1, 10], [1, 99]]\n",
             {},
             "FILE: combination 2 (select=1,99): --select: node 1 holds no fragment with id 99"},
+        // The fragments whose models change are checked against each network a run starts from.
+        TBadExperiment{"[vary]\nmodels-of = [\"1:10\", \"1:99\"]\nmigration-a4 = [1, 2]\n",
+                       {},
+                       "FILE: combination 3 (models-of=1:99, migration-a4=1): --models-of: there "
+                       "is no fragment 99 on node 1"},
         // 999 698 runs: one set-up for each selection, not one for each combination.
         TBadExperiment{"max-runs = 1000000\n[vary]\nselect = [[1, 10], [1, 99]]\n"
                        "update-ratio = { first = 0, step = 1, last = 100 }\n"
