@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "simulation/tick_observer.h"
 
@@ -21,6 +23,8 @@ struct TTickTraceRow {
   int Slowest = 0;
   int MinimumUsage = 0;
   int MaximumUsage = 0;
+
+  bool operator==(const TTickTraceRow&) const = default;
 };
 
 // Reads the trace row of a tick: Before right before the tick, After right after it.
@@ -44,6 +48,9 @@ class TSimTrace : public TSimTickObserver {
       "tick,response,resource,activity,fragments,replicas,fastest,slowest,minimum_usage,"
       "maximum_usage";
 
+  // One row as the trace writes it, without its line break: a missing sample is an empty field.
+  static void WriteRow(std::ostream& out, const TTickTraceRow& row);
+
   explicit TSimTrace(std::ostream& out) : Out(out) {}
 
   void WriteHeader();
@@ -55,3 +62,6 @@ class TSimTrace : public TSimTickObserver {
   std::ostream& Out;
   TTickTraceReader Reader;
 };
+
+// The rows of a trace that TSimTrace wrote, below its header: the rows it was given, back.
+std::vector<TTickTraceRow> ReadTraceRows(const std::string& trace);

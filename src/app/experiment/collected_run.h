@@ -11,6 +11,6 @@ struct TPlannedRun;
 struct TCollectedRun {
   const TPlannedRun* Run = nullptr;
   TRunRecord Record;
-  std::vector<TTraceRow> Rows;
+  std::vector<TTickTraceRow> Rows;
   TRunFigures Figures;
 };

@@ -36,7 +36,7 @@ std::vector<TCollectedRun> ReadRecords(const TExperiment& experiment, const TExp
     TCollectedRun collected;
     collected.Run = &run;
     collected.Record = std::move(*record);
-    collected.Rows = ParseTraceRows(collected.Record.Trace);
+    collected.Rows = ReadTraceRows(collected.Record.Trace);
     collected.Figures = ComputeRunFigures(collected.Rows, collected.Record.Operations,
                                           collected.Record.OperationsByTick, experiment.WarmUp,
                                           collected.Record.StopTick);

@@ -6,12 +6,12 @@
 #include "app/experiment/shell_quoting.h"
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_session.h"
-#include "app/sim/sim_trace.h"
 #include "model/network.h"
 #include "model/settings.h"
 #include "simulation/run_metrics.h"
 #include "simulation/simulation.h"
 #include "simulation/tick_observer.h"
+#include "simulation/tick_trace.h"
 
 namespace {
 

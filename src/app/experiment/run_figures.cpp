@@ -1,7 +1,6 @@
 #include "app/experiment/run_figures.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -23,13 +22,6 @@ const TFigureInfo Figures[FigureCount] = {
     {"ticks_worked", "Ticks worked", "Ticks worked (count)"},
     {"stopped_at", "Tick at which a stop condition ended the run", "Tick"},
 };
-
-std::optional<int> Field(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
 
 struct TRange {
   double Sum = 0.0;
@@ -60,35 +52,7 @@ const TFigureInfo& FigureInfo(std::size_t figure) {
   return Figures[figure];
 }
 
-std::vector<TTraceRow> ParseTraceRows(const std::string& trace) {
-  std::vector<TTraceRow> rows;
-  std::size_t start = trace.find('\n');
-  if (start == std::string::npos) return rows;
-  ++start;
-  std::string fields[6];
-  while (start < trace.size()) {
-    std::size_t end = trace.find('\n', start);
-    if (end == std::string::npos) end = trace.size();
-    std::size_t at = start;
-    for (std::string& field : fields) {
-      const std::size_t comma = std::min(trace.find(',', at), end);
-      field.assign(trace, at, comma - at);
-      at = std::min(comma + 1, end);
-    }
-    TTraceRow row;
-    row.Tick = Field(fields[0]).value_or(0);
-    row.Response = Field(fields[1]);
-    row.Resource = Field(fields[2]);
-    row.Activity = Field(fields[3]).value_or(0);
-    row.Fragments = Field(fields[4]).value_or(0);
-    row.Replicas = Field(fields[5]).value_or(0);
-    rows.push_back(row);
-    start = end + 1;
-  }
-  return rows;
-}
-
-TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
+TRunFigures ComputeRunFigures(const std::vector<TTickTraceRow>& rows, long long operations,
                               const std::vector<std::pair<long long, long long>>& operationsByTick,
                               int warmUp, std::optional<long long> stopTick) {
   TRange response;

@@ -6,18 +6,7 @@
 #include <utility>
 #include <vector>
 
-// One row of a run's trace, as numbers. A tick without a network samples nothing.
-struct TTraceRow {
-  int Tick = 0;
-  std::optional<int> Response;
-  std::optional<int> Resource;
-  int Activity = 0;
-  int Fragments = 0;
-  int Replicas = 0;
-};
-
-// The rows below the header of a trace that quorlane-sim wrote.
-std::vector<TTraceRow> ParseTraceRows(const std::string& trace);
+#include "simulation/tick_trace.h"
 
 // The per-run figures, in the order of the tables' columns.
 enum class TFigure {
@@ -54,6 +43,6 @@ using TRunFigures = std::array<std::optional<double>, FigureCount>;
 // activity over the ticks after the warm-up; the number of ticks the run worked. A figure without
 // samples has no value.
 // The tick after which a stop condition ended the run; none when it worked all its ticks.
-TRunFigures ComputeRunFigures(const std::vector<TTraceRow>& rows, long long operations,
+TRunFigures ComputeRunFigures(const std::vector<TTickTraceRow>& rows, long long operations,
                               const std::vector<std::pair<long long, long long>>& operationsByTick,
                               int warmUp, std::optional<long long> stopTick = std::nullopt);

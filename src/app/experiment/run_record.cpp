@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/experiment/sha256_text.h"
-#include "app/sim/sim_trace.h"
+#include "simulation/tick_trace.h"
 
 namespace {
 
@@ -33,46 +33,25 @@ std::string Checksum(const std::string& text) {
   return Sha256Hex(text);
 }
 
-// An int as the trace writes one: no sign but '-', no leading zero, no other character.
-bool IsTraceNumber(std::string_view field, int& value) {
-  if (field.empty() || (field.size() > 1 && field[0] == '0') || field.rfind("-0", 0) == 0) {
-    return false;
-  }
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  return error == std::errc() && end == field.data() + field.size();
-}
-
-// A trace of exactly ticks rows below the header, each of ten fields as the trace writes them:
-// the tick, counting up by one from the first, and whole numbers, where only the samples and
-// the extremes may be empty (a tick without a network).
+// A trace of exactly ticks rows below the header, each as the trace writes it (read back and
+// written again, it is the same text: no field too many or missing, no number in another
+// spelling), the tick counting up by one from the first.
 bool IsCompleteTrace(const std::string& trace, int ticks) {
   const std::string header = std::string(TSimTrace::Header) + "\n";
   if (trace.rfind(header, 0) != 0 || trace.back() != '\n') return false;
-  constexpr bool MayBeEmpty[10] = {false, true, true, false, false, false, true, true, true, true};
-  long long rows = 0;
-  int firstTick = 0;
-  std::size_t start = header.size();
-  while (start < trace.size()) {
-    const std::size_t end = trace.find('\n', start);
-    const std::string_view row(trace.data() + start, end - start);
-    std::size_t at = 0;
-    for (int field = 0; field < 10; ++field) {
-      const std::size_t comma = field < 9 ? row.find(',', at) : row.size();
-      if (comma == std::string_view::npos) return false;
-      const std::string_view text = row.substr(at, comma - at);
-      int value = 0;
-      if (!(text.empty() && MayBeEmpty[field]) && !IsTraceNumber(text, value)) return false;
-      if (field == 0) {
-        if (rows == 0) firstTick = value;
-        if (static_cast<long long>(value) != firstTick + rows) return false;
-      }
-      at = comma + 1;
+  const std::vector<TTickTraceRow> rows = ReadTraceRows(trace);
+  if (rows.size() != static_cast<std::size_t>(ticks)) return false;
+  std::ostringstream written;
+  written << header;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (static_cast<long long>(rows[k].Tick) !=
+        static_cast<long long>(rows[0].Tick) + static_cast<long long>(k)) {
+      return false;
     }
-    if (at != row.size() + 1) return false;
-    ++rows;
-    start = end + 1;
+    TSimTrace::WriteRow(written, rows[k]);
+    written << '\n';
   }
-  return rows == ticks;
+  return written.str() == trace;
 }
 
 std::string RecordBody(const TRunRecord& record) {

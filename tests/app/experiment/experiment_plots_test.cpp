@@ -28,7 +28,7 @@ std::vector<TCollectedRun> MadeUpRuns(const TExperimentPlan& plan, int ticks) {
     TCollectedRun collected;
     collected.Run = &run;
     for (int t = 0; t < ticks; ++t) {
-      TTraceRow row;
+      TTickTraceRow row;
       row.Tick = t;
       row.Response = run.Combination + (t < ticks / 2 ? 10 : 0) + static_cast<int>(run.Seed % 3);
       row.Resource = static_cast<int>(run.Seed % 2) * 5;
