@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "demanded_network.h"
@@ -86,16 +87,13 @@ void BM_FragmentModelBytes(benchmark::State& state) {
 
     TDemandedNetwork network(9);
     TFragment& fragment = *network.Fragment;
-    fragment.MigrationFC->ChooseMigrationTarget();
+    MigrationModel(fragment)->ChooseMigrationTarget();
     TReplicationFC::TTargetList ids;
     ids.fill(-1);
-    fragment.ReplicationFC->ChooseReplicationTarget(ids);
-    candidates = fragment.MigrationFC->CandidateCount;
+    ReplicationModel(fragment)->ChooseReplicationTarget(ids);
+    candidates = MigrationModel(fragment)->CandidateCount;
     // What the decided models hold is what letting them go gives back.
-    decided = -BytesHeldAfter([&] {
-      fragment.MigrationFC.reset();
-      fragment.ReplicationFC.reset();
-    });
+    decided = -BytesHeldAfter([&] { fragment.ReplaceDecisions(nullptr); });
   }
   state.counters["first_models_bytes"] = static_cast<double>(first);
   state.counters["models_bytes"] = static_cast<double>(built);

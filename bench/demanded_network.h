@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -12,7 +13,7 @@
 struct TDemandedNetwork {
   TSimulationSettings Settings;
   TRandom Random;
-  TNetwork Network{Settings, Random};
+  TNetwork Network{Settings, Random, FuzzyDecisionModels()};
   TFragment* Fragment = nullptr;
 
   explicit TDemandedNetwork(int nodes) {

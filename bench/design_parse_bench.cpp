@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/error.h"
 #include "design/format.h"
 #include "design/parser.h"
@@ -22,7 +23,7 @@ namespace {
 std::string NewDesignText() {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   return TDesignWriter::ToText(simulation);
 }

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "demanded_network.h"
@@ -12,14 +13,14 @@ namespace {
 
 void BM_MigrationDecision(benchmark::State& state) {
   TDemandedNetwork network(static_cast<int>(state.range(0)));
-  TMigrationFC& model = *network.Fragment->MigrationFC;
+  TMigrationFC& model = *MigrationModel(*network.Fragment);
   for (auto _ : state) benchmark::DoNotOptimize(model.ChooseMigrationTarget());
   state.counters["candidates"] = model.CandidateCount;
 }
 
 void BM_ReplicationDecision(benchmark::State& state) {
   TDemandedNetwork network(static_cast<int>(state.range(0)));
-  TReplicationFC& model = *network.Fragment->ReplicationFC;
+  TReplicationFC& model = *ReplicationModel(*network.Fragment);
   TReplicationFC::TTargetList ids;
   for (auto _ : state) {
     ids.fill(-1);

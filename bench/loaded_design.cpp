@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/writer.h"
 #include "loaded_network.h"
 #include "model/random.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   }
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.SingleFragment = false;
   simulation.AutoDemands = true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/random.h"
@@ -13,7 +14,7 @@ namespace {
 void BM_UpdateLinkUtilizationsDefaultNetwork(benchmark::State& state) {
   TSimulationSettings settings;
   TRandom random;
-  TNetwork network(settings, random);
+  TNetwork network(settings, random, FuzzyDecisionModels());
   network.UpdateLinkUtilizations();
   network.ComputeShortestPaths();
   for (auto _ : state) {
@@ -28,7 +29,7 @@ BENCHMARK(BM_UpdateLinkUtilizationsDefaultNetwork);
 void BM_UpdateLinkUtilizationsNineNodesFullDemand(benchmark::State& state) {
   TSimulationSettings settings;
   TRandom random;
-  TNetwork network(settings, random);
+  TNetwork network(settings, random, FuzzyDecisionModels());
   TNode* node7 = network.AddNode(35, 205);
   TNode* node8 = network.AddNode(110, 205);
   TNode* node9 = network.AddNode(185, 205);

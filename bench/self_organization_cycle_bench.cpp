@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -48,7 +49,7 @@ struct TWindow {
 
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 };
 
 // The default network after its seeding tick: random demands from every node.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/loaded.h"
 #include "design/reader.h"
 #include "loaded_network.h"
@@ -39,7 +40,7 @@ struct TRunningSimulation {
 
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 };
 
 // The default network grown or shrunk to `nodes` nodes with every cluster demanded by every node
@@ -122,8 +123,8 @@ BENCHMARK(BM_ModelRefreshDefaultNetwork)->Unit(benchmark::kMicrosecond);
 void BM_TickNineNodeDesignSelfOrganizing(benchmark::State& state) {
   TSimulationSettings settings;
   TRandom random;
-  TLoadedDesign design =
-      TDesignReader::Load(QUORLANE_BENCH_DATA "/nine_nodes.net", settings, random);
+  TLoadedDesign design = TDesignReader::Load(QUORLANE_BENCH_DATA "/nine_nodes.net", settings,
+                                             random, FuzzyDecisionModels());
   design.ApplyProgramState(settings, random);
   TSimulation& simulation = *design.Simulation;
   simulation.AutoDemands = true;

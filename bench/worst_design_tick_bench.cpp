@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/format.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -41,7 +42,7 @@ struct TWorstDesign {
 std::string DesignText(const TWorstDesign& shape) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   MakeLoadedNetwork(*simulation.Network, 9);
   nlohmann::json design = nlohmann::json::parse(TDesignWriter::ToText(simulation));
@@ -82,7 +83,7 @@ void WorstDesignTicks(benchmark::State& state, const TWorstDesign& shape) {
     state.PauseTiming();
     TSimulationSettings settings;
     TRandom random;
-    TLoadedDesign loaded = TDesignReader::FromText(text, settings, random);
+    TLoadedDesign loaded = TDesignReader::FromText(text, settings, random, FuzzyDecisionModels());
     loaded.ApplyProgramState(settings, random);
     TSimulation& simulation = *loaded.Simulation;
     simulation.AutoDemands = true;

@@ -1,7 +1,8 @@
 # Fails when a module under SOURCE_DIR includes a header of a module it may not use.
-# Dependencies point downward: fuzzy < model = decisions < simulation < design < ui < app.
-# model and decisions may include each other (a fragment owns its decision models, and the
-# models read the network). version, the build identifier, includes nothing of the others;
+# Dependencies point downward: fuzzy < model < decisions < simulation < design < ui < app.
+# The model knows its fragments' decision models only through model/fragment_decisions.h; the
+# models, which read the network, are made by the factory a network is given. version, the
+# build identifier, includes nothing of the others;
 # ui and app read it. The core modules include no Qt header.
 cmake_minimum_required(VERSION 3.24)
 if(NOT SOURCE_DIR)
@@ -11,7 +12,7 @@ endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(allowed_fuzzy fuzzy)
-set(allowed_model fuzzy model decisions)
+set(allowed_model fuzzy model)
 set(allowed_decisions fuzzy model decisions)
 set(allowed_simulation fuzzy model decisions simulation)
 set(allowed_design fuzzy model decisions simulation design)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/error.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -36,7 +37,7 @@ void ExpectSavesAndReopens(const TSimulation& simulation, const char* when) {
   try {
     TSimulationSettings settings;
     TRandom random;
-    TLoadedDesign reopened = TDesignReader::FromText(text, settings, random);
+    TLoadedDesign reopened = TDesignReader::FromText(text, settings, random, FuzzyDecisionModels());
     reopened.ApplyProgramState(settings, random);
     if (TDesignWriter::ToText(*reopened.Simulation) != text) {
       Finding(std::string(when) + ": the saved state opens as another one");
@@ -65,11 +66,11 @@ void ExpectTheFileReadsAsItsText(const std::string& text) {
   std::FILE* file = fmemopen(copy.data(), copy.size(), "rb");
   if (file == nullptr) return;
   const std::string fromFile = Outcome([file](TSimulationSettings& settings, TRandom& random) {
-    return TDesignReader::FromFile(file, settings, random);
+    return TDesignReader::FromFile(file, settings, random, FuzzyDecisionModels());
   });
   std::fclose(file);
   const std::string fromText = Outcome([&text](TSimulationSettings& settings, TRandom& random) {
-    return TDesignReader::FromText(text, settings, random);
+    return TDesignReader::FromText(text, settings, random, FuzzyDecisionModels());
   });
   if (fromFile != fromText) Finding("the file reads otherwise than its text: " + fromFile);
 }
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRandom random;
   TLoadedDesign loaded;
   try {
-    loaded = TDesignReader::FromText(text, settings, random);
+    loaded = TDesignReader::FromText(text, settings, random, FuzzyDecisionModels());
   } catch (const TDesignError&) {
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "decisions/decision_model.h"
+#include "model/fragment_decisions.h"
 
 // Which centre SetCentre changes.
 enum class TReplicationCentre {
@@ -23,11 +24,11 @@ enum class TReplicationCentre {
 // replication threshold is chosen.
 class TReplicationFC : public TDecisionModel {
  public:
-  static constexpr int TargetListSize = 9;
+  static constexpr int TargetListSize = TFragmentDecisions::MaxReplicationTargets;
   // Stage 4 holds the link delay at 50 %.
   static constexpr double LinkDelay = 50.0;
 
-  using TTargetList = std::array<int, TargetListSize>;
+  using TTargetList = TFragmentDecisions::TReplicationTargets;
 
   // The fragment may be null: the replication editor keeps a model of its own.
   explicit TReplicationFC(TFragment* fragment);

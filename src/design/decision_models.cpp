@@ -1,4 +1,5 @@
 #include "design/decision_models.h"
+#include "decisions/fuzzy_decisions.h"
 
 #include <optional>
 
@@ -95,7 +96,7 @@ void AddOperators(TJson& json, const std::optional<std::array<TDesignOperators, 
 }  // namespace
 
 TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primary) {
-  const TMigrationFC& fc = *primary.MigrationFC;
+  const TMigrationFC& fc = *MigrationModel(primary);
   TDesignMigrationModel model;
   model.A4 = fc.A4;
   model.RemoteDemandCentre = fc.RemoteDemandCentre;
@@ -112,7 +113,7 @@ TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primar
 }
 
 TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment& primary) {
-  const TReplicationFC& fc = *primary.ReplicationFC;
+  const TReplicationFC& fc = *ReplicationModel(primary);
   TDesignReplicationModel model;
   model.A4 = fc.A4;
   model.RemoteDemandCentre = fc.RemoteDemandCentre;
@@ -129,9 +130,9 @@ TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment& pr
 
 void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationModel& migration,
                                   const TDesignReplicationModel& replication) {
-  if (!primary.MigrationFC) primary.MigrationFC = std::make_unique<TMigrationFC>(&primary);
-  if (!primary.ReplicationFC) primary.ReplicationFC = std::make_unique<TReplicationFC>(&primary);
-  TMigrationFC& m = *primary.MigrationFC;
+  // A fragment read from a design starts without models; it takes fuzzy ones, as saved.
+  if (!FuzzyDecisionsOf(primary)) primary.ReplaceDecisions(MakeFuzzyDecisions(primary));
+  TMigrationFC& m = *MigrationModel(primary);
   m.A4 = migration.A4;
   m.RemoteDemandCentre = migration.RemoteDemandCentre;
   m.RemoteAttractionCentre = migration.RemoteAttractionCentre;
@@ -146,7 +147,7 @@ void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationMode
       RestoreOperators(migration.Operators, TMigrationFC::DefaultDecisionOperators());
   m.Build();
 
-  TReplicationFC& r = *primary.ReplicationFC;
+  TReplicationFC& r = *ReplicationModel(primary);
   r.A4 = replication.A4;
   r.RemoteDemandCentre = replication.RemoteDemandCentre;
   r.AttractionCentre = replication.AttractionCentre;

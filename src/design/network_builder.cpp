@@ -70,8 +70,7 @@ void RestoreFragment(const TDesignFragment& design, TNode* node) {
     TDesignDecisionModels::Apply(*fragment, *design.MigrationModel, *design.ReplicationModel);
   } else {
     // A replica decides nothing and has no decision models.
-    fragment->MigrationFC.reset();
-    fragment->ReplicationFC.reset();
+    fragment->ReplaceDecisions(nullptr);
   }
 }
 
@@ -121,10 +120,11 @@ std::unique_ptr<TLink> BuildLink(const TDesignLink& design, TNetwork* network, T
 
 }  // namespace
 
-std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(const TDesignNetwork& design,
-                                                       const TSimulationSettings& settings,
-                                                       TRandom& random) {
-  auto network = std::make_unique<TNetwork>(settings, random, TNetwork::TContent::Empty);
+std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(
+    const TDesignNetwork& design, const TSimulationSettings& settings, TRandom& random,
+    std::shared_ptr<const TDecisionModelFactory> decisionModels) {
+  auto network = std::make_unique<TNetwork>(settings, random, std::move(decisionModels),
+                                            TNetwork::TContent::Empty);
   network->PathInfoMode = design.PathInfoMode;
   network->NodeIdCounter = design.NodeIdCounter;
   network->LinkIdCounter = design.LinkIdCounter;
@@ -177,14 +177,15 @@ std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(const TDesignNetwork& des
   return network;
 }
 
-std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(TDesignNetwork&& design,
-                                                       const TSimulationSettings& settings,
-                                                       TRandom& random) {
+std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(
+    TDesignNetwork&& design, const TSimulationSettings& settings, TRandom& random,
+    std::shared_ptr<const TDecisionModelFactory> decisionModels) {
   std::vector<int> response = std::move(design.ResponseHistory);
   std::vector<int> resource = std::move(design.ResourceHistory);
   design.ResponseHistory.clear();
   design.ResourceHistory.clear();
-  std::unique_ptr<TNetwork> network = Build(std::as_const(design), settings, random);
+  std::unique_ptr<TNetwork> network =
+      Build(std::as_const(design), settings, random, std::move(decisionModels));
   network->ResponseHistory = std::move(response);
   network->ResourceHistory = std::move(resource);
   return network;

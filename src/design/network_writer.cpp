@@ -1,4 +1,5 @@
 #include "design/network_writer.h"
+#include "decisions/fuzzy_decisions.h"
 
 #include <map>
 #include <string>
@@ -96,7 +97,7 @@ TJson FragmentToJson(const TFragment& fragment, const TPlaces& places) {
   for (const auto& cluster : fragment.Clusters) clusters.push_back(ClusterToJson(*cluster));
   json["clusters"] = std::move(clusters);
   // A copy that took over from a destroyed primary has no decision models.
-  if (fragment.MigrationFC && fragment.ReplicationFC) {
+  if (MigrationModel(fragment) && ReplicationModel(fragment)) {
     json["migration_model"] = TDesignDecisionModels::MigrationToJson(fragment);
     json["replication_model"] = TDesignDecisionModels::ReplicationToJson(fragment);
   }

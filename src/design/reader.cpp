@@ -22,15 +22,16 @@
 
 namespace {
 
-TLoadedDesign Build(TDesign&& design, TSimulationSettings& settings, TRandom& random) {
+TLoadedDesign Build(TDesign&& design, TSimulationSettings& settings, TRandom& random,
+                    std::shared_ptr<const TDecisionModelFactory> decisionModels) {
   TLoadedDesign loaded;
   loaded.Program = design.Program;
   loaded.State = design.Simulation;
-  loaded.Simulation = std::make_unique<TSimulation>(settings, random);
+  loaded.Simulation = std::make_unique<TSimulation>(settings, random, decisionModels);
   TLoadedDesign::RestoreState(design.Simulation, *loaded.Simulation);
   if (design.Network) {
-    loaded.Simulation->Network =
-        TDesignNetworkBuilder::Build(std::move(*design.Network), settings, random);
+    loaded.Simulation->Network = TDesignNetworkBuilder::Build(std::move(*design.Network), settings,
+                                                              random, std::move(decisionModels));
   }
   return loaded;
 }
@@ -42,31 +43,34 @@ struct TFileCloser {
 }  // namespace
 
 TLoadedDesign TDesignReader::FromText(const std::string& text, TSimulationSettings& settings,
-                                      TRandom& random) {
-  return Build(TDesignParser::ParseText(text), settings, random);
+                                      TRandom& random,
+                                      std::shared_ptr<const TDecisionModelFactory> decisionModels) {
+  return Build(TDesignParser::ParseText(text), settings, random, decisionModels);
 }
 
 TLoadedDesign TDesignReader::FromFile(std::FILE* file, TSimulationSettings& settings,
-                                      TRandom& random) {
+                                      TRandom& random,
+                                      std::shared_ptr<const TDecisionModelFactory> decisionModels) {
   std::optional<TDesign> design;
   {
     // The document goes before the model is built.
     std::optional<TDesignJson> json = TDesignJsonReader::Read(file);
     if (json) design = TDesignParser::ParseJson(std::move(*json));
   }
-  if (design) return Build(std::move(*design), settings, random);
+  if (design) return Build(std::move(*design), settings, random, decisionModels);
   // Only the whole text names the place of a problem with the JSON itself.
   if (std::fseek(file, 0, SEEK_SET) != 0) {
     throw TDesignError("cannot be read (" + std::generic_category().message(errno) + ")");
   }
-  return FromText(TDesignFile::ReadRest(file), settings, random);
+  return FromText(TDesignFile::ReadRest(file), settings, random, decisionModels);
 }
 
 TLoadedDesign TDesignReader::Load(const std::string& path, TSimulationSettings& settings,
-                                  TRandom& random) {
+                                  TRandom& random,
+                                  std::shared_ptr<const TDecisionModelFactory> decisionModels) {
   const std::unique_ptr<std::FILE, TFileCloser> file(TDesignFile::Open(path));
   try {
-    return FromFile(file.get(), settings, random);
+    return FromFile(file.get(), settings, random, decisionModels);
   } catch (const TDesignError& error) {
     throw TDesignError(QuotedText::Path(path) + ": " + error.what());
   } catch (const nlohmann::json::exception& error) {

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "decisions/migration_fc.h"
-#include "decisions/replication_fc.h"
 #include "model/colour_ramps.h"
 #include "model/network.h"
 #include "model/node.h"
@@ -17,8 +15,7 @@
 TFragment::TFragment(TNode* node) : FNode(node) {
   ClusterCounter = 0;
   SplitCounter = 0;
-  MigrationFC = std::make_unique<TMigrationFC>(this);
-  ReplicationFC = std::make_unique<TReplicationFC>(this);
+  if (TNetwork* network = Network()) ReplaceDecisions(network->MakeDecisions(*this));
   if (FNode != nullptr) Id = ChildId(FNode->Id, TakeNext(FNode->FragmentCounter));
   Selected = false;
   SelectedCluster = -1;
@@ -63,8 +60,8 @@ TFragment::TFragment(const TFragment& primary)
 }
 
 TFragment::~TFragment() {
-  if (Memo.Waiting)
-    if (TNetwork* network = Network()) network->DerivedFigures().WaitingFragmentDestroyed(*this);
+  TNetwork* network = Memo.Waiting || FDecisions ? Network() : nullptr;
+  if (Memo.Waiting && network != nullptr) network->DerivedFigures().WaitingFragmentDestroyed(*this);
   for (TFragment* copy : FReplicas) {
     auto self = std::find(copy->FReplicas.begin(), copy->FReplicas.end(), this);
     if (self != copy->FReplicas.end()) copy->FReplicas.erase(self);
@@ -85,8 +82,15 @@ TFragment::~TFragment() {
   FReplicas.clear();
   FNode = nullptr;
   // A primary releases its decision models; a replica has none.
-  MigrationFC.reset();
-  ReplicationFC.reset();
+  if (FDecisions && network != nullptr) network->DecisionModelsChanged();
+  FDecisions.reset();
+}
+
+void TFragment::ReplaceDecisions(std::unique_ptr<TFragmentDecisions> decisions) {
+  if (!decisions && !FDecisions) return;
+  std::unique_ptr<TFragmentDecisions> previous = std::move(FDecisions);
+  FDecisions = std::move(decisions);
+  if (TNetwork* network = Network()) FDecisionsStamp = network->DecisionModelsChanged();
 }
 
 void TFragment::HandDemandToFirstCopy() {

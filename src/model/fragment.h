@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "model/cluster.h"
 #include "model/colour.h"
 #include "model/demand_entry.h"
+#include "model/fragment_decisions.h"
 #include "model/statistics_memo.h"
 
 class TNode;
@@ -18,8 +20,6 @@ class TFragmentPlacement {
   friend class TNode;
   TFragmentPlacement() = default;
 };
-class TMigrationFC;
-class TReplicationFC;
 
 // A unit of data stored on one node, made of clusters. A fragment is either the primary copy
 // or a replica; all copies of one fragment list each other in Replicas.
@@ -68,9 +68,15 @@ class TFragment {
   TNode* Node() const { return FNode; }
   void PlaceOn(TNode* node, TFragmentPlacement) { FNode = node; }
 
-  // The decision models a primary copy owns (null in a replica).
-  std::unique_ptr<TMigrationFC> MigrationFC;
-  std::unique_ptr<TReplicationFC> ReplicationFC;
+  // The decision models a primary copy owns (null in a replica). A primary made on a node of a
+  // network has them made by the network's factory.
+  TFragmentDecisions* Decisions() const { return FDecisions.get(); }
+  // Gives the fragment other decision models (null: none), as a saved design asks; its network
+  // counts the change.
+  void ReplaceDecisions(std::unique_ptr<TFragmentDecisions> decisions);
+  // The network's decision-model generation (TNetwork::DecisionModelGeneration) right after this
+  // fragment's models were made or replaced: it tells them from later ones at the same address.
+  std::uint64_t DecisionsStamp() const { return FDecisionsStamp; }
 
   std::vector<std::unique_ptr<TCluster>> Clusters;
   // A cluster's demand or update level of node index `node` (-1: of every node) was written; its
@@ -177,4 +183,6 @@ class TFragment {
   TNode* FNode = nullptr;
   std::vector<TFragment*> FReplicas;
   TFragmentMemo Memo;
+  std::unique_ptr<TFragmentDecisions> FDecisions;
+  std::uint64_t FDecisionsStamp = 0;
 };

@@ -26,9 +26,13 @@ constexpr TDefaultLink DefaultLinks[] = {
 
 }  // namespace
 
-TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random, TContent content,
+TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random,
+                   std::shared_ptr<const TDecisionModelFactory> decisionModels, TContent content,
                    TRecomputation recomputation)
-    : Settings(&settings), RandomSource(&random), Recomputation(recomputation) {
+    : Settings(&settings),
+      RandomSource(&random),
+      Recomputation(recomputation),
+      FDecisionModels(std::move(decisionModels)) {
   for (auto& row : PathNodes)
     for (auto& route : row) route.fill(-1);
   for (int i = 0; i < MaxNodes; ++i)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "model/derived_figures.h"
+#include "model/fragment_decisions.h"
 #include "model/link.h"
 #include "model/node.h"
 #include "model/recomputation.h"
@@ -24,8 +26,10 @@ class TNetwork {
 
   // Builds the six-node default network (its construction draws twelve times from `random`),
   // or an empty network with the initial fields when `content` is Empty. The network keeps
-  // non-owning pointers to both arguments, which must outlive it.
+  // non-owning pointers to settings and random, which must outlive it, and shares the factory
+  // that makes every new primary fragment's decision models (null: fragments without models).
   TNetwork(const TSimulationSettings& settings, TRandom& random,
+           std::shared_ptr<const TDecisionModelFactory> decisionModels,
            TContent content = TContent::DefaultNetwork,
            TRecomputation recomputation = TRecomputation::Incremental);
   TNetwork(const TNetwork&) = delete;
@@ -90,6 +94,19 @@ class TNetwork {
   // Brings every waiting fragment and the link loads up to date.
   void FinishDeferredStatistics() { Figures.FinishDeferredStatistics(); }
 
+  // The factory this network's fragments have their decision models made by, and one making.
+  const std::shared_ptr<const TDecisionModelFactory>& DecisionModels() const {
+    return FDecisionModels;
+  }
+  std::unique_ptr<TFragmentDecisions> MakeDecisions(TFragment& fragment) const {
+    return FDecisionModels ? FDecisionModels->Make(fragment) : nullptr;
+  }
+  // Counts every making, replacing and release of a fragment's decision models in this network,
+  // so an editor sees in one comparison whether the model it shows may have gone.
+  std::uint64_t DecisionModelGeneration() const { return FDecisionModelGeneration; }
+  // A fragment's decision models were made, replaced or released; returns the new generation.
+  std::uint64_t DecisionModelsChanged() { return ++FDecisionModelGeneration; }
+
   // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
   int NodeIndex(const TNode* node) const;
   int LinkIndex(const TLink* link) const;
@@ -107,4 +124,6 @@ class TNetwork {
   void SumLinkLoads(int n);
 
   TDerivedFigures Figures{*this};
+  std::shared_ptr<const TDecisionModelFactory> FDecisionModels;
+  std::uint64_t FDecisionModelGeneration = 0;
 };

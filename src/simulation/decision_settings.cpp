@@ -1,4 +1,5 @@
 #include "simulation/decision_settings.h"
+#include "decisions/fuzzy_decisions.h"
 
 #include <stdexcept>
 
@@ -62,7 +63,8 @@ std::vector<TFragment*> Targets(const TDecisionModelSettings& settings, TNetwork
   if (settings.Fragments.empty()) {
     for (const auto& node : network.Nodes) {
       for (const auto& fragment : node->Fragments()) {
-        if (fragment->MigrationFC && fragment->ReplicationFC) fragments.push_back(fragment.get());
+        if (MigrationModel(*fragment) && ReplicationModel(*fragment))
+          fragments.push_back(fragment.get());
       }
     }
     return fragments;
@@ -79,7 +81,7 @@ std::vector<TFragment*> Targets(const TDecisionModelSettings& settings, TNetwork
       if (fragment->Id == fragmentId) found = fragment.get();
     }
     if (found == nullptr) throw std::invalid_argument("there is no " + name);
-    if (!found->MigrationFC || !found->ReplicationFC) {
+    if (!MigrationModel(*found) || !ReplicationModel(*found)) {
       throw std::invalid_argument(name + " is a replica, which has no decision models");
     }
     fragments.push_back(found);
@@ -173,7 +175,7 @@ std::string FuzzyOperatorsText(const TFuzzyOperators& o) {
 void ApplyDecisionModelSettings(const TDecisionModelSettings& settings, TNetwork& network) {
   const std::vector<TFragment*> fragments = Targets(settings, network);
   for (TFragment* fragment : fragments) {
-    Change<TMigrationFC, TMigrationCentre>(*fragment->MigrationFC, settings.Migration);
-    Change<TReplicationFC, TReplicationCentre>(*fragment->ReplicationFC, settings.Replication);
+    Change<TMigrationFC, TMigrationCentre>(*MigrationModel(*fragment), settings.Migration);
+    Change<TReplicationFC, TReplicationCentre>(*ReplicationModel(*fragment), settings.Replication);
   }
 }

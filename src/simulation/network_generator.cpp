@@ -177,9 +177,9 @@ std::string TNetworkRecipe::Problem() const {
   return "";
 }
 
-std::unique_ptr<TNetwork> GenerateNetwork(const TNetworkRecipe& recipe,
-                                          const TSimulationSettings& settings, TRandom& random,
-                                          TRecomputation recomputation) {
+std::unique_ptr<TNetwork> GenerateNetwork(
+    const TNetworkRecipe& recipe, const TSimulationSettings& settings, TRandom& random,
+    std::shared_ptr<const TDecisionModelFactory> decisionModels, TRecomputation recomputation) {
   const std::string problem = recipe.Problem();
   if (!problem.empty()) throw std::invalid_argument(problem);
 
@@ -188,8 +188,8 @@ std::unique_ptr<TNetwork> GenerateNetwork(const TNetworkRecipe& recipe,
   // built those draws come from a throwaway one and are replaced at once, so the program's
   // sequence stays where it was.
   TRandom linkDraws;
-  auto network =
-      std::make_unique<TNetwork>(settings, linkDraws, TNetwork::TContent::Empty, recomputation);
+  auto network = std::make_unique<TNetwork>(settings, linkDraws, std::move(decisionModels),
+                                            TNetwork::TContent::Empty, recomputation);
 
   for (int i = 0; i < recipe.Nodes; ++i) {
     const auto [x, y] = GridPosition(i, recipe.Nodes);
@@ -219,6 +219,6 @@ std::unique_ptr<TNetwork> GenerateNetwork(const TNetworkRecipe& recipe,
 
 void NewGeneratedNetwork(TSimulation& simulation, const TNetworkRecipe& recipe) {
   simulation.Network = GenerateNetwork(recipe, simulation.Settings, simulation.RandomSource,
-                                       simulation.Recomputation);
+                                       simulation.DecisionModels, simulation.Recomputation);
   simulation.RefreshModel();
 }

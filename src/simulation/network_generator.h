@@ -7,6 +7,7 @@
 
 #include "model/recomputation.h"
 
+class TDecisionModelFactory;
 class TNetwork;
 class TRandom;
 class TSimulation;
@@ -70,10 +71,12 @@ struct TNetworkRecipe {
 // A network built from the recipe, the way a user builds one: nodes added in a grid like the
 // default network's, links added between them and given their type, delay and capacity, as the
 // node and link dialogs do. The network keeps `settings` and `random` as the program's (they
-// must outlive it); building it draws nothing from `random`. Throws std::invalid_argument with
+// must outlive it) and has its fragments' decision models made by `decisionModels`; building it
+// draws nothing from `random`. Throws std::invalid_argument with
 // Problem() for a recipe that has one.
 std::unique_ptr<TNetwork> GenerateNetwork(
     const TNetworkRecipe& recipe, const TSimulationSettings& settings, TRandom& random,
+    std::shared_ptr<const TDecisionModelFactory> decisionModels,
     TRecomputation recomputation = TRecomputation::Incremental);
 
 // The New command with a generated network in place of the default one: the simulation's

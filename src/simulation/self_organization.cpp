@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "decisions/migration_fc.h"
-#include "decisions/replication_fc.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
@@ -17,9 +15,9 @@ namespace {
 // fails has decided nothing either.
 int MigrationStep(TFragment& fragment, TSimulation& simulation) {
   int target = -1;
-  if (fragment.MigrationFC) {
+  if (TFragmentDecisions* decisions = fragment.Decisions()) {
     try {
-      target = fragment.MigrationFC->ChooseMigrationTarget();
+      target = decisions->ChooseMigrationTarget();
     } catch (const std::exception&) {
       target = -1;
     }
@@ -38,11 +36,11 @@ int MigrationStep(TFragment& fragment, TSimulation& simulation) {
 // existing node, counting every such target (also one where no copy could be made). A model that
 // fails part-way leaves the targets it had written.
 void ReplicationStep(TFragment& fragment, TSimulation& simulation) {
-  TReplicationFC::TTargetList targets;
+  TFragmentDecisions::TReplicationTargets targets;
   targets.fill(-1);
-  if (fragment.ReplicationFC) {
+  if (TFragmentDecisions* decisions = fragment.Decisions()) {
     try {
-      fragment.ReplicationFC->ChooseReplicationTarget(targets);
+      decisions->ChooseReplicationTargets(targets);
     } catch (const std::exception&) {
       // What was written before the failure still counts.
     }

@@ -9,14 +9,15 @@
 #include "model/node.h"
 #include "simulation/no_simulation_window.h"
 
-TSimulation::TSimulation(TSimulationSettings& settings, TRandom& random)
-    : Settings(settings), RandomSource(random) {}
+TSimulation::TSimulation(TSimulationSettings& settings, TRandom& random,
+                         std::shared_ptr<const TDecisionModelFactory> decisionModels)
+    : Settings(settings), RandomSource(random), DecisionModels(std::move(decisionModels)) {}
 
 TSimulation::~TSimulation() = default;
 
 void TSimulation::NewNetwork() {
-  Network = std::make_unique<TNetwork>(Settings, RandomSource, TNetwork::TContent::DefaultNetwork,
-                                       Recomputation);
+  Network = std::make_unique<TNetwork>(Settings, RandomSource, DecisionModels,
+                                       TNetwork::TContent::DefaultNetwork, Recomputation);
   RefreshModel();
 }
 

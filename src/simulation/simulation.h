@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/fragment_decisions.h"
 #include "model/recomputation.h"
 #include "model/settings.h"
 
@@ -21,13 +22,15 @@ class TSimulationWindow;
 //
 // The program-wide settings and the random source exist once per program; a simulation keeps
 // references to both, given at construction, and hands them to the network it creates. Both
-// must outlive the simulation.
+// must outlive the simulation. The factory of decision models, also given at construction, is
+// shared with every network the simulation makes.
 class TSimulation {
  public:
   static constexpr int ActivityHistorySize = 1000;
   static constexpr std::uint32_t DefaultSelectionColour = 0x000000FF;  // pure red
 
-  TSimulation(TSimulationSettings& settings, TRandom& random);
+  TSimulation(TSimulationSettings& settings, TRandom& random,
+              std::shared_ptr<const TDecisionModelFactory> decisionModels);
   virtual ~TSimulation();
   TSimulation(const TSimulation&) = delete;
   TSimulation& operator=(const TSimulation&) = delete;
@@ -74,6 +77,8 @@ class TSimulation {
   // The program-wide settings and random source this simulation works with.
   TSimulationSettings& Settings;
   TRandom& RandomSource;
+  // What the networks this simulation makes have their fragments' decision models made by.
+  std::shared_ptr<const TDecisionModelFactory> DecisionModels;
 
   // Network becomes a new default network; then the model refresh runs, so the routing tables
   // are current before the first tick.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/writer.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -97,7 +98,7 @@ TEST_F(RunnerAuditTest, TicksThatWouldCarryASavedClockPastItsLimitAreRefused) {
   // A design whose clock is five ticks below the largest tick count.
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.TickCount = INT_MAX - 5;
   const std::string design = (Folder / "late.net").string();
@@ -119,7 +120,7 @@ TEST_F(RunnerAuditTest, TicksThatWouldCarryASavedClockPastItsLimitAreRefused) {
 TEST(SimTraceAuditTest, RowsReadTheRingAndTheCountsAfterEachTick) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   std::ostringstream out;
   TSimTrace trace(out);

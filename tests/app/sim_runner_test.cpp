@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/sim_runner.h"
+#include "decisions/fuzzy_decisions.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "simulation/simulation.h"
@@ -237,7 +238,7 @@ TEST_F(SimRunnerTest, RunnerWorksTheSameTickAsAWindow) {
   // after each automatic stop.
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.SingleFragment = false;
   simulation.AutoDemands = true;

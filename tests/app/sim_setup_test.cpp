@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sim/sim_setup.h"
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
@@ -14,7 +15,7 @@ class SimSetupTest : public ::testing::Test {
 
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 };
 
 TEST_F(SimSetupTest, FrequenciesAreBoundByTheSelfOrganizationFrequency) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "decisions/candidates.h"
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "fuzzy/fuzzy_codes.h"
@@ -23,7 +24,7 @@ class DecisionTest : public ::testing::Test {
  protected:
   TSimulationSettings Settings;
   TRandom Random;
-  TNetwork Network{Settings, Random, TNetwork::TContent::Empty};
+  TNetwork Network{Settings, Random, FuzzyDecisionModels(), TNetwork::TContent::Empty};
   TNode* Nodes[5] = {};
   TFragment* Fragment = nullptr;
 
@@ -37,8 +38,8 @@ class DecisionTest : public ::testing::Test {
     }
     SetLoad(1, 90);
     Fragment = Nodes[1]->Fragments()[0].get();
-    ASSERT_NE(Fragment->MigrationFC, nullptr);
-    ASSERT_NE(Fragment->ReplicationFC, nullptr);
+    ASSERT_NE(MigrationModel(*Fragment), nullptr);
+    ASSERT_NE(ReplicationModel(*Fragment), nullptr);
   }
 
   void SetLoad(int id, float utilization, float storage = 10, float processor = 10) {
@@ -54,8 +55,8 @@ class DecisionTest : public ::testing::Test {
   }
   void SetDemands(const std::vector<TDemandEntry>& entries) { Fragment->DemandEntries = entries; }
 
-  TMigrationFC& Migration() { return *Fragment->MigrationFC; }
-  TReplicationFC& Replication() { return *Fragment->ReplicationFC; }
+  TMigrationFC& Migration() { return *MigrationModel(*Fragment); }
+  TReplicationFC& Replication() { return *ReplicationModel(*Fragment); }
 
   // The recommendation a decision computes for its first candidate, found with a threshold no
   // candidate reaches.
@@ -82,8 +83,8 @@ TEST_F(DecisionTest, FragmentsOwnModelsReplicasNone) {
   EXPECT_EQ(Migration().Fragment, Fragment);
   EXPECT_EQ(Replication().Fragment, Fragment);
   TFragment replica(*Fragment);
-  EXPECT_EQ(replica.MigrationFC, nullptr);
-  EXPECT_EQ(replica.ReplicationFC, nullptr);
+  EXPECT_EQ(MigrationModel(replica), nullptr);
+  EXPECT_EQ(ReplicationModel(replica), nullptr);
 }
 
 TEST_F(DecisionTest, MigrationStagesForOneCandidate) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/error.h"
 #include "session.h"
 
@@ -25,7 +26,7 @@ void TryCorrupted(const std::string& text, int& opened) {
   TRandom random;
   TLoadedDesign loaded;
   try {
-    loaded = TDesignReader::FromText(text, settings, random);
+    loaded = TDesignReader::FromText(text, settings, random, FuzzyDecisionModels());
   } catch (const TDesignError&) {
     return;
   }
@@ -37,7 +38,8 @@ void TryCorrupted(const std::string& text, int& opened) {
   const std::string saved = TDesignWriter::ToText(simulation);
   TSimulationSettings otherSettings;
   TRandom otherRandom;
-  EXPECT_NO_THROW(TDesignReader::FromText(saved, otherSettings, otherRandom));
+  EXPECT_NO_THROW(
+      TDesignReader::FromText(saved, otherSettings, otherRandom, FuzzyDecisionModels()));
 }
 
 // Byte-level damage: flipped, dropped, doubled and inserted characters.

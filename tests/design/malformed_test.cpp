@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/error.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -139,7 +140,7 @@ struct TProgramState {
 
 std::string LoadError(const std::string& path, TProgramState& program) {
   try {
-    TDesignReader::Load(path, program.Settings, program.Random);
+    TDesignReader::Load(path, program.Settings, program.Random, FuzzyDecisionModels());
   } catch (const TDesignError& error) {
     return error.what();
   }
@@ -184,7 +185,7 @@ TEST(DesignMalformed, TheIntactFixturesOpenAndWriteBackUnchanged) {
 
     TSimulationSettings settings;
     TRandom random;
-    TLoadedDesign loaded = TDesignReader::Load(path, settings, random);
+    TLoadedDesign loaded = TDesignReader::Load(path, settings, random, FuzzyDecisionModels());
     loaded.ApplyProgramState(settings, random);
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
@@ -209,7 +210,7 @@ TEST(DesignMalformed, AFileReadsAsItsText) {
     std::string fromText = "(opened)";
     try {
       TProgramState program;
-      TDesignReader::FromText(text, program.Settings, program.Random);
+      TDesignReader::FromText(text, program.Settings, program.Random, FuzzyDecisionModels());
     } catch (const TDesignError& error) {
       fromText = error.what();
     }
@@ -248,7 +249,8 @@ TEST(DesignMalformed, MoreClustersOrFragmentsThanTheLimitsAreRefused) {
   TProgramState program;
   const auto open = [&program](const nlohmann::json& document) {
     try {
-      TDesignReader::FromText(document.dump(), program.Settings, program.Random);
+      TDesignReader::FromText(document.dump(), program.Settings, program.Random,
+                              FuzzyDecisionModels());
     } catch (const TDesignError& error) {
       return std::string(error.what());
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/network_builder.h"
 #include "design/network_writer.h"
 #include "design/parser.h"
@@ -62,7 +63,7 @@ std::unique_ptr<TNetwork> Reopen(const TNetwork& network, const TSimulationSetti
                             {"selection_colour", 255}};
   document["network"] = TDesignNetworkWriter::ToJson(network);
   const TDesign design = TDesignParser::ParseText(TDesignText::Format(document));
-  return TDesignNetworkBuilder::Build(*design.Network, settings, random);
+  return TDesignNetworkBuilder::Build(*design.Network, settings, random, FuzzyDecisionModels());
 }
 
 void SetDemand(TFragment& fragment, int node, int demand, int update) {
@@ -88,7 +89,7 @@ class DesignNetworkRoundTrip : public ::testing::Test {
 };
 
 TEST_F(DesignNetworkRoundTrip, DefaultNetworkReadsBackUnchanged) {
-  TNetwork network(Settings, Random);
+  TNetwork network(Settings, Random, FuzzyDecisionModels());
   network.UpdateLinkUtilizations();
   TRandom other;
   const auto reopened = Reopen(network, Settings, other);
@@ -123,7 +124,7 @@ TEST_F(DesignNetworkRoundTrip, DefaultNetworkReadsBackUnchanged) {
 // count, and a selection: the reopened network answers every later change exactly like the
 // original.
 TEST_F(DesignNetworkRoundTrip, ChangedNetworkContinuesLikeTheOriginal) {
-  TNetwork network(Settings, Random);
+  TNetwork network(Settings, Random, FuzzyDecisionModels());
   SetDemand(*network.Nodes[3]->Fragments()[1], 0, 80, 30);
   SetDemand(*network.Nodes[3]->Fragments()[1], 5, 40, 10);
   SetDemand(*network.Nodes[0]->Fragments()[0], 5, 90, 70);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "session.h"
@@ -110,12 +111,12 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   }
   ASSERT_NE(primary, nullptr);
   TFragment& edited = *primary;
-  edited.MigrationFC->SetCentre(TMigrationCentre::LocalLoad, 60);
-  edited.MigrationFC->SetOutputTerm(3, 4, 4);
-  edited.MigrationFC->SetA4(0.52);
-  edited.ReplicationFC->SetCentre(TReplicationCentre::UpdateLevel, 40);
-  edited.ReplicationFC->SetOutputTerm(1, 0, 2);
-  edited.ReplicationFC->SetA4(1.2);
+  MigrationModel(edited)->SetCentre(TMigrationCentre::LocalLoad, 60);
+  MigrationModel(edited)->SetOutputTerm(3, 4, 4);
+  MigrationModel(edited)->SetA4(0.52);
+  ReplicationModel(edited)->SetCentre(TReplicationCentre::UpdateLevel, 40);
+  ReplicationModel(edited)->SetOutputTerm(1, 0, 2);
+  ReplicationModel(edited)->SetA4(1.2);
   simulation.RefreshModel();
   network.Nodes[1]->Select(simulation.SelectionColour);
   network.Nodes[1]->Fragments()[1]->Select(simulation.SelectionColour);

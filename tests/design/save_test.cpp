@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/atomic_file.h"
 #include "design/error.h"
 #include "session.h"
@@ -71,7 +72,7 @@ TEST_F(DesignSave, WritesTheDesignAndLeavesNothingElse) {
 
   TSimulationSettings settings;
   TRandom random;
-  const TLoadedDesign loaded = TDesignReader::Load(path, settings, random);
+  const TLoadedDesign loaded = TDesignReader::Load(path, settings, random, FuzzyDecisionModels());
   loaded.ApplyProgramState(settings, random);
   EXPECT_EQ(FirstDifference(Session->Text(), TDesignWriter::ToText(*loaded.Simulation)), "");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/reader.h"
 #include "design/writer.h"
 #include "model/cluster.h"
@@ -22,7 +23,8 @@
 struct TDesignSession {
   TSimulationSettings Settings;
   TRandom Random;
-  std::unique_ptr<TSimulation> Simulation = std::make_unique<TSimulation>(Settings, Random);
+  std::unique_ptr<TSimulation> Simulation =
+      std::make_unique<TSimulation>(Settings, Random, FuzzyDecisionModels());
 
   // Program start and the New command.
   static std::unique_ptr<TDesignSession> New() {
@@ -34,7 +36,8 @@ struct TDesignSession {
   // A fresh program that opens the design text.
   static std::unique_ptr<TDesignSession> Open(const std::string& text) {
     auto session = std::make_unique<TDesignSession>();
-    TLoadedDesign loaded = TDesignReader::FromText(text, session->Settings, session->Random);
+    TLoadedDesign loaded =
+        TDesignReader::FromText(text, session->Settings, session->Random, FuzzyDecisionModels());
     loaded.ApplyProgramState(session->Settings, session->Random);
     session->Simulation = std::move(loaded.Simulation);
     return session;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/random.h"
@@ -13,7 +14,7 @@ class DefaultNetworkTest : public ::testing::Test {
  protected:
   TSimulationSettings Settings;
   TRandom Random;
-  TNetwork Network{Settings, Random};
+  TNetwork Network{Settings, Random, FuzzyDecisionModels()};
 
   // The model refresh that follows the New command.
   void Refresh() {
@@ -120,7 +121,7 @@ TEST_F(DefaultNetworkTest, RoutesAndPathLinks) {
 TEST(EmptyNetworkTest, StartsWithTheInitialFields) {
   TSimulationSettings settings;
   TRandom random;
-  TNetwork network(settings, random, TNetwork::TContent::Empty);
+  TNetwork network(settings, random, FuzzyDecisionModels(), TNetwork::TContent::Empty);
   EXPECT_TRUE(network.IsEmpty());
   EXPECT_FALSE(network.HasSelection());
   EXPECT_EQ(random.GetState(), TRandom::InitialState);  // no draws without links

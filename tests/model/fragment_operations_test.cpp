@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/fragment_operations.h"
@@ -21,7 +22,8 @@ class FragmentOperationsTest : public ::testing::Test {
  protected:
   TSimulationSettings Settings;
   TRandom Random;
-  std::unique_ptr<TNetwork> Network = std::make_unique<TNetwork>(Settings, Random);
+  std::unique_ptr<TNetwork> Network =
+      std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels());
 
   TNode* Node(int id) const { return Network->FindNode(id); }
   int Index(int id) const { return Network->NodeIndex(Node(id)); }
@@ -154,7 +156,7 @@ TEST_F(FragmentOperationsTest, PartitioningThresholdShrinksWithTheProcessorLevel
   for (const TCase& c : {TCase{1, 74, false}, TCase{1, 75, true}, TCase{6, 40, false},
                          TCase{6, 41, true}, TCase{6, -41, true}}) {
     SCOPED_TRACE(testing::Message() << "node " << c.NodeId << " difference " << c.Difference);
-    Network = std::make_unique<TNetwork>(Settings, Random);
+    Network = std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels());
     TFragment& fragment = *Node(c.NodeId)->Fragments().front();
     const std::size_t before = Node(c.NodeId)->Fragments().size();
     SetClusterDemand(fragment, 0, 2, c.Difference > 0 ? 0 : -c.Difference);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/random.h"
@@ -14,7 +15,7 @@ struct TModelFixture {
   std::unique_ptr<TNetwork> Network;
 
   explicit TModelFixture(TNetwork::TContent content = TNetwork::TContent::DefaultNetwork)
-      : Network(std::make_unique<TNetwork>(Settings, Random, content)) {}
+      : Network(std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels(), content)) {}
 
   // The model refresh that follows the New command or a change.
   void Refresh() {

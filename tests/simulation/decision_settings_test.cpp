@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "model/fragment.h"
@@ -18,7 +19,7 @@ namespace {
 struct TProgram {
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
   TProgram() { Simulation.NewNetwork(); }
   TFragment& Fragment(int node, int index) {
     return *Simulation.Network->Nodes[static_cast<std::size_t>(node)]
@@ -76,13 +77,13 @@ TEST(DecisionSettings, ChangeEveryPrimaryAsTheEditorsDo) {
 
   for (const auto& node : edited.Simulation.Network->Nodes) {
     for (const auto& fragment : node->Fragments()) {
-      TMigrationFC& m = *fragment->MigrationFC;
+      TMigrationFC& m = *MigrationModel(*fragment);
       m.SetCentre(TMigrationCentre::RemoteDemand, 65);
       m.SetCentre(TMigrationCentre::LocalLoad, 40);
       m.SetA4(0.5);
       const int force[9] = {0, 0, 1, 1, 2, 2, 3, 3, 4};
       for (int k = 0; k < 9; ++k) m.SetOutputTerm(3, k, force[k]);
-      TReplicationFC& r = *fragment->ReplicationFC;
+      TReplicationFC& r = *ReplicationModel(*fragment);
       r.SetCentre(TReplicationCentre::Availability, 20);
       r.SetA4(1.25);
       const int attraction[9] = {2, 2, 2, 1, 1, 1, 0, 0, 0};
@@ -95,16 +96,16 @@ TEST(DecisionSettings, ChangeEveryPrimaryAsTheEditorsDo) {
     for (std::size_t f = 0; f < 5; ++f) {
       const TFragment& a = changed.Fragment(static_cast<int>(n), static_cast<int>(f));
       const TFragment& b = edited.Fragment(static_cast<int>(n), static_cast<int>(f));
-      EXPECT_EQ(a.MigrationFC->RemoteDemandCentre, 65);
-      EXPECT_EQ(a.MigrationFC->LocalLoadCentre, b.MigrationFC->LocalLoadCentre);
-      EXPECT_EQ(a.MigrationFC->RemoteLoadCentre, 75) << "unnamed centres keep their value";
-      EXPECT_EQ(a.MigrationFC->A4, b.MigrationFC->A4);
-      EXPECT_EQ(a.MigrationFC->RuleTable, b.MigrationFC->RuleTable);
-      EXPECT_EQ(a.MigrationFC->DecisionOperators, TMigrationFC::DefaultDecisionOperators());
-      EXPECT_EQ(a.ReplicationFC->AvailabilityCentre, 20);
-      EXPECT_EQ(a.ReplicationFC->A4, 1.25);
-      EXPECT_EQ(a.ReplicationFC->RuleTable, b.ReplicationFC->RuleTable);
-      EXPECT_EQ(a.ReplicationFC->DecisionOperators, b.ReplicationFC->DecisionOperators);
+      EXPECT_EQ(MigrationModel(a)->RemoteDemandCentre, 65);
+      EXPECT_EQ(MigrationModel(a)->LocalLoadCentre, MigrationModel(b)->LocalLoadCentre);
+      EXPECT_EQ(MigrationModel(a)->RemoteLoadCentre, 75) << "unnamed centres keep their value";
+      EXPECT_EQ(MigrationModel(a)->A4, MigrationModel(b)->A4);
+      EXPECT_EQ(MigrationModel(a)->RuleTable, MigrationModel(b)->RuleTable);
+      EXPECT_EQ(MigrationModel(a)->DecisionOperators, TMigrationFC::DefaultDecisionOperators());
+      EXPECT_EQ(ReplicationModel(a)->AvailabilityCentre, 20);
+      EXPECT_EQ(ReplicationModel(a)->A4, 1.25);
+      EXPECT_EQ(ReplicationModel(a)->RuleTable, ReplicationModel(b)->RuleTable);
+      EXPECT_EQ(ReplicationModel(a)->DecisionOperators, ReplicationModel(b)->DecisionOperators);
     }
   }
 }
@@ -115,10 +116,10 @@ TEST(DecisionSettings, ChangeOnlyTheFragmentsNamedAndRefuseMissingOnes) {
   settings.Migration.A4 = 2.0;
   settings.Fragments = {{2, 21}, {5, 54}};
   ApplyDecisionModelSettings(settings, *program.Simulation.Network);
-  EXPECT_EQ(program.Fragment(1, 1).MigrationFC->A4, 2.0);
-  EXPECT_EQ(program.Fragment(4, 4).MigrationFC->A4, 2.0);
-  EXPECT_EQ(program.Fragment(1, 0).MigrationFC->A4, 0.33);
-  EXPECT_EQ(program.Fragment(0, 1).MigrationFC->A4, 0.33);
+  EXPECT_EQ(MigrationModel(program.Fragment(1, 1))->A4, 2.0);
+  EXPECT_EQ(MigrationModel(program.Fragment(4, 4))->A4, 2.0);
+  EXPECT_EQ(MigrationModel(program.Fragment(1, 0))->A4, 0.33);
+  EXPECT_EQ(MigrationModel(program.Fragment(0, 1))->A4, 0.33);
 
   for (const auto& fragments : std::vector<std::vector<std::array<int, 2>>>{
            {{1, 11}, {7, 71}}, {{1, 11}, {1, 19}}, {{1, 19}}}) {
@@ -126,7 +127,7 @@ TEST(DecisionSettings, ChangeOnlyTheFragmentsNamedAndRefuseMissingOnes) {
     settings.Fragments = fragments;
     EXPECT_THROW(ApplyDecisionModelSettings(settings, *fresh.Simulation.Network),
                  std::invalid_argument);
-    EXPECT_EQ(fresh.Fragment(0, 1).MigrationFC->A4, 0.33) << "nothing changes";
+    EXPECT_EQ(MigrationModel(fresh.Fragment(0, 1))->A4, 0.33) << "nothing changes";
   }
 }
 
@@ -142,11 +143,11 @@ TEST(DecisionSettings, DecisionOperatorsReachTheDecisions) {
       cluster->UpdateDemand();
     }
     program.Simulation.RefreshModel();
-    if (stage1) fragment.MigrationFC->DecisionOperators[0] = *stage1;
-    fragment.MigrationFC->ChooseMigrationTarget();
+    if (stage1) MigrationModel(fragment)->DecisionOperators[0] = *stage1;
+    MigrationModel(fragment)->ChooseMigrationTarget();
     std::vector<double> values;
-    for (int k = 0; k < fragment.MigrationFC->EntryCount; ++k) {
-      values.push_back(fragment.MigrationFC->Attraction[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < MigrationModel(fragment)->EntryCount; ++k) {
+      values.push_back(MigrationModel(fragment)->Attraction[static_cast<std::size_t>(k)]);
     }
     return values;
   };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../bench/loaded_network.h"
+#include "decisions/fuzzy_decisions.h"
 #include "design/loaded.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -36,7 +37,8 @@ struct TProgram {
   TRecomputation Recomputation;
   TSimulationSettings Settings;
   TRandom Random;
-  std::unique_ptr<TSimulation> Simulation = std::make_unique<TSimulation>(Settings, Random);
+  std::unique_ptr<TSimulation> Simulation =
+      std::make_unique<TSimulation>(Settings, Random, FuzzyDecisionModels());
 };
 
 // The user's actions, chosen at random and carried out on both programs alike.
@@ -320,7 +322,8 @@ class TRandomSession {
   std::string SaveAndOpen() {
     Each([](TProgram& program) {
       const std::string text = TDesignWriter::ToText(*program.Simulation);
-      TLoadedDesign loaded = TDesignReader::FromText(text, program.Settings, program.Random);
+      TLoadedDesign loaded =
+          TDesignReader::FromText(text, program.Settings, program.Random, FuzzyDecisionModels());
       loaded.ApplyProgramState(program.Settings, program.Random);
       loaded.Simulation->Network->Recomputation = program.Recomputation;
       loaded.Simulation->Recomputation = program.Recomputation;

@@ -1,4 +1,5 @@
 #include "simulation/model_dump.h"
+#include "decisions/fuzzy_decisions.h"
 
 #include <bit>
 #include <cstdint>
@@ -67,7 +68,7 @@ void DumpFragment(TDump& dump, const TFragment& fragment) {
       "outline", fragment.SelectionColour)("selectedCluster", fragment.SelectedCluster)(
       "replica", fragment.IsReplica)("selfOrganizing", fragment.SelfOrganizing)(
       "node", fragment.Node() != nullptr ? fragment.Node()->Id : -1)(
-      "models", fragment.MigrationFC != nullptr)("copies", fragment.Replicas().size());
+      "models", MigrationModel(fragment) != nullptr)("copies", fragment.Replicas().size());
   for (const TFragment* copy : fragment.Replicas())
     dump("copyAt", copy->Node() != nullptr ? copy->Node()->Id : -1)(
         "copyIndex", copy->Node() != nullptr ? copy->Node()->FragmentIndex(copy) : -1);

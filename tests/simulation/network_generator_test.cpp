@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
@@ -40,7 +41,7 @@ bool Connected(const TNetwork& network) {
 
 std::unique_ptr<TNetwork> Generate(const TNetworkRecipe& recipe, TSimulationSettings& settings,
                                    TRandom& random) {
-  auto network = GenerateNetwork(recipe, settings, random);
+  auto network = GenerateNetwork(recipe, settings, random, FuzzyDecisionModels());
   network->UpdateLinkUtilizations();
   return network;
 }
@@ -207,7 +208,8 @@ TEST(NetworkGenerator, RefusesRecipesOutOfRangeNamingTheField) {
     TNetworkRecipe recipe;
     c.Change(recipe);
     EXPECT_EQ(recipe.Problem(), c.Problem);
-    EXPECT_THROW(GenerateNetwork(recipe, settings, random), std::invalid_argument);
+    EXPECT_THROW(GenerateNetwork(recipe, settings, random, FuzzyDecisionModels()),
+                 std::invalid_argument);
   }
   EXPECT_EQ(TNetworkRecipe().Problem(), "");
   EXPECT_THROW(ParseTopology("hexagon"), std::invalid_argument);
@@ -222,7 +224,7 @@ TEST(NetworkGenerator, NewGeneratedNetworkRunsLikeAnyOther) {
   const auto run = [](TRecomputation recomputation) {
     TSimulationSettings settings;
     TRandom random;
-    TSimulation simulation(settings, random);
+    TSimulation simulation(settings, random, FuzzyDecisionModels());
     simulation.Recomputation = recomputation;
     TNetworkRecipe recipe;
     recipe.Topology = TTopology::Star;

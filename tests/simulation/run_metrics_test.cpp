@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
@@ -21,7 +22,7 @@ namespace {
 struct TBusyRun {
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 
   TBusyRun() {
     Simulation.NewNetwork();
@@ -146,7 +147,7 @@ TEST(ReadMetrics, ReadsWhatTheModelHolds) {
 TEST(ReadMetrics, LocalDemandIsTheShareServedOnTheNodeItself) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   TNetwork& network = *simulation.Network;
   // Nobody demands anything yet: no share to speak of.

@@ -1,3 +1,4 @@
+#include "decisions/fuzzy_decisions.h"
 #include "simulation/resource_sample.h"
 #include "simulation/response_sample.h"
 #include "simulation_fixture.h"
@@ -36,7 +37,8 @@ TEST(ResourceSampleTest, NodeAndLinkAveragesTruncateAtEveryStep) {
 class ResourceSampleTickTest : public SimulationTest {
  protected:
   void SetUp() override {
-    Simulation.Network = std::make_unique<TNetwork>(Settings, Random, TNetwork::TContent::Empty);
+    Simulation.Network = std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels(),
+                                                    TNetwork::TContent::Empty);
     TNode* a = Network().AddNode(35, 45);
     TNode* b = Network().AddNode(110, 45);
     Network().AddLink(a, b);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "model/fragment_operations.h"
 #include "simulation/self_organization_fixture.h"
@@ -130,8 +131,8 @@ TEST_F(SelfOrganizationAuditTest, CopyPromotedToPrimaryDecidesNothingButStillSpl
   Node(1).RemoveFragment(&original, true);
   ASSERT_FALSE(promoted.IsReplica);
   ASSERT_TRUE(promoted.Replicas().empty());
-  ASSERT_EQ(promoted.MigrationFC, nullptr);
-  ASSERT_EQ(promoted.ReplicationFC, nullptr);
+  ASSERT_EQ(MigrationModel(promoted), nullptr);
+  ASSERT_EQ(ReplicationModel(promoted), nullptr);
 
   EnableAll();
   Simulation.CombiningEnabled = false;
@@ -149,8 +150,8 @@ TEST_F(SelfOrganizationAuditTest, CopyPromotedToPrimaryDecidesNothingButStillSpl
   EXPECT_EQ(Simulation.OperationCount, 0);
   TFragment* product = Find(4, 101);
   ASSERT_NE(product, nullptr);
-  EXPECT_NE(product->MigrationFC, nullptr);
-  EXPECT_NE(product->ReplicationFC, nullptr);
+  EXPECT_NE(MigrationModel(*product), nullptr);
+  EXPECT_NE(ReplicationModel(*product), nullptr);
   EXPECT_TRUE(product->SelfOrganizing);
 }
 
@@ -166,7 +167,7 @@ TEST_F(SelfOrganizationAuditTest, MigrationAnswerNamingNoNodeIsReturnedButIgnore
     Simulation.OperationCount = 0;
     TFragment& fragment = Fragment(6, 60);
     fragment.SetSelfOrganizing(true);
-    fragment.MigrationFC->Target = 8;
+    MigrationModel(fragment)->Target = 8;
 
     if (single) {
       SelectFragment(Index(6), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
@@ -61,7 +62,7 @@ class ModelInvariantsTest : public ::testing::Test {
 
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 };
 
 TEST_F(ModelInvariantsTest, NewNetworkAndReplicatedFragmentsAreSound) {
@@ -225,7 +226,7 @@ class RandomizedSelfOrganizationTest : public ::testing::TestWithParam<TRunMode>
   TSimulationSettings Settings;
   TRandom Random;
   TRandom Choices;  // the test's own choices, apart from the simulation's draws
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 };
 
 TEST_P(RandomizedSelfOrganizationTest, EveryTickLeavesTheModelSound) {

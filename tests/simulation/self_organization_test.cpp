@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "simulation/self_organization_fixture.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST_F(SelfOrganizationTest, ReplicaThatRunsDestructionCanDestroyItsPrimary) {
 // Two network windows share the program-wide settings; each cycle must use the switches and
 // the operation count of the window that ticks, not those of another window.
 TEST_F(SelfOrganizationTest, EachWindowsCycleUsesItsOwnSwitchesAndCount) {
-  TSimulation other(Settings, Random);
+  TSimulation other(Settings, Random, FuzzyDecisionModels());
   other.NewNetwork();
   other.SingleFragment = false;
   for (TSimulation* window : {&Simulation, &other}) {

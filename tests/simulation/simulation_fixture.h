@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
@@ -63,5 +64,5 @@ class SimulationTest : public ::testing::Test {
 
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
 };

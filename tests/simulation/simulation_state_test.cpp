@@ -1,11 +1,12 @@
 #include <array>
 
+#include "decisions/fuzzy_decisions.h"
 #include "simulation_fixture.h"
 
 TEST(SimulationStateTest, FreshWindowBeforeNew) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
 
   EXPECT_EQ(simulation.Network, nullptr);
   EXPECT_FALSE(simulation.IsRunning());
@@ -36,7 +37,7 @@ TEST(SimulationStateTest, FreshWindowBeforeNew) {
 TEST(SimulationStateTest, WindowWithoutNetworkOnlyCountsTicks) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   TRecordingWindow window(simulation);
   simulation.EnableSelfOrganization();
   EXPECT_FALSE(simulation.SetNodeDemand(0, 50, 10));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "model/settings.h"
@@ -71,7 +72,7 @@ TEST(StopWatch, SteadyHoldsOnceTheWindowIsFull) {
   for (const int window : {1, 5, 40}) {
     TSimulationSettings settings;
     TRandom random;
-    TSimulation simulation(settings, random);
+    TSimulation simulation(settings, random, FuzzyDecisionModels());
     simulation.NewNetwork();
     TStopWatch watch({TStopCondition::Parse("steady:" + std::to_string(window))});
     EXPECT_EQ(StopTick(simulation, watch, 100), window - 1) << window;
@@ -83,7 +84,7 @@ TEST(StopWatch, SteadyHoldsOnceTheWindowIsFull) {
 TEST(StopWatch, ChangingRunsDoNotStopAndTheFirstConditionThatHoldsIsNamed) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.AutoDemands = true;
   simulation.SingleFragment = false;
@@ -98,7 +99,7 @@ TEST(StopWatch, ChangingRunsDoNotStopAndTheFirstConditionThatHoldsIsNamed) {
 TEST(StopWatch, ATickWithoutAValueStartsTheWindowAgain) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.Network->Clear();
   // An empty network takes no samples, so it is never steady.

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/loaded.h"
 #include "design/reader.h"
 #include "design/writer.h"
@@ -29,7 +30,7 @@ struct TProgram {
   std::unique_ptr<TSimulation> Simulation;
 
   TProgram(const std::string& design, TRecomputation recomputation) {
-    TLoadedDesign loaded = TDesignReader::FromText(design, Settings, Random);
+    TLoadedDesign loaded = TDesignReader::FromText(design, Settings, Random, FuzzyDecisionModels());
     loaded.ApplyProgramState(Settings, Random);
     loaded.Simulation->Network->Recomputation = recomputation;
     loaded.Simulation->Recomputation = recomputation;
@@ -47,7 +48,7 @@ std::string StartingDesign(unsigned seed, int ticks, bool narrowLinks) {
   TSimulationSettings settings;
   TRandom random;
   random.SetState(seed);
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.SingleFragment = false;
   simulation.AutoDemands = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "model/settings.h"
@@ -36,7 +37,7 @@ std::vector<TTickTraceRow> Work(TSimulation& simulation, int ticks, std::ostream
 TEST(TickTrace, WrittenRowsReadBackAsTheyWere) {
   TSimulationSettings settings;
   TRandom random;
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
   simulation.AutoDemands = true;
   simulation.SingleFragment = false;
@@ -46,7 +47,7 @@ TEST(TickTrace, WrittenRowsReadBackAsTheyWere) {
   EXPECT_EQ(ReadTraceRows(trace.str()), rows);
   ASSERT_TRUE(rows.back().Response && rows.back().HasExtremes);
 
-  TSimulation empty(settings, random);
+  TSimulation empty(settings, random, FuzzyDecisionModels());
   std::ostringstream none;
   const std::vector<TTickTraceRow> bare = Work(empty, 3, none);
   ASSERT_FALSE(bare[0].Response || bare[0].Resource || bare[0].HasExtremes);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "decisions/decision_stage.h"
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "design/writer.h"
@@ -46,7 +47,7 @@ double StageValue(TFuzzyController& controller, int first, int second, const TOp
 // The design of a simulation whose network is the given one, as text.
 std::string DesignOf(TSimulationSettings& settings, TRandom& random,
                      std::unique_ptr<TNetwork>& network) {
-  TSimulation simulation(settings, random);
+  TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.Network = std::move(network);
   std::string text = TDesignWriter::ToText(simulation);
   network = std::move(simulation.Network);
@@ -94,7 +95,7 @@ class EditorsControlSurfaceTest : public QObject {
  private slots:
   void SurfaceIsTheStageEvaluationAtEveryPoint() {
     TEditorsWorld world;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     TOperatorChoices choices;
     choices.Aggregation = 0;
     choices.Defuzzification = 0;
@@ -117,7 +118,7 @@ class EditorsControlSurfaceTest : public QObject {
 
   void FiringDegreesFollowTheInputs() {
     TEditorsWorld world;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     TFuzzyController& stage = *model.AttractionController;
     // Both inputs at 0: only rules whose two terms are Low fire fully; none with a High term.
     std::vector<double> degrees = RuleFiringDegrees(stage, 0, 0, 0);
@@ -132,7 +133,7 @@ class EditorsControlSurfaceTest : public QObject {
 
   void ComputingTheSurfaceChangesNothingTheModelStores() {
     TEditorsWorld world;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     const std::string before = DesignOf(world.Settings, world.Random, world.Network);
     ComputeControlSurface(*model.ForceController, TOperatorChoices{});
     RuleFiringDegrees(*model.ForceController, 30, 70, 4);
@@ -171,7 +172,7 @@ class EditorsControlSurfaceTest : public QObject {
     TEditorsWorld world;
     TFragment& fragment = world.FragmentAt(0, 0);
     TMigrationForm form;
-    form.Bind(fragment.MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(fragment), world.Network.get());
     form.RefreshFromModel();
     const QSize clientSize = Child<QWidget>(form, "ClientArea")->size();
     const QPoint panelAt = form.StagePanel(3)->pos();
@@ -196,7 +197,7 @@ class EditorsControlSurfaceTest : public QObject {
     QCOMPARE(surface->SecondInput(), 61.0);
     QVERIFY(surface->PointLabel->text().startsWith("Remote Demand = 37,  Local Demand = 61"));
     // At the editor's operators: the point's value is the stage result the editor shows.
-    TFuzzyController& attraction = *fragment.MigrationFC->AttractionController;
+    TFuzzyController& attraction = *MigrationModel(fragment)->AttractionController;
     QCOMPARE(surface->Surface().At(37, 61), StageValue(attraction, 37, 61, form.Choices()));
     QCOMPARE(static_cast<int>(surface->FiringDegrees().size()), 9);
 
@@ -222,7 +223,7 @@ class EditorsControlSurfaceTest : public QObject {
   void ReplicationEditorHasItsOwnStages() {
     TEditorsWorld world;
     TReplicationForm form;
-    form.Bind(world.FragmentAt(1, 0).ReplicationFC.get(), world.Network.get());
+    form.Bind(ReplicationModel(world.FragmentAt(1, 0)), world.Network.get());
     form.RefreshFromModel();
     form.ShowControlSurface(2);
     QCOMPARE(form.ControlSurface()->windowTitle(), QString("Control Surface: Dampening Force"));
@@ -236,7 +237,7 @@ class EditorsControlSurfaceTest : public QObject {
   void PlotsAndSurfaceExportAsSvgAndPng() {
     TEditorsWorld world;
     TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     form.RefreshFromModel();
     form.show();
     QTemporaryDir folder;
@@ -279,7 +280,7 @@ class EditorsControlSurfaceTest : public QObject {
   void PlotsShowTheirCaptionAndExportWhole() {
     TEditorsWorld world;
     TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     form.RefreshFromModel();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -347,7 +348,7 @@ class EditorsControlSurfaceTest : public QObject {
   void SurfaceAnswersUnderThePointer() {
     TEditorsWorld world;
     TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     form.SetStageInputs(1, 30, 40);
     form.ShowControlSurface(1);
     TControlSurfaceForm& surface = *form.ControlSurface();
@@ -408,7 +409,7 @@ class EditorsControlSurfaceTest : public QObject {
   void FailedExportSaysWhyInOneMessage() {
     TEditorsWorld world;
     TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     form.RefreshFromModel();
     form.show();
     QTemporaryDir folder;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "ui/editors/migration_form.h"
@@ -74,8 +75,8 @@ class EditorsFragmentDoubleClickTest : public QObject {
     DoubleClick(fixture.Window->FragmentsPaintBox, QPoint(centre.X, centre.Y));
 
     QCOMPARE(watcher.Shown, std::vector<QString>({"migration", "replication"}));
-    QCOMPARE(watcher.Migration, fragment.MigrationFC.get());
-    QCOMPARE(watcher.Replication, fragment.ReplicationFC.get());
+    QCOMPARE(watcher.Migration, MigrationModel(fragment));
+    QCOMPARE(watcher.Replication, ReplicationModel(fragment));
     QVERIFY2(watcher.TicksWhileOpen >= 1, "the network window kept ticking under the editor");
     // Afterwards nothing is selected and the editors hold no fragment's model.
     QCOMPARE(fixture.Simulation().SelectedFragmentIndex, -1);

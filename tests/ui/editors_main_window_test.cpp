@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "model/fragment.h"
@@ -57,10 +58,10 @@ class EditorsMainWindowTest : public QObject {
     TFragment& first = *network.Nodes[0]->Fragments()[0];
     QCOMPARE((ModelShownBy<TMigrationForm, TMigrationFC>(
                  *editors.Migration, [&] { mainForm.OptionsMigrationRulesItemClick(); })),
-             first.MigrationFC.get());
+             MigrationModel(first));
     QCOMPARE((ModelShownBy<TReplicationForm, TReplicationFC>(
                  *editors.Replication, [&] { mainForm.OptionsReplicationRulesItemClick(); })),
-             first.ReplicationFC.get());
+             ReplicationModel(first));
 
     // A selected fragment.
     simulation.SelectedNodeIndex = 2;
@@ -68,10 +69,10 @@ class EditorsMainWindowTest : public QObject {
     TFragment& selected = *network.Nodes[2]->Fragments()[3];
     QCOMPARE((ModelShownBy<TMigrationForm, TMigrationFC>(
                  *editors.Migration, [&] { mainForm.OptionsMigrationRulesItemClick(); })),
-             selected.MigrationFC.get());
+             MigrationModel(selected));
     QCOMPARE((ModelShownBy<TReplicationForm, TReplicationFC>(
                  *editors.Replication, [&] { mainForm.OptionsReplicationRulesItemClick(); })),
-             selected.ReplicationFC.get());
+             ReplicationModel(selected));
     // Closed, the editors hold no fragment's model.
     QCOMPARE(editors.Migration->EditedModel, static_cast<TMigrationFC*>(nullptr));
     QCOMPARE(editors.Replication->EditedModel, editors.Replication->OwnModel());

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "fuzzy/fuzzy_codes.h"
 #include "fuzzy/fuzzy_set.h"
@@ -178,7 +179,7 @@ class EditorsMigrationFormTest : public QObject {
     TEditorsWorld world;
     TMigrationForm form;
     TFragment& fragment = world.FragmentAt(0, 0);
-    form.Bind(fragment.MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(fragment), world.Network.get());
     form.RefreshFromModel();
 
     QCOMPARE(TextOf(form, "AggregationLabel"), QString("Product"));
@@ -219,7 +220,7 @@ class EditorsMigrationFormTest : public QObject {
   void RightClicksMoveRemoteDemandCentreUpToNinety() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     form.Bind(&model, world.Network.get());
     form.RefreshFromModel();
     QCOMPARE(FirstZeroX(LinesInColour(PlotLines(form, 1), clGreen)), 100);
@@ -254,8 +255,8 @@ class EditorsMigrationFormTest : public QObject {
   void EditingOneFragmentLeavesTheOthersModel() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC& edited = *world.FragmentAt(0, 0).MigrationFC;
-    TMigrationFC& other = *world.FragmentAt(0, 1).MigrationFC;
+    TMigrationFC& edited = *MigrationModel(world.FragmentAt(0, 0));
+    TMigrationFC& other = *MigrationModel(world.FragmentAt(0, 1));
     const TVariable* otherRemoteDemand = other.AttractionController->Inputs[0];
     QCOMPARE(edited.AttractionController->Inputs[0], otherRemoteDemand);
     const auto otherLow = otherRemoteDemand->Sets[0]->Samples;
@@ -282,7 +283,7 @@ class EditorsMigrationFormTest : public QObject {
   void LabelsShiftTheirOwnCentres() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     form.Bind(&model, world.Network.get());
     form.RefreshFromModel();
     Press(form, "Input12ValueLabel", Qt::RightButton);
@@ -328,7 +329,7 @@ class EditorsMigrationFormTest : public QObject {
     for (const char* label : {"Input42Label", "Input42ValueLabel"}) {
       TEditorsWorld world;
       TMigrationForm form;
-      TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+      TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
       model.SetA4(a4);
       form.Bind(&model, world.Network.get());
       form.RefreshFromModel();
@@ -344,8 +345,8 @@ class EditorsMigrationFormTest : public QObject {
     // Two identical worlds: the editor works on the first only.
     TEditorsWorld edited;
     TEditorsWorld control;
-    TMigrationFC& model = *DemandedFragment(edited).MigrationFC;
-    TMigrationFC& untouched = *DemandedFragment(control).MigrationFC;
+    TMigrationFC& model = *MigrationModel(DemandedFragment(edited));
+    TMigrationFC& untouched = *MigrationModel(DemandedFragment(control));
     TMigrationForm form;
     form.Bind(&model, edited.Network.get());
     SetInputs(form, 80, 20, 90, 10);
@@ -372,7 +373,7 @@ class EditorsMigrationFormTest : public QObject {
   void EveryOperatorItemWritesItsStripLabel() {
     TEditorsWorld world;
     TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     struct TItem {
       const char* Action;
       const char* Strip;
@@ -416,8 +417,8 @@ class EditorsMigrationFormTest : public QObject {
   void RuleListChangesDisplayAndLaterDecisions() {
     TEditorsWorld edited;
     TEditorsWorld control;
-    TMigrationFC& model = *DemandedFragment(edited).MigrationFC;
-    TMigrationFC& untouched = *DemandedFragment(control).MigrationFC;
+    TMigrationFC& model = *MigrationModel(DemandedFragment(edited));
+    TMigrationFC& untouched = *MigrationModel(DemandedFragment(control));
     TMigrationForm form;
     form.Bind(&model, edited.Network.get());
     SetInputs(form, 100, 0, 0, 0);
@@ -450,7 +451,7 @@ class EditorsMigrationFormTest : public QObject {
   void StageThreeListsWriteTheForceTable() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     form.Bind(&model, world.Network.get());
     form.RefreshFromModel();
     ChooseRule(form.RulePanel(3)->ComboBoxes[0], 4);
@@ -468,7 +469,7 @@ class EditorsMigrationFormTest : public QObject {
   void PlotClicksToggleRulePanels() {
     TEditorsWorld world;
     TMigrationForm form;
-    form.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     form.RefreshFromModel();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -507,7 +508,7 @@ class EditorsMigrationFormTest : public QObject {
   void EscapeClosesTheWindow() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC* model = world.FragmentAt(0, 0).MigrationFC.get();
+    TMigrationFC* model = MigrationModel(world.FragmentAt(0, 0));
     form.Bind(model, world.Network.get());
     form.RefreshFromModel();
     bool closedByEscape = false;
@@ -539,9 +540,9 @@ class EditorsMigrationFormTest : public QObject {
     };
     TEditorsWorld world;
     TMigrationForm migration;
-    migration.Bind(world.FragmentAt(0, 0).MigrationFC.get(), world.Network.get());
+    migration.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
     TReplicationForm replication;
-    replication.Bind(world.FragmentAt(0, 0).ReplicationFC.get(), world.Network.get());
+    replication.Bind(ReplicationModel(world.FragmentAt(0, 0)), world.Network.get());
     for (TFuzzyModelForm* form :
          {static_cast<TFuzzyModelForm*>(&migration), static_cast<TFuzzyModelForm*>(&replication)}) {
       for (const TCase& test : cases) {
@@ -582,7 +583,7 @@ class EditorsMigrationFormTest : public QObject {
   void StageValuesAreCarriedAlongTheChain() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     form.Bind(&model, world.Network.get());
     SetInputs(form, 80, 20, 90, 10);
     QCOMPARE(TextOf(form, "Input11ValueLabel"), QString("80"));
@@ -617,7 +618,7 @@ class EditorsMigrationFormTest : public QObject {
   void PowerLawFollowsTheExponent() {
     TEditorsWorld world;
     TMigrationForm form;
-    TMigrationFC& model = *world.FragmentAt(0, 0).MigrationFC;
+    TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     model.SetA4(1.0);
     form.Bind(&model, world.Network.get());
     form.RefreshFromModel();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/replication_fc.h"
 #include "ui/editors/plot_panel.h"
 #include "ui/editors/replication_form.h"
@@ -86,7 +87,7 @@ class EditorsReplicationFormTest : public QObject {
     while (small.Clusters.size() > 1) small.RemoveCluster(1);
     small.UpdateSize();
     for (TFragment* fragment : {&small, &world.FragmentAt(2, 1)}) {
-      form.Bind(fragment->ReplicationFC.get(), world.Network.get());
+      form.Bind(ReplicationModel(*fragment), world.Network.get());
       form.RefreshFromModel();
       QCOMPARE(Child<TTrackBar>(form, "Input42TrackBar")->Position(), 50);
       QCOMPARE(TextOf(form, "Input42ValueLabel"), QString("50"));
@@ -176,7 +177,7 @@ class EditorsReplicationFormTest : public QObject {
     TEditorsWorld world;
     TReplicationForm form;
     TFragment& fragment = world.FragmentAt(1, 0);
-    form.Bind(fragment.ReplicationFC.get(), world.Network.get());
+    form.Bind(ReplicationModel(fragment), world.Network.get());
     form.RefreshFromModel();
     QTimer::singleShot(0, &form, [&] { form.FormKeyPress(27); });
     form.exec();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "model/fragment.h"
@@ -28,7 +29,8 @@ namespace {
 // also lets every primary fragment decide, as its self-organization does.
 class TRunningSimulation {
  public:
-  explicit TRunningSimulation(bool destroying = true) : Simulation(Settings, Random) {
+  explicit TRunningSimulation(bool destroying = true)
+      : Simulation(Settings, Random, FuzzyDecisionModels()) {
     Simulation.NewNetwork();
     Simulation.AutoDemands = true;
     Simulation.SingleFragment = false;
@@ -50,11 +52,11 @@ class TRunningSimulation {
     ++Ticks;
     for (auto& node : Simulation.Network->Nodes) {
       for (auto& fragment : node->Fragments()) {
-        if (fragment->MigrationFC) fragment->MigrationFC->ChooseMigrationTarget();
-        if (fragment->ReplicationFC) {
+        if (MigrationModel(*fragment)) MigrationModel(*fragment)->ChooseMigrationTarget();
+        if (ReplicationModel(*fragment)) {
           TReplicationFC::TTargetList ids;
           ids.fill(-1);
-          fragment->ReplicationFC->ChooseReplicationTarget(ids);
+          ReplicationModel(*fragment)->ChooseReplicationTarget(ids);
         }
       }
     }
@@ -97,7 +99,7 @@ class EditorsRunningSimulationTest : public QObject {
     TRunningSimulation run(false);
     TMigrationForm form;
     TFragment* fragment = run.Network().Nodes[0]->Fragments()[0].get();
-    TMigrationFC* model = fragment->MigrationFC.get();
+    TMigrationFC* model = MigrationModel(*fragment);
     int ticksWhileOpen = 0;
     int ticksAtOpen = 0;
 
@@ -127,7 +129,7 @@ class EditorsRunningSimulationTest : public QObject {
 
     QVERIFY2(ticksWhileOpen > 5, "the simulation kept ticking under the editor");
     // The fragment's model carries the edits and decides with them.
-    QCOMPARE(fragment->MigrationFC.get(), model);
+    QCOMPARE(MigrationModel(*fragment), model);
     QCOMPARE(model->RemoteDemandCentre, 55);
     QCOMPARE(model->RuleTable[6].OutputTerm, 0);
     QVERIFY(std::abs(model->A4 - 0.34) < 1e-9);
@@ -174,7 +176,7 @@ class EditorsRunningSimulationTest : public QObject {
     TRunningSimulation run(false);
     TReplicationForm form;
     TFragment* fragment = run.Network().Nodes[1]->Fragments()[0].get();
-    TReplicationFC* model = fragment->ReplicationFC.get();
+    TReplicationFC* model = ReplicationModel(*fragment);
     QString linkDelay;
     QTimer::singleShot(0, &form, [&] {
       QTest::qWait(30);
@@ -188,7 +190,7 @@ class EditorsRunningSimulationTest : public QObject {
     ShowReplicationEditor(form, run.Network(), fragment);
     run.Clock.stop();
     QCOMPARE(linkDelay, QString("50"));
-    QCOMPARE(fragment->ReplicationFC.get(), model);
+    QCOMPARE(ReplicationModel(*fragment), model);
     QCOMPARE(model->UpdateLevelCentre, 30);
   }
 
@@ -211,8 +213,8 @@ class EditorsRunningSimulationTest : public QObject {
       replication.FormKeyPress(27);
     });
     ShowReplicationEditor(replication, fragment);
-    QCOMPARE(shownMigration, fragment.MigrationFC.get());
-    QCOMPARE(shownReplication, fragment.ReplicationFC.get());
+    QCOMPARE(shownMigration, MigrationModel(fragment));
+    QCOMPARE(shownReplication, ReplicationModel(fragment));
   }
 
   void NothingOpensForAFragmentThatIsGoneOrAReplica() {

@@ -4,6 +4,7 @@
 // tests: a fragment's own decision models and demands set by hand.
 #include <memory>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -16,7 +17,7 @@ struct TEditorsWorld {
   TRandom Random;
   std::unique_ptr<TNetwork> Network;
 
-  TEditorsWorld() : Network(std::make_unique<TNetwork>(Settings, Random)) {
+  TEditorsWorld() : Network(std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels())) {
     Network->UpdateLinkUtilizations();
   }
 

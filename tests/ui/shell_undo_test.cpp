@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "model/network.h"
 #include "model/settings.h"
@@ -302,7 +303,7 @@ class ShellUndoTest : public QObject {
     TChildForm& window = *fixture.Window;
     QTemporaryDir folder;
     QVERIFY(window.SaveNetworkAs(folder.filePath("a.net")));
-    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments()[0]->MigrationFC;
+    TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes[0]->Fragments()[0]);
     QCOMPARE(model.RemoteDemandCentre, 50);
     TFuzzyModelForm* editor = nullptr;
     QStringList editorSteps;
@@ -344,7 +345,7 @@ class ShellUndoTest : public QObject {
     TWindowFixture fixture;
     TMainForm& main = *fixture.Main;
     main.NetworkAddNodeItemClick();
-    TMigrationFC& model = *fixture.Network().Nodes[0]->Fragments()[0]->MigrationFC;
+    TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes[0]->Fragments()[0]);
     bool beforeAnyChange = true;
     bool afterChange = false;
     QString hint;

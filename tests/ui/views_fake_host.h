@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/random.h"
 #include "model/settings.h"
 #include "simulation/simulation.h"
@@ -93,7 +94,7 @@ class TFakeViewHost : public TViewHost {
 struct TViewFixture {
   TSimulationSettings Settings;
   TRandom Random;
-  TSimulation Simulation{Settings, Random};
+  TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
   TFakeViewHost Host;
 
   TViewFixture() { Simulation.NewNetwork(); }

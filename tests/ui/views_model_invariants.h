@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -60,9 +61,9 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
     for (const auto& fragment : node->Fragments()) {
       const std::string fname = "fragment " + std::to_string(fragment->Id);
       check(fragment->Node() == node.get(), fname + " names another node");
-      check(fragment->IsReplica == (fragment->MigrationFC == nullptr),
+      check(fragment->IsReplica == (MigrationModel(*fragment) == nullptr),
             fname + ": decision models do not match its role");
-      check(fragment->IsReplica == (fragment->ReplicationFC == nullptr),
+      check(fragment->IsReplica == (ReplicationModel(*fragment) == nullptr),
             fname + ": decision models do not match its role");
       for (const auto& cluster : fragment->Clusters) {
         check(cluster->Fragment == fragment.get(), fname + " holds a cluster of another one");

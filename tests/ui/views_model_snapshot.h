@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/network.h"
@@ -61,8 +62,8 @@ inline void PutFragment(std::ostringstream& out, const TFragment& f) {
   Put(out, f.IsReplica);
   Put(out, f.SelfOrganizing);
   Put(out, static_cast<const void*>(f.Node()));
-  Put(out, static_cast<const void*>(f.MigrationFC.get()));
-  Put(out, static_cast<const void*>(f.ReplicationFC.get()));
+  Put(out, static_cast<const void*>(MigrationModel(f)));
+  Put(out, static_cast<const void*>(ReplicationModel(f)));
   for (const TFragment* r : f.Replicas()) Put(out, static_cast<const void*>(r));
   for (const TDemandEntry& e : f.DemandEntries) {
     Put(out, e.NodeId);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/network.h"
 #include "model/random.h"
 #include "model/settings.h"
@@ -18,7 +19,7 @@ struct TModelFixture {
   std::unique_ptr<TNetwork> Network;
 
   explicit TModelFixture(TNetwork::TContent content = TNetwork::TContent::DefaultNetwork)
-      : Network(std::make_unique<TNetwork>(Settings, Random, content)) {
+      : Network(std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels(), content)) {
     if (!Network->IsEmpty()) {
       Network->UpdateLinkUtilizations();
       Network->ComputeShortestPaths();

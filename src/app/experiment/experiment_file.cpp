@@ -16,6 +16,7 @@
 
 #include "app/experiment/experiment_error.h"
 #include "app/sim/sim_options.h"
+#include "decisions/fuzzy_decisions.h"
 #include "design/error.h"
 #include "design/quoted_text.h"
 #include "design/reader.h"
@@ -297,7 +298,7 @@ void TFileReader::Check(const std::string& name, const TSettingValue& value, con
     try {
       TSimulationSettings settings;
       TRandom random;
-      TDesignReader::Load(value.Argument, settings, random);
+      TDesignReader::Load(value.Argument, settings, random, FuzzyDecisionModels());
     } catch (const TDesignError& error) {
       Fail(node.source(), place, error.what());
     }

@@ -18,11 +18,13 @@ namespace {
 // the default network (its construction draws from the generator). A start from a saved design
 // replaces this step: it restores the settings and the generator saved with the design (a seed
 // then replaces the generator's state) and returns the design's simulation.
-std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& options,
-                                           TSimulationSettings& settings, TRandom& random) {
+std::unique_ptr<TSimulation> NewSimulation(
+    const TSimOptions& options, TSimulationSettings& settings, TRandom& random,
+    const std::shared_ptr<const TDecisionModelFactory>& decisionModels) {
   if (options.NetworkPath) {
     try {
-      TLoadedDesign design = TDesignReader::Load(*options.NetworkPath, settings, random);
+      TLoadedDesign design =
+          TDesignReader::Load(*options.NetworkPath, settings, random, decisionModels);
       design.ApplyProgramState(settings, random);
       if (options.Seed) random.SetState(SeedState(*options.Seed));
       return std::move(design.Simulation);
@@ -30,7 +32,7 @@ std::unique_ptr<TSimulation> NewSimulation(const TSimOptions& options,
       throw TSimUsageError(error.what());
     }
   }
-  auto simulation = std::make_unique<TSimulation>(settings, random);
+  auto simulation = std::make_unique<TSimulation>(settings, random, decisionModels);
   if (options.Generate) {
     NewGeneratedNetwork(*simulation, options.Recipe);
   } else {
@@ -46,7 +48,7 @@ TSimSession::TSimSession(const TSimOptions& options)
   CheckSimOptionsTogether(options);
   // Step 1, program start.
   if (options.Seed) Random.SetState(SeedState(*options.Seed));
-  Sim = NewSimulation(options, Settings, Random);
+  Sim = NewSimulation(options, Settings, Random, DecisionModels);
   // Steps 3 to 8: the user's actions before pressing Run.
   ApplySimOptions(options, *Sim);
   // A saved design may bring a clock so far on that the ticks asked for would carry it past

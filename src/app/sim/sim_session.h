@@ -6,6 +6,7 @@
 
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_runner_window.h"
+#include "decisions/fuzzy_decisions.h"
 #include "model/random.h"
 #include "model/settings.h"
 #include "simulation/stop_condition.h"
@@ -61,6 +62,9 @@ class TSimSession {
   TSimRunEnd End;
   TSimulationSettings Settings;
   TRandom Random;
+  // What the session's fragments have their decision models made by: the fuzzy models with
+  // their defaults.
+  std::shared_ptr<const TDecisionModelFactory> DecisionModels = FuzzyDecisionModels();
   std::unique_ptr<TSimulation> Sim;
   TSimRunnerWindow Window;
 };

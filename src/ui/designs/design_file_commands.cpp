@@ -25,11 +25,11 @@ void ShowProblem(QWidget* parent, const TDesignError& error) {
 
 }  // namespace
 
-std::optional<TLoadedDesign> TDesignFileCommands::Open(QWidget* parent, const QString& fileName,
-                                                       TSimulationSettings& settings,
-                                                       TRandom& random) {
+std::optional<TLoadedDesign> TDesignFileCommands::Open(
+    QWidget* parent, const QString& fileName, TSimulationSettings& settings, TRandom& random,
+    std::shared_ptr<const TDecisionModelFactory> decisionModels) {
   try {
-    return TDesignReader::Load(LocalPath(fileName), settings, random);
+    return TDesignReader::Load(LocalPath(fileName), settings, random, std::move(decisionModels));
   } catch (const TDesignError& error) {
     ShowProblem(parent, error);
     return std::nullopt;

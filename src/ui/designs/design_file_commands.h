@@ -2,11 +2,13 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "design/loaded.h"
 
 class QWidget;
+class TDecisionModelFactory;
 class TRandom;
 class TSimulation;
 struct TSimulationSettings;
@@ -16,10 +18,11 @@ struct TSimulationSettings;
 class TDesignFileCommands {
  public:
   // Reads the design in fileName on the program's settings and random source (changing
-  // neither). A file that cannot be opened shows one message box naming the file and the
-  // problem and gives nothing.
-  static std::optional<TLoadedDesign> Open(QWidget* parent, const QString& fileName,
-                                           TSimulationSettings& settings, TRandom& random);
+  // neither), its fragments to have their decision models made by decisionModels. A file that
+  // cannot be opened shows one message box naming the file and the problem and gives nothing.
+  static std::optional<TLoadedDesign> Open(
+      QWidget* parent, const QString& fileName, TSimulationSettings& settings, TRandom& random,
+      std::shared_ptr<const TDecisionModelFactory> decisionModels);
   // Writes the design to fileName, replacing the file only once the new design is complete.
   // A failure shows one message box naming the file and the problem and returns false.
   static bool Save(QWidget* parent, const TSimulation& simulation, const QString& fileName);

@@ -167,7 +167,7 @@ std::vector<TChildForm*> TRecoveryOffer::Run(TMainForm& mainForm, TAutosave* aut
       TCandidate candidate;
       try {
         candidate.Design = TDesignReader::Load(LocalPath(snapshot.DesignPath), mainForm.Settings(),
-                                               mainForm.RandomSource());
+                                               mainForm.RandomSource(), mainForm.DecisionModels());
       } catch (const TDesignError& error) {
         damaged.push_back(
             {snapshot, Problem(error, snapshot.DesignPath), folder->SetAside(snapshot)});

@@ -1,4 +1,5 @@
 #include "ui/editors/editor_launch.h"
+#include "decisions/fuzzy_decisions.h"
 
 #include <QPointer>
 
@@ -27,16 +28,16 @@ bool ExecWhileOwnerLives(TFuzzyModelForm& form, const QObject* networkOwner) {
 
 void ShowMigrationEditor(TMigrationForm& form, const TNetwork& network, TFragment* fragment,
                          const QObject* networkOwner) {
-  if (!NetworkHoldsFragment(network, fragment) || !fragment->MigrationFC) return;
-  form.Bind(fragment->MigrationFC.get(), &network);
+  if (!NetworkHoldsFragment(network, fragment) || !MigrationModel(*fragment)) return;
+  form.Bind(MigrationModel(*fragment), &network);
   form.RefreshFromModel();
   ExecWhileOwnerLives(form, networkOwner);
 }
 
 void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFragment* fragment,
                            const QObject* networkOwner) {
-  if (!NetworkHoldsFragment(network, fragment) || !fragment->ReplicationFC) return;
-  form.Bind(fragment->ReplicationFC.get(), &network);
+  if (!NetworkHoldsFragment(network, fragment) || !ReplicationModel(*fragment)) return;
+  form.Bind(ReplicationModel(*fragment), &network);
   form.RefreshFromModel();
   ExecWhileOwnerLives(form, networkOwner);
 }

@@ -174,7 +174,8 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
 
   BuildMenus();
 
-  // The running simulation may merge or destroy the fragment whose model is shown.
+  // The running simulation may merge or destroy the fragment whose model is shown. Asking costs
+  // one comparison while the network's decision models stay as they were (TModelPlace).
   ModelWatch = new QTimer(this);
   ModelWatch->setInterval(50);
   connect(ModelWatch, &QTimer::timeout, this, [this] { ConfirmModel(); });

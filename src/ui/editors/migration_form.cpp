@@ -59,6 +59,9 @@ TMigrationForm::TMigrationForm(QWidget* parent) : TDecisionModelForm(MigrationLa
 void TMigrationForm::Bind(TMigrationFC* model, const TNetwork* network) {
   EditedModel = model;
   EditedNetwork = model != nullptr ? network : nullptr;
+  EditedPlace = EditedNetwork != nullptr && model->Fragment != nullptr
+                    ? TModelPlace(*EditedNetwork, *model->Fragment)
+                    : TModelPlace();
 }
 
 void TMigrationForm::done(int result) {
@@ -139,7 +142,7 @@ int TMigrationForm::FourthStageInput() const {
 }
 
 bool TMigrationForm::ModelStillExists() const {
-  return EditedNetwork == nullptr || NetworkHoldsModel(*EditedNetwork, EditedModel);
+  return EditedPlace.StillHolds();
 }
 
 void TMigrationForm::ForgetModel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editors/decision_model_form.h"
+#include "ui/editors/model_owner.h"
 
 class TMigrationFC;
 class TNetwork;
@@ -38,4 +39,7 @@ class TMigrationForm : public TDecisionModelForm {
   int FourthStageInput() const override;
   bool ModelStillExists() const override;
   void ForgetModel() override;
+
+ private:
+  TModelPlace EditedPlace;
 };

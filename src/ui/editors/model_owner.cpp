@@ -1,7 +1,5 @@
 #include "ui/editors/model_owner.h"
 
-#include "decisions/migration_fc.h"
-#include "decisions/replication_fc.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
@@ -25,13 +23,19 @@ bool NetworkHoldsFragment(const TNetwork& network, const TFragment* fragment) {
   return AnyFragment(network, [fragment](const TFragment& f) { return &f == fragment; });
 }
 
-bool NetworkHoldsModel(const TNetwork& network, const TMigrationFC* model) {
-  if (model == nullptr) return false;
-  return AnyFragment(network, [model](const TFragment& f) { return f.MigrationFC.get() == model; });
-}
+TModelPlace::TModelPlace(const TNetwork& network, const TFragment& fragment)
+    : Network(&network),
+      Stamp(fragment.DecisionsStamp()),
+      SeenGeneration(network.DecisionModelGeneration()) {}
 
-bool NetworkHoldsModel(const TNetwork& network, const TReplicationFC* model) {
-  if (model == nullptr) return false;
-  return AnyFragment(network,
-                     [model](const TFragment& f) { return f.ReplicationFC.get() == model; });
+bool TModelPlace::StillHolds() const {
+  if (Network == nullptr) return true;
+  const std::uint64_t generation = Network->DecisionModelGeneration();
+  if (generation == SeenGeneration) return true;
+  const std::uint64_t stamp = Stamp;
+  const bool held = AnyFragment(*Network, [stamp](const TFragment& f) {
+    return f.Decisions() != nullptr && f.DecisionsStamp() == stamp;
+  });
+  if (held) SeenGeneration = generation;
+  return held;
 }

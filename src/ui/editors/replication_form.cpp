@@ -63,6 +63,9 @@ TReplicationForm::~TReplicationForm() = default;
 void TReplicationForm::Bind(TReplicationFC* model, const TNetwork* network) {
   EditedModel = model != nullptr ? model : OwnReplicationModel.get();
   EditedNetwork = model != nullptr ? network : nullptr;
+  EditedPlace = EditedNetwork != nullptr && model->Fragment != nullptr
+                    ? TModelPlace(*EditedNetwork, *model->Fragment)
+                    : TModelPlace();
 }
 
 void TReplicationForm::done(int result) {
@@ -141,7 +144,7 @@ int TReplicationForm::FourthStageInput() const {
 }
 
 bool TReplicationForm::ModelStillExists() const {
-  return EditedNetwork == nullptr || NetworkHoldsModel(*EditedNetwork, EditedModel);
+  return EditedPlace.StillHolds();
 }
 
 void TReplicationForm::ForgetModel() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ui/editors/decision_model_form.h"
+#include "ui/editors/model_owner.h"
 
 class TNetwork;
 class TReplicationFC;
@@ -46,5 +47,6 @@ class TReplicationForm : public TDecisionModelForm {
   void ForgetModel() override;
 
  private:
+  TModelPlace EditedPlace;
   std::unique_ptr<TReplicationFC> OwnReplicationModel;
 };

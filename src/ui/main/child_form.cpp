@@ -83,7 +83,8 @@ class TFillBelowHeader : public QObject {
 }  // namespace
 
 TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random)
-    : Main(mainForm), Sim(std::make_unique<TSimulation>(settings, random)) {
+    : Main(mainForm),
+      Sim(std::make_unique<TSimulation>(settings, random, mainForm.DecisionModels())) {
   Undo = std::make_unique<TWindowUndo>(*Sim, [this] { RefreshAfterUndo(); });
   // Undo and Redo, their hints and Save follow every change of the history.
   connect(&Undo->Stack(), &QUndoStack::indexChanged, this, [this] { Main.UpdateMenuItems(); });

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "decisions/fuzzy_decisions.h"
+
 class QAction;
 class QDialog;
 class QLabel;
@@ -58,6 +60,10 @@ class TMainForm : public QMainWindow {
 
   TSimulationSettings& Settings() { return ProgramSettings; }
   TRandom& RandomSource() { return ProgramRandom; }
+  // What every network window's fragments have their decision models made by.
+  const std::shared_ptr<const TDecisionModelFactory>& DecisionModels() const {
+    return ProgramDecisionModels;
+  }
 
   // The most recently created network window; null until the first one, never cleared.
   // Only tells whether any network window was ever made.
@@ -302,6 +308,7 @@ class TMainForm : public QMainWindow {
 
   TSimulationSettings& ProgramSettings;
   TRandom& ProgramRandom;
+  std::shared_ptr<const TDecisionModelFactory> ProgramDecisionModels = FuzzyDecisionModels();
   std::function<void(TChildForm&)> ViewInstaller;
   std::function<bool()> FirstShowCommand;
   TFragmentEditor MigrationRulesEditor;

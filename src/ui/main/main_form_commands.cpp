@@ -120,8 +120,8 @@ void TMainForm::FileOpenItemClick() {
 }
 
 TChildForm* TMainForm::OpenDesign(const QString& fileName) {
-  std::optional<TLoadedDesign> design =
-      TDesignFileCommands::Open(this, fileName, ProgramSettings, ProgramRandom);
+  std::optional<TLoadedDesign> design = TDesignFileCommands::Open(
+      this, fileName, ProgramSettings, ProgramRandom, ProgramDecisionModels);
   if (!design) return nullptr;
   const TSimulationSettings before = ProgramSettings;
   const std::vector<TChildForm*> others = OpenWindows;

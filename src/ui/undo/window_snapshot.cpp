@@ -62,7 +62,7 @@ bool RestoreWindowSnapshot(TSimulation& simulation, const TWindowSnapshot& snaps
     std::unique_ptr<TNetwork> network;
     if (design.Network) {
       network = TDesignNetworkBuilder::Build(*design.Network, simulation.Settings,
-                                             simulation.RandomSource);
+                                             simulation.RandomSource, simulation.DecisionModels);
       if (simulation.Network) network->PathInfoMode = simulation.Network->PathInfoMode;
     }
     simulation.Network = std::move(network);

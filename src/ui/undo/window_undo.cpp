@@ -1,4 +1,5 @@
 #include "ui/undo/window_undo.h"
+#include "decisions/fuzzy_decisions.h"
 
 #include <array>
 #include <utility>
@@ -130,7 +131,7 @@ TModels ModelsOf(const TFragment& fragment) {
 
 void TWindowUndo::RecordModelEdit(const QString& text, const TFragment& fragment,
                                   const std::function<void()>& edit) {
-  const bool models = fragment.MigrationFC && fragment.ReplicationFC && Simulation.Network;
+  const bool models = MigrationModel(fragment) && ReplicationModel(fragment) && Simulation.Network;
   if (!IsRecording() || !models) {
     edit();
     return;
@@ -143,7 +144,7 @@ void TWindowUndo::RecordModelEdit(const QString& text, const TFragment& fragment
   const TModels before = ModelsOf(fragment);
   edit();
   TFragment* edited = FragmentAt(Simulation, place);
-  if (edited == nullptr || !edited->MigrationFC || !edited->ReplicationFC) return;
+  if (edited == nullptr || !MigrationModel(*edited) || !ReplicationModel(*edited)) return;
   const TModels after = ModelsOf(*edited);
   const auto same = [](const TModels& a, const TModels& b) {
     return TDesignDecisionModels::ToJson(a.Migration) ==
