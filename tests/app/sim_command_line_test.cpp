@@ -67,20 +67,22 @@ TEST(SimCommandLineTest, HelpAndVersionWinOverBadArgumentsAndSucceed) {
 // with its value word on a line of its own and the description indented below, wrapped at 79.
 TEST(SimCommandLineTest, HelpLaysOutEachOptionForHelp2manAndTheCompletion) {
   const std::string text = SimUsageText();
-  EXPECT_EQ(text.rfind("Usage: quorlane-sim [OPTION]...\n"
-                       "Runs one simulation of the default network without a screen, exactly as a\n",
-                       0),
-            0u);
-  EXPECT_NE(text.find("\nOptions (all optional; a value follows its option as the next argument or\n"
-                      "after =):\n"
-                      "  --ticks N\n"
-                      "      Work N ticks (0 or more) after pressing Run; the automatic stop every "
-                      "100\n"
-                      "      ticks is followed at once by a new start, so all N ticks do their "
-                      "work\n"
-                      "      (default 100).\n"
-                      "  --demands manual|auto\n"),
-            std::string::npos);
+  EXPECT_EQ(
+      text.rfind("Usage: quorlane-sim [OPTION]...\n"
+                 "Runs one simulation of the default network without a screen, exactly as a\n",
+                 0),
+      0u);
+  EXPECT_NE(
+      text.find("\nOptions (all optional; a value follows its option as the next argument or\n"
+                "after =):\n"
+                "  --ticks N\n"
+                "      Work N ticks (0 or more) after pressing Run; the automatic stop every "
+                "100\n"
+                "      ticks is followed at once by a new start, so all N ticks do their "
+                "work\n"
+                "      (default 100).\n"
+                "  --demands manual|auto\n"),
+      std::string::npos);
   EXPECT_NE(text.find("\n  --help\n      Print this help and exit.\n  --version\n"),
             std::string::npos);
   const std::string end =

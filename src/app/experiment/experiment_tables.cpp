@@ -6,8 +6,8 @@
 #include "app/experiment/experiment.h"
 #include "app/experiment/experiment_plan.h"
 #include "app/experiment/statistics.h"
-#include "app/sim/sim_trace.h"
 #include "simulation/run_metrics.h"
+#include "simulation/tick_trace.h"
 
 namespace {
 

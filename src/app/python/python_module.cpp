@@ -21,7 +21,7 @@ PYBIND11_MODULE(_quorlane, module) {
       "options",
       [] {
         py::list list;
-        for (const TSimOptionInfo& option : SimOptionList()) {
+        for (const TOptionInfo& option : SimOptionList()) {
           list.append(py::make_tuple(option.Name, option.ValueName, option.Description));
         }
         return list;

@@ -1,70 +1,20 @@
 #include "app/sim/sim_options.h"
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 
-#include "app/sim/decimal_text.h"
+#include "app/cli/help_layout.h"
+#include "app/cli/option_values.h"
 #include "design/quoted_text.h"
 
 namespace {
 
-// Reads a whole argument as a decimal integer in lo..hi.
-int ParseInteger(const std::string& option, const std::string& text, int lo, int hi,
-                 const std::string& what) {
-  int value = 0;
-  const TDecimalReading reading = ReadDecimal(text, value);
-  if (reading == TDecimalReading::NotANumber) {
-    throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + what);
-  }
-  if (reading == TDecimalReading::OutOfRange || value < lo || value > hi) {
-    throw TSimUsageError(option + ": " + QuotedText::Escaped(text) + " is out of range (" +
-                         std::to_string(lo) + ".." + std::to_string(hi) + ")");
-  }
-  return value;
-}
-
-// Reads a whole argument as an unsigned 64-bit decimal integer.
-std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
-  std::uint64_t value = 0;
-  const TDecimalReading reading = ReadDecimal(text, value);
-  if (reading == TDecimalReading::NotANumber) {
-    throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) +
-                         "' is not an unsigned whole number");
-  }
-  if (reading == TDecimalReading::OutOfRange) {
-    throw TSimUsageError(option + ": " + QuotedText::Escaped(text) + " is out of range (0.." +
-                         std::to_string(UINT64_MAX) + ")");
-  }
-  return value;
-}
+using OptionValue::WholeNumber;
 
 int ParsePercent(const std::string& option, const std::string& text) {
-  return ParseInteger(option, text, 0, 100, "an integer 0..100");
-}
-
-// Reads exactly N comma-separated integers, each checked by read.
-template <std::size_t N, typename Read>
-std::array<int, N> ParseList(const std::string& option, const std::string& text,
-                             const std::string& shape, Read read) {
-  std::array<int, N> values{};
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < N; ++k) {
-    const std::size_t comma = text.find(',', start);
-    const bool last = k + 1 == N;
-    if (last != (comma == std::string::npos)) {
-      throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + shape);
-    }
-    const std::string item = text.substr(start, last ? std::string::npos : comma - start);
-    if (item.empty())
-      throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + shape);
-    values[k] = read(item);
-    start = comma + 1;
-  }
-  return values;
+  return WholeNumber(option, text, 0, 100, "an integer 0..100");
 }
 
 // Reads "LOW..HIGH" or a single whole number (LOW = HIGH), each in lo..hi.
@@ -72,11 +22,11 @@ TIntRange ParseRange(const std::string& option, const std::string& text, int lo,
   const std::size_t dots = text.find("..");
   const std::string what = "a whole number or a range LOW..HIGH";
   if (dots == std::string::npos) {
-    const int value = ParseInteger(option, text, lo, hi, what);
+    const int value = WholeNumber(option, text, lo, hi, what);
     return {value, value};
   }
-  const TIntRange range{ParseInteger(option, text.substr(0, dots), lo, hi, what),
-                        ParseInteger(option, text.substr(dots + 2), lo, hi, what)};
+  const TIntRange range{WholeNumber(option, text.substr(0, dots), lo, hi, what),
+                        WholeNumber(option, text.substr(dots + 2), lo, hi, what)};
   if (range.Low > range.High) {
     throw TSimUsageError(option + ": '" + text + "' is an empty range");
   }
@@ -123,8 +73,8 @@ void ApplyModelOption(TSimOptions& o, const std::string& n, const std::string& v
       const auto& names = migration ? MigrationCentreNames() : ReplicationCentreNames();
       for (std::size_t k = 0; k < names.size(); ++k) {
         if (setting == std::string(names[k]) + "-centre") {
-          changes.Centres[k] = ParseInteger(n, v, TModelChanges::MinCentre,
-                                            TModelChanges::MaxCentre, "a whole number 10..90");
+          changes.Centres[k] = WholeNumber(n, v, TModelChanges::MinCentre, TModelChanges::MaxCentre,
+                                           "a whole number 10..90");
         }
       }
     }
@@ -133,54 +83,39 @@ void ApplyModelOption(TSimOptions& o, const std::string& n, const std::string& v
   }
 }
 
-bool ParseChoice(const std::string& option, const std::string& text, const char* whenFalse,
-                 const char* whenTrue) {
-  if (text == whenFalse) return false;
-  if (text == whenTrue) return true;
-  throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is neither " + whenFalse +
-                       " nor " + whenTrue);
-}
-
-struct TOptionEntry {
-  const char* Name;
-  const char* ValueName;  // null for an option without a value
-  const char* Description;
-  void (*Apply)(TSimOptions& options, const std::string& name, const std::string& value);
-};
-
 // Every option the runner knows, in the order --help lists them.
-const TOptionEntry OptionTable[] = {
+const TOption<TSimOptions> OptionTable[] = {
     {"--ticks", "N",
      "Work N ticks (0 or more) after pressing Run; the automatic stop every 100 ticks is followed "
      "at once by a new start, so all N ticks do their work (default 100).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        // TickCount + 1 must stay representable during the last tick.
-       o.Ticks = ParseInteger(n, v, 0, INT_MAX - 1, "a whole number of ticks");
+       o.Ticks = WholeNumber(n, v, 0, INT_MAX - 1, "a whole number of ticks");
      }},
     {"--demands", "manual|auto",
      "Demand mode: manual demands are set only once, by the seeding of the first tick in "
      "multi-fragment mode; auto demands also step up and down by chance in every tick "
      "(default manual).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.AutoDemands = ParseChoice(n, v, "manual", "auto");
+       o.AutoDemands = OptionValue::Choice(n, v, "manual", "auto");
      }},
     {"--fragments", "single|multi",
      "Fragment mode: single generates demands only for the selected fragment (see --select), "
      "multi for every fragment with its copies (default single).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.SingleFragment = !ParseChoice(n, v, "single", "multi");
+       o.SingleFragment = !OptionValue::Choice(n, v, "single", "multi");
      }},
     {"--clusters", "same|different",
      "Cluster demand mode: same uses one set of draws per node for all clusters of a fragment, "
      "different draws for every cluster (default same).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.SameClusterDemands = !ParseChoice(n, v, "same", "different");
+       o.SameClusterDemands = !OptionValue::Choice(n, v, "same", "different");
      }},
     {"--self-organization", "off|on",
      "Switch self-organization on (every fragment takes part) before the first tick, or leave it "
      "off (default off).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.SelfOrganization = ParseChoice(n, v, "off", "on");
+       o.SelfOrganization = OptionValue::Choice(n, v, "off", "on");
      }},
     {"--operations", "LETTERS",
      "Turn on the named operation switches: p partitioning, m migration, c combining, "
@@ -202,16 +137,18 @@ const TOptionEntry OptionTable[] = {
      "destruction frequencies in percent, as the frequencies dialog stores them: an operation "
      "frequency above S is lowered to S (default 10,5,10,5,3,10).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.Frequencies = ParseList<6>(n, v, "six integers 0..100 separated by commas",
-                                    [&](const std::string& item) { return ParsePercent(n, item); });
+       o.Frequencies =
+           OptionValue::List<6>(n, v, "six integers 0..100 separated by commas",
+                                [&](const std::string& item) { return ParsePercent(n, item); });
      }},
     {"--thresholds", "P,M,C,R,D",
      "Set the partitioning, migration, combining, replication and replica destruction thresholds "
      "in percent, as the thresholds dialog stores them; the replication level becomes 100 - R "
      "(default 75,50,50,50,5).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.Thresholds = ParseList<5>(n, v, "five integers 0..100 separated by commas",
-                                   [&](const std::string& item) { return ParsePercent(n, item); });
+       o.Thresholds =
+           OptionValue::List<5>(n, v, "five integers 0..100 separated by commas",
+                                [&](const std::string& item) { return ParsePercent(n, item); });
      }},
     {"--replication-level", "N",
      "Set the replication level to N percent, after --thresholds; the replication threshold "
@@ -234,9 +171,9 @@ const TOptionEntry OptionTable[] = {
      "Select the fragment with id FRAGMENT on the node with id NODE, as a click on it in the "
      "fragments view does (default no selection).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.Select = ParseList<2>(
+       o.Select = OptionValue::List<2>(
            n, v, "a node id and a fragment id separated by a comma",
-           [&](const std::string& item) { return ParseInteger(n, item, 0, INT_MAX, "an id"); });
+           [&](const std::string& item) { return WholeNumber(n, item, 0, INT_MAX, "an id"); });
      }},
     {"--migration-remote-demand-centre", "N",
      "Centre of the migration model's \"Remote Demand\" terms, 10..90, as its editor shifts it "
@@ -375,8 +312,8 @@ const TOptionEntry OptionTable[] = {
            throw TSimUsageError(n + ": '" + item + "' is not NODE:FRAGMENT");
          }
          o.Models.Fragments.push_back(
-             {ParseInteger(n, item.substr(0, colon), 0, INT_MAX, "an id"),
-              ParseInteger(n, item.substr(colon + 1), 0, INT_MAX, "an id")});
+             {WholeNumber(n, item.substr(0, colon), 0, INT_MAX, "an id"),
+              WholeNumber(n, item.substr(colon + 1), 0, INT_MAX, "an id")});
          if (comma == std::string::npos) break;
          start = comma + 1;
        }
@@ -386,8 +323,7 @@ const TOptionEntry OptionTable[] = {
      "the default network: its network, simulation state, settings and random generator; the "
      "options above then change what they name.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
-       o.NetworkPath = v;
+       o.NetworkPath = OptionValue::Name(n, v, "file");
      }},
     {"--generate", "TOPOLOGY",
      "Start from a generated network instead of the default network: line, ring, star, tree "
@@ -406,8 +342,8 @@ const TOptionEntry OptionTable[] = {
      }},
     {"--generate-nodes", "N", "Nodes of the generated network, 2..9 (default 6).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       Recipe(o, n).Nodes = ParseInteger(n, v, TNetworkRecipe::MinNodes, TNetworkRecipe::MaxNodes,
-                                         "a whole number of nodes");
+       Recipe(o, n).Nodes = WholeNumber(n, v, TNetworkRecipe::MinNodes, TNetworkRecipe::MaxNodes,
+                                        "a whole number of nodes");
      }},
     {"--generate-link-probability", "P",
      "For random: the chance in percent that a pair of nodes beyond the tree is joined "
@@ -464,8 +400,8 @@ const TOptionEntry OptionTable[] = {
        while (true) {
          const std::size_t comma = v.find(',', start);
          counts.push_back(
-             ParseInteger(n, v.substr(start, comma == std::string::npos ? comma : comma - start), 0,
-                          TNetworkRecipe::MaxFragmentsPerNode, "a whole number of fragments"));
+             WholeNumber(n, v.substr(start, comma == std::string::npos ? comma : comma - start), 0,
+                         TNetworkRecipe::MaxFragmentsPerNode, "a whole number of fragments"));
          if (comma == std::string::npos) break;
          start = comma + 1;
        }
@@ -478,33 +414,32 @@ const TOptionEntry OptionTable[] = {
      "Start the network generator's own random sequence from N (default 1); --seed does not "
      "change the network.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       Recipe(o, n).Seed = ParseSeed(n, v);
+       Recipe(o, n).Seed = OptionValue::Unsigned64(n, v);
      }},
     {"--seed", "N",
      "Start the random generator from a state derived from N (any unsigned 64-bit integer) "
      "instead of its fixed initial state; with --network it replaces the saved state. Without "
      "--seed every run is the same as before.",
-     [](TSimOptions& o, const std::string& n, const std::string& v) { o.Seed = ParseSeed(n, v); }},
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       o.Seed = OptionValue::Unsigned64(n, v);
+     }},
     {"--save", "FILE",
      "Save the final state as a network design to FILE, which the desktop program opens and "
      "--network reads; an existing FILE is replaced only once the new design is complete.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
-       o.SavePath = v;
+       o.SavePath = OptionValue::Name(n, v, "file");
      }},
     {"--trace", "FILE",
      "Write one CSV row per tick (tick, response, resource, activity, fragments, replicas and "
      "the four extremes) to FILE; - is standard output.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
-       o.TracePath = v;
+       o.TracePath = OptionValue::Name(n, v, "file");
      }},
     {"--state", "FILE",
      "Write the final state of the network (nodes, fragments, clusters, links, routing tables "
      "and histories) as JSON to FILE; - is standard output.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
-       o.StatePath = v;
+       o.StatePath = OptionValue::Name(n, v, "file");
      }},
     {"--metrics", "FILE",
      "Write the metrics --metrics-select names, sampled after every tick whose number is a "
@@ -512,12 +447,11 @@ const TOptionEntry OptionTable[] = {
      "entity_kind, entity_id, metric, value; - is standard output. Sampling only reads the "
      "model: every other output stays the same.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
-       o.MetricsPath = v;
+       o.MetricsPath = OptionValue::Name(n, v, "file");
      }},
     {"--metrics-every", "N", "Sample the metrics every N ticks (1 or more, default 1).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.MetricsEvery = ParseInteger(n, v, 1, INT_MAX, "a whole number of ticks");
+       o.MetricsEvery = WholeNumber(n, v, 1, INT_MAX, "a whole number of ticks");
      }},
     {"--metrics-select", "LIST",
      "The metrics to sample, separated by commas: a kind (network, node, link, fragment: all of "
@@ -549,83 +483,22 @@ const TOptionEntry OptionTable[] = {
      [](TSimOptions& o, const std::string&, const std::string&) { o.Version = true; }},
 };
 
-const TOptionEntry* FindOption(const std::string& name) {
-  for (const TOptionEntry& entry : OptionTable) {
-    if (name == entry.Name) return &entry;
-  }
-  return nullptr;
-}
-
-// Breaks a description into lines of at most width characters.
-std::string Wrap(const std::string& text, std::size_t width, const std::string& indent) {
-  std::istringstream words(text);
-  std::string word;
-  std::string result;
-  std::size_t column = 0;
-  while (words >> word) {
-    if (column > 0 && column + 1 + word.size() > width) {
-      result += "\n";
-      column = 0;
-    }
-    if (column == 0) {
-      result += indent;
-      column = indent.size();
-    } else {
-      result += " ";
-      ++column;
-    }
-    result += word;
-    column += word.size();
-  }
-  return result + "\n";
-}
-
 }  // namespace
 
 TSimOptions ParseSimOptions(const std::vector<std::string>& arguments) {
   TSimOptions options;
-  if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
-    options.Help = true;
-    return options;
-  }
-  if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
-    options.Version = true;
-    return options;
-  }
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    const std::string& argument = arguments[k];
-    if (argument.rfind("--", 0) != 0) {
-      throw TSimUsageError("unexpected argument '" + QuotedText::Escaped(argument) +
-                           "' (options start with --)");
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const TOptionEntry* entry = FindOption(name);
-    if (entry == nullptr) {
-      throw TSimUsageError("unknown option '" + QuotedText::Escaped(name) + "' (see --help)");
-    }
-    std::string value;
-    if (entry->ValueName == nullptr) {
-      if (equals != std::string::npos) throw TSimUsageError(name + " takes no value");
-    } else if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (k + 1 < arguments.size()) {
-      value = arguments[++k];
-    } else {
-      throw TSimUsageError(name + ": missing value " + entry->ValueName);
-    }
-    entry->Apply(options, name, value);
-  }
+  ReadCommandLine<TSimOptions>(
+      OptionTable,
+      [](TSimOptions&, const std::string& argument) {
+        throw TSimUsageError("unexpected argument '" + QuotedText::Escaped(argument) +
+                             "' (options start with --)");
+      },
+      TMissingValue::NamesTheValue, arguments, options);
   return options;
 }
 
-std::vector<TSimOptionInfo> SimOptionList() {
-  std::vector<TSimOptionInfo> list;
-  for (const TOptionEntry& entry : OptionTable) {
-    list.push_back(
-        {entry.Name, entry.ValueName != nullptr ? entry.ValueName : "", entry.Description});
-  }
-  return list;
+std::vector<TOptionInfo> SimOptionList() {
+  return OptionInfos<TSimOptions>(OptionTable);
 }
 
 void CheckSimOptionsTogether(const TSimOptions& options) {
@@ -651,15 +524,11 @@ std::string SimUsageText() {
       "\n"
       "Options (all optional; a value follows its option as the next argument or\n"
       "after =):\n";
-  for (const TOptionEntry& entry : OptionTable) {
-    std::string head = std::string("  ") + entry.Name;
-    if (entry.ValueName != nullptr) head += std::string(" ") + entry.ValueName;
-    text += head + "\n" + Wrap(entry.Description, 79, "      ");
-  }
+  text += OptionBlocks(SimOptionList());
   text += "\nMetrics (kind.name: unit, meaning):\n";
   for (const TMetricInfo& info : MetricCatalogue()) {
     const std::string name = TMetricKey{info.Entity, info.Name}.Text();
-    text += Wrap(name + ": " + info.Unit + ", " + info.Meaning + ".", 79, "  ");
+    text += WrapText(name + ": " + info.Unit + ", " + info.Meaning + ".", 79, "  ");
   }
   text +=
       "\n"

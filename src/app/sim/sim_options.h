@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/cli/command_line.h"
 #include "simulation/decision_settings.h"
 #include "simulation/network_generator.h"
 #include "simulation/run_metrics.h"
@@ -59,12 +59,9 @@ struct TSimOptions {
   bool Version = false;
 };
 
-// Bad command-line input. The message names the option and what is wrong; it carries no
-// program-name prefix.
-class TSimUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Bad input to quorlane-sim: a command line, or options that do not fit the network they set up.
+// The message names the option and what is wrong; it carries no program-name prefix.
+using TSimUsageError = TUsageError;
 
 // Reads the arguments that follow the program name. Throws TSimUsageError on an unknown option,
 // a missing or malformed value or a number out of range. With --help (or else --version)
@@ -79,12 +76,5 @@ void CheckSimOptionsTogether(const TSimOptions& options);
 // The text that --help prints.
 std::string SimUsageText();
 
-// One option as --help lists it; ValueName is empty for an option without a value.
-struct TSimOptionInfo {
-  std::string Name;  // with the leading --
-  std::string ValueName;
-  std::string Description;
-};
-
 // Every option, in the order --help lists them: the Python module takes its keywords from here.
-std::vector<TSimOptionInfo> SimOptionList();
+std::vector<TOptionInfo> SimOptionList();

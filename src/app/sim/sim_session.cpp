@@ -5,12 +5,12 @@
 
 #include "app/sim/sim_seed.h"
 #include "app/sim/sim_setup.h"
-#include "app/sim/sim_tick_observer.h"
 #include "design/error.h"
 #include "design/loaded.h"
 #include "design/reader.h"
 #include "simulation/network_generator.h"
 #include "simulation/simulation.h"
+#include "simulation/tick_observer.h"
 
 namespace {
 

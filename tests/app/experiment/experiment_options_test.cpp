@@ -18,8 +18,8 @@ TEST(ExperimentOptionsTest, EveryOptionIsReadAndTheLastOccurrenceCounts) {
   EXPECT_EQ(options.OutputFolder, "out");
   EXPECT_EQ(options.Task, 2);
   EXPECT_EQ(options.TaskCount, 5);
-  EXPECT_FALSE(options.Collect || options.Plot || options.List || options.Slurm ||
-               options.Submit || options.Help || options.Version);
+  EXPECT_FALSE(options.Collect || options.Plot || options.List || options.Slurm || options.Submit ||
+               options.Help || options.Version);
 
   EXPECT_TRUE(ParseExperimentOptions({"a.toml", "--collect"}).Collect);
   EXPECT_TRUE(ParseExperimentOptions({"a.toml", "--plot"}).Plot);
@@ -85,10 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCommandLine{{"a.toml", "--task", "/3"}, "--task: '' is not a whole number"},
         TBadCommandLine{{"a.toml", "--list=yes"}, "--list takes no value"},
         TBadCommandLine{{"a.toml", "--collect="}, "--collect takes no value"},
-        TBadCommandLine{{"a.toml", "--collect", "--plot"},
-                        "--task, --collect, --plot, --list and --slurm/--submit exclude each other"},
-        TBadCommandLine{{"a.toml", "--list", "--slurm"},
-                        "--task, --collect, --plot, --list and --slurm/--submit exclude each other"},
+        // As quorlane-sim says it, not "unknown option '--help'".
+        TBadCommandLine{{"a.toml", "--help=yes"}, "--help takes no value"},
+        TBadCommandLine{{"--version="}, "--version takes no value"},
+        TBadCommandLine{
+            {"a.toml", "--collect", "--plot"},
+            "--task, --collect, --plot, --list and --slurm/--submit exclude each other"},
+        TBadCommandLine{
+            {"a.toml", "--list", "--slurm"},
+            "--task, --collect, --plot, --list and --slurm/--submit exclude each other"},
         TBadCommandLine{
             {"a.toml", "--task", "1/2", "--submit"},
             "--task, --collect, --plot, --list and --slurm/--submit exclude each other"}));
