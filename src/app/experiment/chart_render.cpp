@@ -193,6 +193,28 @@ TRanges SharedRanges(const TChartContent& content) {
   return ranges;
 }
 
+// A long category label broken after its commas into lines of about LabelLineLength
+// characters, so that labels such as rule tables fit their categories instead of vanishing.
+constexpr std::size_t LabelLineLength = 18;
+QString WrappedLabel(const std::string& text) {
+  QString label;
+  std::size_t line = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(',', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string part = text.substr(start, end - start);
+    if (line > 0 && line + part.size() > LabelLineLength) {
+      label += "<br>";
+      line = 0;
+    }
+    label += QString::fromStdString(part).toHtmlEscaped();
+    line += part.size();
+    start = end;
+  }
+  return label;
+}
+
 struct TAxes {
   QAbstractAxis* X = nullptr;
   QValueAxis* Y = nullptr;
@@ -214,7 +236,7 @@ TAxes MakeAxes(QChart& chart, const TChartContent& content, const TRanges& range
     x->setStartValue(-0.5);
     x->setTruncateLabels(false);
     for (std::size_t k = 0; k < content.XLabels.size(); ++k) {
-      x->append(QString::fromStdString(content.XLabels[k]), static_cast<double>(k) + 0.5);
+      x->append(WrappedLabel(content.XLabels[k]), static_cast<double>(k) + 0.5);
     }
     x->setRange(-0.5, static_cast<double>(content.XLabels.size()) - 0.5);
     axes.X = x;
@@ -487,9 +509,12 @@ class TChartScene {
 
 TPictureSize PictureSize(const TChartContent& chart, const TPlotOptions& options) {
   TPictureSize size{options.Width, options.Height};
-  const int rows = PanelGrid(chart.Panels.size()).Rows;
-  if (!options.HeightGiven && rows > 1) {
-    size.Height = std::max(size.Height, TitleHeight + rows * PanelRowHeight);
+  // Several panels: rows of panels that keep their height, and the legend below them.
+  if (!options.HeightGiven && chart.Panels.size() > 1) {
+    const int rows = PanelGrid(chart.Panels.size()).Rows;
+    const TSharedLegend legend(chart, TStyles(chart), options.Width);
+    size.Height = std::max(size.Height, TitleHeight + rows * PanelRowHeight +
+                                            static_cast<int>(std::ceil(legend.Height)));
   }
   return size;
 }

@@ -13,8 +13,8 @@ std::string RenderChartSvg(const TChartContent& chart, const TPlotOptions& optio
 std::string RenderChartPng(const TChartContent& chart, const TPlotOptions& options);
 std::string RenderChartPdf(const TChartContent& chart, const TPlotOptions& options);
 
-// The picture's size in pixels: the options' size, made taller for several rows of panels when
-// no height was given.
+// The picture's size in pixels: the options' size, unless no height was given and there are
+// several panels: then tall enough for their rows at their usual height and the legend below.
 struct TPictureSize {
   int Width = 0;
   int Height = 0;

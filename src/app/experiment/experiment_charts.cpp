@@ -51,13 +51,13 @@ bool InOneGroup(const TExperiment& experiment, std::size_t a, std::size_t b) {
 }
 
 // "replication-level=20, thresholds=75,50,50,50,5" for the settings of a combination other than
-// those left out and the settings that change together with the first of them.
+// the x setting (with the settings that change together with it) and the panels' settings.
 std::string Label(const TExperiment& experiment, const std::vector<std::string>& values,
-                  std::size_t leaveOut, std::size_t leaveOutToo = SIZE_MAX) {
+                  std::size_t x, const std::vector<std::size_t>& panels) {
   std::string label;
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (k == leaveOut || k == leaveOutToo) continue;
-    if (leaveOut != SIZE_MAX && InOneGroup(experiment, k, leaveOut)) continue;
+    if (k == x || std::find(panels.begin(), panels.end(), k) != panels.end()) continue;
+    if (x != SIZE_MAX && InOneGroup(experiment, k, x)) continue;
     if (!label.empty()) label += ", ";
     label += experiment.Varied[k].Name + "=" + (values[k].empty() ? "(not set)" : values[k]);
   }
@@ -75,17 +75,25 @@ void AddPoint(TChartSeries& series, double x, const TSpread& spread, bool withIn
   }
 }
 
-// How the lines of a plot are split into panels: by the first varied setting with more than one
-// value, other than the plot's own x setting, once there would be too many lines for one panel.
-std::optional<std::size_t> PanelSetting(const TExperiment& experiment, std::size_t lines,
-                                        std::size_t xSetting) {
-  if (lines <= MostLinesInOnePanel) return std::nullopt;
-  for (std::size_t k = 0; k < experiment.Varied.size(); ++k) {
+// How the lines of a plot are split into panels, once there would be too many lines for one
+// panel: by the first varied setting with more than one value, other than the plot's own x
+// setting; then, while a panel would still hold too many lines, by the next such setting as
+// well (one panel per pair of values), and so on.
+std::vector<std::size_t> PanelSettings(const TExperiment& experiment, std::size_t lines,
+                                       std::size_t xSetting) {
+  std::vector<std::size_t> panels;
+  for (std::size_t k = 0; k < experiment.Varied.size() && lines > MostLinesInOnePanel; ++k) {
     if (k == xSetting || experiment.Varied[k].Values.size() <= 1) continue;
     if (xSetting != SIZE_MAX && InOneGroup(experiment, k, xSetting)) continue;
-    return k;
+    const bool withAnother = std::any_of(panels.begin(), panels.end(), [&](std::size_t other) {
+      return InOneGroup(experiment, k, other);
+    });
+    if (withAnother) continue;
+    panels.push_back(k);
+    const std::size_t values = experiment.Varied[k].Values.size();
+    lines = (lines + values - 1) / values;
   }
-  return std::nullopt;
+  return panels;
 }
 
 // Collects the lines of a chart into their panels, each panel and each line in the order it
@@ -93,21 +101,23 @@ std::optional<std::size_t> PanelSetting(const TExperiment& experiment, std::size
 class TPanelBuilder {
  public:
   TPanelBuilder(const TExperiment& experiment, TChartContent& chart,
-                std::optional<std::size_t> panelSetting, std::size_t xSetting)
-      : Experiment(experiment), Chart(chart), Panel(panelSetting), X(xSetting) {}
+                std::vector<std::size_t> panelSettings, std::size_t xSetting)
+      : Experiment(experiment), Chart(chart), Panels(std::move(panelSettings)), X(xSetting) {}
 
   TChartSeries& Line(const std::vector<std::string>& values) {
-    const std::string panelName = Panel
-                                      ? Experiment.Varied[*Panel].Name + " = " +
-                                            (values[*Panel].empty() ? "(not set)" : values[*Panel])
-                                      : std::string();
+    std::string panelName;
+    for (const std::size_t k : Panels) {
+      if (!panelName.empty()) panelName += ", ";
+      panelName +=
+          Experiment.Varied[k].Name + " = " + (values[k].empty() ? "(not set)" : values[k]);
+    }
     auto [panel, addedPanel] = PanelOf.emplace(panelName, Chart.Panels.size());
     if (addedPanel) {
       Chart.Panels.emplace_back();
       Chart.Panels.back().Title = panelName;
       LineOf.emplace_back();
     }
-    const std::string name = Label(Experiment, values, X, Panel.value_or(SIZE_MAX));
+    const std::string name = Label(Experiment, values, X, Panels);
     auto& lines = LineOf[panel->second];
     auto& series = Chart.Panels[panel->second].Series;
     auto [line, addedLine] = lines.emplace(name, series.size());
@@ -121,7 +131,7 @@ class TPanelBuilder {
  private:
   const TExperiment& Experiment;
   TChartContent& Chart;
-  std::optional<std::size_t> Panel;
+  std::vector<std::size_t> Panels;
   std::size_t X;
   std::map<std::string, std::size_t> PanelOf;
   std::vector<std::map<std::string, std::size_t>> LineOf;
@@ -140,7 +150,7 @@ TNamedChart OverTicks(const TExperiment& experiment, const TExperimentPlan& plan
   chart.XTitle = "Tick";
   chart.YTitle = response ? "Response time (time units)" : "Resource usage (%)";
   const bool bands = experiment.Seeds.size() > 1;
-  TPanelBuilder panels(experiment, chart, PanelSetting(experiment, groups.size(), SIZE_MAX),
+  TPanelBuilder panels(experiment, chart, PanelSettings(experiment, groups.size(), SIZE_MAX),
                        SIZE_MAX);
   std::size_t longest = 0;
   const TCollectedRun* longestRun = nullptr;
@@ -212,7 +222,7 @@ TNamedChart AgainstSetting(const TExperiment& experiment, const TExperimentPlan&
 
   // One line per combination of the other settings.
   const std::size_t lines = groups.size() / std::max<std::size_t>(varied.Values.size(), 1);
-  TPanelBuilder panels(experiment, chart, PanelSetting(experiment, lines, setting), setting);
+  TPanelBuilder panels(experiment, chart, PanelSettings(experiment, lines, setting), setting);
   for (std::size_t c = 0; c < groups.size(); ++c) {
     // A listed run that leaves the setting unset has no place on its axis.
     const int index = plan.Combinations[c][setting];

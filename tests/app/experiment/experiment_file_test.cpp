@@ -282,4 +282,9 @@ TEST(ExperimentFileTest, ShippedExamplesAreValid) {
   const TExperiment design = ReadExperimentFile(examples + "/replica-sync-from-design.toml");
   EXPECT_EQ(design.RunCount(), 5 * 5);
   EXPECT_EQ(design.Seeds, (std::vector<std::uint64_t>{11, 23, 42, 77, 1009}));
+
+  const TExperiment study =
+      ReadExperimentFile(examples + "/decision-models-on-generated-networks.toml");
+  EXPECT_EQ(study.RunCount(), 3 * 2 * 3 * 2 * 3);
+  EXPECT_TRUE(study.SampledMetrics);
 }

@@ -101,6 +101,51 @@ thresholds = ["75,50,50,50,5", "60,35,35,50,10"]
   }
 }
 
+// 54 combinations: one setting's panels would still hold 18 lines each, so the panels take the
+// values of two settings, and the picture grows to keep its rows of panels and the legend.
+TEST(ExperimentPlotsTest, PanelsTakeTwoSettingsWhenOneLeavesTooManyLines) {
+  const TExperiment experiment = ParseExperimentText(R"(ticks = 10
+replications = 2
+[vary]
+generate = ["ring", "star", "random"]
+generate-nodes = [5, 7, 9]
+migration-remote-demand-centre = [30, 50, 70]
+migration-rules-3 = ["very-low,low,medium,low,medium,medium,medium,high,very-high",
+                     "low,medium,high,medium,high,high,high,very-high,very-high"]
+)",
+                                                     "study.toml");
+  const TExperimentPlan plan = PlanExperiment(experiment);
+  const auto charts = ExperimentCharts(experiment, plan, MadeUpRuns(plan, 10));
+  const TChartContent& response = Chart(charts, "response").Chart;
+  ASSERT_EQ(response.Panels.size(), 9u);
+  EXPECT_EQ(response.Panels[0].Title, "generate = ring, generate-nodes = 5");
+  EXPECT_EQ(response.Panels[8].Title, "generate = random, generate-nodes = 9");
+  ASSERT_EQ(response.Panels[0].Series.size(), 6u);
+  EXPECT_EQ(response.Panels[0].Series[0].Name,
+            "migration-remote-demand-centre=30, migration-rules-3=very-low,low,medium,low,medium,"
+            "medium,medium,high,very-high");
+  // Against one setting: 18 lines, split by the first other setting only.
+  const TChartContent& byCentre =
+      Chart(charts, "response_mean-by-migration-remote-demand-centre").Chart;
+  ASSERT_EQ(byCentre.Panels.size(), 3u);
+  EXPECT_EQ(byCentre.Panels[0].Series.size(), 6u);
+
+  TOffscreenCharts qt;
+  // Three rows of panels and six legend entries of this width below them.
+  const TPictureSize size = PictureSize(response, experiment.Plots);
+  EXPECT_EQ(size.Width, 1200);
+  EXPECT_GT(size.Height, 40 + 3 * 400 + 6 * 20 / 2);
+  EXPECT_EQ(PictureSize(response, TPlotOptions{800, 500, true}).Height, 500) << "as asked";
+  // One row of panels that leaves room for the legend keeps the default size.
+  EXPECT_EQ(PictureSize(byCentre, experiment.Plots).Height, 680);
+
+  // A rule table's label is broken after its commas to fit its category, not left out.
+  const std::string svg =
+      RenderChartSvg(Chart(charts, "response_mean-by-migration-rules-3").Chart, experiment.Plots);
+  EXPECT_NE(svg.find(">very-low,low,</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">low,medium,high,</text>"), std::string::npos);
+}
+
 TEST(ExperimentPlotsTest, FewLinesStayInOnePanel) {
   const TExperiment experiment = ParseExperimentText(R"(ticks = 10
 replications = 2

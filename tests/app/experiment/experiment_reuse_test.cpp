@@ -44,57 +44,6 @@ std::map<int, fs::file_time_type> RecordTimes(const std::string& file, const std
   return times;
 }
 
-// The rows of run id in one of the experiment's long tables, each without the columns that name
-// the run (all but the last fields).
-std::string RowsOfRun(const std::string& table, int id, int fields) {
-  std::istringstream in(table);
-  std::string line;
-  std::getline(in, line);
-  std::string rows;
-  const std::string prefix = std::to_string(id) + ",";
-  while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    std::size_t at = line.size();
-    for (int k = 0; k < fields; ++k) at = line.rfind(',', at - 1);
-    rows += line.substr(at + 1) + "\n";
-  }
-  return rows;
-}
-
-// Checks that every run's rows in ticks.csv and metrics.csv (when sampled) are the trace and the
-// metrics quorlane-sim writes for the run's command; returns how many runs a stop condition ended.
-int ExpectQuorlaneSimRuns(const TExperiment& experiment, const TExperimentPlan& plan,
-                          const TTestFolder& folder) {
-  const std::string ticks = ReadText(folder / "out/ticks.csv");
-  const std::string metrics =
-      experiment.SampledMetrics ? ReadText(folder / "out/metrics.csv") : std::string();
-  int stopped = 0;
-  for (const TPlannedRun& planned : plan.Runs) {
-    std::vector<std::string> arguments = RunArguments(experiment, plan, planned);
-    arguments.insert(arguments.end(), {"--trace", "-"});
-    std::ostringstream trace;
-    std::ostringstream err;
-    EXPECT_EQ(RunQuorlaneSim(arguments, trace, err), 0) << err.str();
-    const std::string simTrace = trace.str();
-    EXPECT_EQ(RowsOfRun(ticks, planned.Id, 10), simTrace.substr(simTrace.find('\n') + 1))
-        << planned.Id;
-    if (experiment.SampledMetrics) {
-      arguments.back() = folder / "sim-metrics.csv";
-      arguments[arguments.size() - 2] = "--metrics";
-      std::ostringstream ignored;
-      EXPECT_EQ(RunQuorlaneSim(arguments, ignored, err), 0) << err.str();
-      const std::string simMetrics = ReadText(folder / "sim-metrics.csv");
-      EXPECT_EQ(RowsOfRun(metrics, planned.Id, 5), simMetrics.substr(simMetrics.find('\n') + 1))
-          << planned.Id;
-    }
-    const auto record = LoadRunRecord(folder / "out", RunIdentity(experiment, plan, planned).Digest,
-                                      experiment.Ticks);
-    EXPECT_TRUE(record) << planned.Id;
-    if (record && record->StopTick) ++stopped;
-  }
-  return stopped;
-}
-
 class ExperimentReuseTest : public ::testing::Test {
  protected:
   TExperimentRun Run(const std::string& output = "out") {
@@ -348,7 +297,7 @@ select = ["node", "link"]
                           "entity_id,metric,value\n",
                           0),
             0u);
-  const int stopped = ExpectQuorlaneSimRuns(experiment, plan, Folder);
+  const int stopped = ExpectQuorlaneSimRuns(experiment, plan, Folder / "out");
   EXPECT_GT(stopped, 0) << "some runs reach a steady state within 300 ticks";
   // runs.csv says where each run stopped.
   EXPECT_NE(ReadText(Folder / "out/runs.csv").find(",ticks_worked,stopped_at\n"),
@@ -387,7 +336,7 @@ select = ["node", "fragment"]
   const TExperiment experiment = ReadExperimentFile(File);
   const TExperimentPlan plan = PlanExperiment(experiment);
   ASSERT_EQ(plan.Runs.size(), 2u * 2 * 2 * 2);
-  ExpectQuorlaneSimRuns(experiment, plan, Folder);
+  ExpectQuorlaneSimRuns(experiment, plan, Folder / "out");
   const auto command = RunArguments(experiment, plan, plan.Runs.back());
   for (const char* option :
        {"--replication-a4", "--models-of", "--migration-a4", "--migration-remote-demand-centre",

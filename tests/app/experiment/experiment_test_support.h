@@ -36,6 +36,19 @@ void WriteText(const std::filesystem::path& path, const std::string& text);
 // path in the folder.
 std::map<std::string, std::string> Outputs(const std::filesystem::path& folder);
 
+struct TExperiment;
+struct TExperimentPlan;
+
+// The rows of run id in one of the experiment's long tables (ticks.csv, metrics.csv), each
+// without the columns that name the run: all but the last fields.
+std::string RowsOfRun(const std::string& table, int id, int fields);
+
+// Checks that every run of the experiment worked into the output folder is quorlane-sim's run
+// of the command its record holds: its rows in ticks.csv and, when sampled, metrics.csv are the
+// trace and the metrics quorlane-sim writes. Returns how many runs a stop condition ended.
+int ExpectQuorlaneSimRuns(const TExperiment& experiment, const TExperimentPlan& plan,
+                          const std::filesystem::path& output);
+
 // A small sweep: 2 replication levels x 2 threshold sets, 3 seeds, 30 ticks (12 runs).
 extern const char* const SmallSweep;
 

@@ -12,26 +12,7 @@ set -euo pipefail
 program=$1
 root=$2
 
-for binary in munged mungekey slurmctld slurmd sbatch sinfo; do
-  if ! command -v "$binary" >/dev/null 2>&1 && [ ! -x "/usr/sbin/$binary" ]; then
-    echo "SKIPPED: $binary is not installed (Debian packages slurm-wlm and munge; scripts/deps installs them)"
-    exit 77
-  fi
-done
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIPPED: a local Slurm cluster needs root to start its daemons (run the tests as root, or point --submit at a real cluster)"
-  exit 77
-fi
-
-work=$(mktemp -d /tmp/quorlane-slurm-test.XXXXXX)
-cluster="$work/cluster"
-started=no
-cleanup() {
-  if [ "$started" = yes ]; then bash "$root/scripts/slurm-local" stop "$cluster" || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/app/experiment/local_slurm_test_setup.sh"
 
 # A folder name with a space and a quote: the batch script must quote it.
 mkdir -p "$work/it's here"
@@ -58,8 +39,7 @@ TOML
 
 "$program" "$experiment" --output "$work/local" --jobs 2
 
-eval "$(bash "$root/scripts/slurm-local" start "$cluster")"
-started=yes
+start_local_slurm
 # The tasks start in the folder sbatch was started in: a command hidden in a name would run there.
 mkdir -p "$work/cwd"
 cd "$work/cwd"
