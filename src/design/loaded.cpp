@@ -5,6 +5,7 @@
 #include "model/network.h"
 #include "model/random.h"
 #include "model/settings.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 
 void TLoadedDesign::ApplyProgramState(TSimulationSettings& settings, TRandom& random) const {
@@ -40,11 +41,10 @@ void TLoadedDesign::RestoreState(const TDesignSimulation& state, TSimulation& si
   simulation.OperationCount = state.OperationCount;
   std::copy(state.ActivityHistory.begin(), state.ActivityHistory.end(),
             simulation.ActivityHistory.begin());
-  simulation.SelectedNodeIndex = state.SelectedNodeIndex;
-  simulation.SelectedLinkIndex = state.SelectedLinkIndex;
-  simulation.SelectedFragmentIndex = state.SelectedFragmentIndex;
-  simulation.SelectedClusterIndex = state.SelectedClusterIndex;
-  simulation.SelectionColour = state.SelectionColour;
+  RestoreSelection(simulation,
+                   {state.SelectedNodeIndex, state.SelectedLinkIndex, state.SelectedFragmentIndex,
+                    state.SelectedClusterIndex},
+                   state.SelectionColour);
 }
 
 void TLoadedDesign::RestoreInto(TSimulation& simulation) {

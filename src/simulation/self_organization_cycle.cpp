@@ -9,6 +9,7 @@
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/selection.h"
 #include "simulation/self_organization.h"
 #include "simulation/simulation.h"
 
@@ -21,40 +22,13 @@ namespace {
 void WalkAllFragments(TSimulation& simulation, TSimulationSettings& settings) {
   TNetwork& network = *simulation.Network;
   for (int n = network.NodeCount() - 1; n >= 0; --n) {
-    network.DeselectAll();
-    simulation.SelectedNodeIndex = -1;
-    simulation.SelectedLinkIndex = -1;
-    simulation.SelectedFragmentIndex = -1;
-    simulation.SelectedClusterIndex = -1;
+    ClearSelection(simulation);
     TNode* node = network.NodeAt(n);
     if (node == nullptr) continue;
     for (std::size_t j = 0; j < node->Fragments().size(); ++j)
       SelfOrganize(*node->Fragments()[j], simulation, settings);
   }
   for (const auto& node : network.Nodes) node->UpdateUtilization();
-}
-
-// Marks the fragment that just migrated to `target` as the selection, in the model and in the
-// window. That is the target's last fragment, unless the migrated fragment was merged on
-// arrival: then it is the fragment it was merged into, which carries its clusters and id.
-void FollowMigratedFragment(TSimulation& simulation, TNode& from, TNode& target,
-                            const TFragment* mergedInto) {
-  TNetwork& network = *simulation.Network;
-  network.SetSelectedNode(target.Index());
-  from.Deselect();
-  from.SetSelectedFragment(-1);
-  target.Select(simulation.SelectionColour);
-  const int survivor = target.FragmentIndex(mergedInto);
-  const int selected = survivor >= 0 ? survivor : static_cast<int>(target.Fragments().size()) - 1;
-  target.SetSelectedFragment(selected);
-  if (selected >= 0) {
-    TFragment& fragment = *target.Fragments()[static_cast<std::size_t>(selected)];
-    fragment.Select(simulation.SelectionColour);
-    if (!fragment.Clusters.empty()) fragment.Clusters.front()->Select(simulation.SelectionColour);
-  }
-  simulation.SelectedNodeIndex = target.Index();
-  simulation.SelectedFragmentIndex = target.SelectedFragment;
-  if (simulation.SelectedCluster() == nullptr) simulation.SelectedClusterIndex = -1;
 }
 
 // Only the model's selected fragment takes a step; the selection follows it when it migrates.
@@ -77,8 +51,7 @@ void StepSelectedFragment(TSimulation& simulation, TSimulationSettings& settings
              simulation.SelectedFragmentIndex == fragmentIndex) {
     // The window's fragment was merged into another one; its place now holds a different
     // fragment, which must not become the window's fragment by accident.
-    simulation.SelectedFragmentIndex = -1;
-    simulation.SelectedClusterIndex = -1;
+    ForgetFragmentAndCluster(simulation);
   }
   node->UpdateUtilization();
 }

@@ -35,17 +35,6 @@ void TSimulation::DisableSelfOrganization() {
   }
 }
 
-bool TSimulation::SetNodeDemand(int i, int demand, int updateLevel) {
-  TCluster* cluster = SelectedCluster();
-  if (cluster == nullptr) return false;
-  if (i >= 0 && i < Network->NodeCount()) {
-    cluster->SetDemand(i, demand, updateLevel);
-  }
-  cluster->UpdateDemand();
-  cluster->Select(SelectionColour);
-  return true;
-}
-
 void TSimulation::Tick() {
   TNoSimulationWindow window;
   Tick(window);

@@ -93,12 +93,6 @@ class TSimulation {
   void EnableSelfOrganization();
   void DisableSelfOrganization();
 
-  // Manual demand entry from node index i for the window's selected cluster: when a cluster is
-  // selected, entry i of its demand and update level are set (only if the network has more than
-  // i nodes), the cluster recomputes and is selected. Returns whether a cluster was selected;
-  // the caller then runs RefreshModel and repaints.
-  bool SetNodeDemand(int i, int demand, int updateLevel);
-
   // One simulation step, called by the window's timer. Does nothing unless running.
   void Tick(TSimulationWindow& window);
   // The same for a simulation that is shown nowhere.

@@ -21,6 +21,8 @@
 #include "model/random.h"
 #include "model/settings.h"
 #include "simulation/model_dump.h"
+#include "simulation/network_edits.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -170,16 +172,12 @@ class TRandomSession {
     const int update = Pick(101);
     Each([&](TProgram& program) {
       TSimulation& simulation = *program.Simulation;
-      TNetwork& network = program.Network();
-      network.DeselectAll();
-      simulation.SelectedNodeIndex = node;
-      simulation.SelectedFragmentIndex = fragment;
-      simulation.SelectedClusterIndex = cluster;
-      TFragment& selected = *network.Nodes[node]->Fragments()[fragment];
-      network.Nodes[node]->Select(simulation.SelectionColour);
-      selected.Select(simulation.SelectionColour);
-      if (cluster >= 0) selected.Clusters[cluster]->Select(simulation.SelectionColour);
-      if (simulation.SetNodeDemand(slot, demand, update)) simulation.RefreshModel();
+      SelectFragment(simulation, node, fragment);
+      if (cluster >= 0) {
+        PointAtCluster(simulation, *simulation.SelectedFragment(), cluster);
+        MarkSelectedCluster(simulation);
+      }
+      if (ChangeDemand(simulation, slot, demand, update)) simulation.RefreshModel();
     });
     return "demand edit";
   }

@@ -19,6 +19,7 @@
 #include "model/random.h"
 #include "model/settings.h"
 #include "simulation/model_invariants.h"
+#include "simulation/network_edits.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -205,7 +206,7 @@ class RandomizedSelfOrganizationTest : public ::testing::TestWithParam<TRunMode>
     for (std::size_t k = 0; k < selected.Clusters.size(); ++k) {
       Simulation.SelectedClusterIndex = static_cast<int>(k);
       const int from = Choices.Random(network.NodeCount());
-      Simulation.SetNodeDemand(from, 25 + Choices.Random(76), Choices.Random(101));
+      ChangeDemand(Simulation, from, 25 + Choices.Random(76), Choices.Random(101));
     }
     Simulation.SelectedClusterIndex = -1;
   }

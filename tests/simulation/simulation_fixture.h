@@ -14,6 +14,7 @@
 #include "model/node.h"
 #include "model/random.h"
 #include "model/settings.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 #include "simulation/simulation_window.h"
 
@@ -45,13 +46,7 @@ class SimulationTest : public ::testing::Test {
   }
 
   // A click on a fragment in the fragments view.
-  void SelectFragment(int node, int fragment) {
-    Network().DeselectAll();
-    Simulation.SelectedNodeIndex = node;
-    Simulation.SelectedFragmentIndex = fragment;
-    NodeAt(node).Select(Simulation.SelectionColour);
-    FragmentAt(node, fragment).Select(Simulation.SelectionColour);
-  }
+  void SelectFragment(int node, int fragment) { ::SelectFragment(Simulation, node, fragment); }
 
   int RunTicks(int count) {
     int worked = 0;

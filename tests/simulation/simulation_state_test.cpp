@@ -1,6 +1,7 @@
 #include <array>
 
 #include "decisions/fuzzy_decisions.h"
+#include "simulation/network_edits.h"
 #include "simulation_fixture.h"
 
 TEST(SimulationStateTest, FreshWindowBeforeNew) {
@@ -40,7 +41,7 @@ TEST(SimulationStateTest, WindowWithoutNetworkOnlyCountsTicks) {
   TSimulation simulation(settings, random, FuzzyDecisionModels());
   TRecordingWindow window(simulation);
   simulation.EnableSelfOrganization();
-  EXPECT_FALSE(simulation.SetNodeDemand(0, 50, 10));
+  EXPECT_FALSE(ChangeDemand(simulation, 0, 50, 10));
   simulation.RefreshModel();
 
   simulation.StartRun();
@@ -84,15 +85,15 @@ TEST_F(SimulationTest, SelfOrganizationSwitchesEveryFragment) {
 
 TEST_F(SimulationTest, NodeDemandNeedsASelectedCluster) {
   // Nothing selected: nothing changes.
-  EXPECT_FALSE(Simulation.SetNodeDemand(0, 60, 20));
+  EXPECT_FALSE(ChangeDemand(Simulation, 0, 60, 20));
   // Indices that name nothing count as none.
   Simulation.SelectedNodeIndex = 1;
   Simulation.SelectedFragmentIndex = 2;
   Simulation.SelectedClusterIndex = 7;
-  EXPECT_FALSE(Simulation.SetNodeDemand(0, 60, 20));
+  EXPECT_FALSE(ChangeDemand(Simulation, 0, 60, 20));
   Simulation.SelectedNodeIndex = 8;
   Simulation.SelectedClusterIndex = 0;
-  EXPECT_FALSE(Simulation.SetNodeDemand(0, 60, 20));
+  EXPECT_FALSE(ChangeDemand(Simulation, 0, 60, 20));
   for (const auto& node : Network().Nodes) {
     for (const auto& fragment : node->Fragments()) EXPECT_EQ(fragment->AverageDemand, 0.0f);
   }
@@ -104,7 +105,7 @@ TEST_F(SimulationTest, NodeDemandSetsTheSelectedClusterAndSelectsIt) {
   Simulation.SelectedClusterIndex = 3;
   TCluster& cluster = *FragmentAt(1, 2).Clusters[3];
 
-  ASSERT_TRUE(Simulation.SetNodeDemand(4, 60, 20));
+  ASSERT_TRUE(ChangeDemand(Simulation, 4, 60, 20));
   EXPECT_EQ(cluster.Demand()[4], 60);
   EXPECT_EQ(cluster.UpdateLevel()[4], 20);
   EXPECT_EQ(cluster.AverageDemand, 10);  // 60 / 6
@@ -117,7 +118,7 @@ TEST_F(SimulationTest, NodeDemandSetsTheSelectedClusterAndSelectsIt) {
   // Pair 7 (node index 6) in a network of six nodes changes no demand but still recomputes
   // and selects.
   cluster.Deselect();
-  ASSERT_TRUE(Simulation.SetNodeDemand(6, 90, 90));
+  ASSERT_TRUE(ChangeDemand(Simulation, 6, 90, 90));
   EXPECT_EQ(cluster.Demand()[6], 0);
   EXPECT_EQ(cluster.Demand()[4], 60);
   EXPECT_TRUE(cluster.Selected);

@@ -109,6 +109,11 @@ void TLinkDialog::PrepareForAdding(const TNetwork& network, int fixedNodeA) {
   CapacityScrollBar->SetPosition(50);
 }
 
+TNewLink TLinkDialog::NewLink() const {
+  return {NodeAIndex, NodeBIndex, TypeComboBox->currentIndex(), DelayScrollBar->Position(),
+          CapacityScrollBar->Position()};
+}
+
 void TLinkDialog::PrepareForEditing(TLink& link) {
   Link = &link;
   Node_a_ComboBox->setEnabled(false);

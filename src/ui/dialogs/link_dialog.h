@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "simulation/network_edits.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -49,6 +51,8 @@ class TLinkDialog : public QDialog {
   void PrepareForAdding(const TNetwork& network, int fixedNodeA = -1);
   // Prepares the dialog for editing link: both end lists disabled (showing it fills them).
   void PrepareForEditing(TLink& link);
+  // The link the dialog, closed with OK after PrepareForAdding, asks for.
+  TNewLink NewLink() const;
 
   void FormShow();
   void Node_a_ComboBoxChange();

@@ -11,6 +11,7 @@
 #include "model/link.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/network_edits.h"
 #include "ui/dialogs/link_dialog.h"
 #include "ui/dialogs/utilization_colour.h"
 #include "ui/toolkit/dialog_frame.h"
@@ -191,14 +192,8 @@ void TNodeDialog::AddNewLinkBitBtnClick() {
   TNode* const node = Node;
   LinkDialog.PrepareForAdding(network, network.NodeIndex(node));
   if (LinkDialog.exec() != QDialog::Accepted) return;
-  // The dialog may have been open for a while: take the ends from the network as it is now.
-  TNode* const a = network.NodeAt(LinkDialog.NodeAIndex);
-  TNode* const b = network.NodeAt(LinkDialog.NodeBIndex);
-  if (a == nullptr || b == nullptr || a == b) return;
-  TLink* link = network.AddLink(a, b);
-  link->SetType(LinkDialog.TypeComboBox->currentIndex());
-  link->SetDelay(LinkDialog.DelayScrollBar->Position());
-  link->SetCapacity(LinkDialog.CapacityScrollBar->Position());
+  // The dialog may have been open for a while: the ends are taken from the network as it is now.
+  if (AddLink(network, LinkDialog.NewLink()) == nullptr) return;
   LinksCountLabel->setText(QString::number(LinksCountLabel->text().toInt() + 1));
   if (OnNetworkChanged) OnNetworkChanged();
 }

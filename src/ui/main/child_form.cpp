@@ -16,6 +16,7 @@
 
 #include "design/loaded.h"
 #include "model/network.h"
+#include "simulation/network_edits.h"
 #include "simulation/simulation.h"
 #include "ui/designs/design_file_commands.h"
 #include "ui/main/main_form.h"
@@ -298,7 +299,7 @@ void TChildForm::TrackBarChange(int slot) {
       9 * (1 + Sim->SelectedClusterIndex +
            1000 * (1 + Sim->SelectedFragmentIndex + 1000 * Sim->SelectedNodeIndex));
   TWindowUndo::TScope edit(*Undo, "Change Demand", mergeKey);
-  if (Sim->SetNodeDemand(slot - 1, demand->Position(), update->Position())) RefreshAfterEdit();
+  if (ChangeDemand(*Sim, slot - 1, demand->Position(), update->Position())) RefreshAfterEdit();
 }
 
 void TChildForm::ShowNodeDemand(int slot, int demand, int updateLevel) {

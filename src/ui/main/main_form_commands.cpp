@@ -20,6 +20,9 @@
 #include "model/link.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/network_edits.h"
+#include "simulation/selection.h"
+#include "simulation/setting_edits.h"
 #include "simulation/simulation.h"
 #include "ui/designs/design_file_commands.h"
 #include "ui/dialogs/about_box.h"
@@ -47,43 +50,23 @@ QStringList NameFilters(const QString& filter) {
 }
 
 // What Delete takes away, for the name of the edit.
-QString DeleteText(const TSimulation& simulation) {
-  if (simulation.SelectedCluster() != nullptr) return "Delete Cluster";
-  if (simulation.SelectedFragment() != nullptr) return "Delete Fragment";
-  if (simulation.SelectedNode() != nullptr) return "Delete Node";
-  return "Delete Link";
-}
-
-// A window's six frequencies, in the order the dialog shows them.
-using TFrequencies = std::array<int, 6>;
-
-TFrequencies FrequenciesOf(const TSimulation& simulation) {
-  return {simulation.SelfOrganizationFrequency, simulation.PartitioningFrequency,
-          simulation.MigrationFrequency,        simulation.CombiningFrequency,
-          simulation.ReplicationFrequency,      simulation.DestructionFrequency};
-}
-
-void SetFrequencies(TSimulation& simulation, const TFrequencies& frequencies) {
-  simulation.SelfOrganizationFrequency = frequencies[0];
-  simulation.PartitioningFrequency = frequencies[1];
-  simulation.MigrationFrequency = frequencies[2];
-  simulation.CombiningFrequency = frequencies[3];
-  simulation.ReplicationFrequency = frequencies[4];
-  simulation.DestructionFrequency = frequencies[5];
+QString DeleteText(TDeletion deletion) {
+  switch (deletion) {
+    case TDeletion::Cluster:
+      return "Delete Cluster";
+    case TDeletion::Fragment:
+      return "Delete Fragment";
+    case TDeletion::Node:
+      return "Delete Node";
+    default:
+      return "Delete Link";
+  }
 }
 
 TMainForm::TThresholds ThresholdsOf(const TSimulationSettings& settings) {
   return {settings.PartitioningThreshold, settings.MigrationThreshold,
           settings.CombiningThreshold,    settings.ReplicationThreshold,
           settings.DestructionThreshold,  settings.ReplicationLevel};
-}
-
-void ClearSelection(TSimulation& simulation) {
-  if (simulation.Network) simulation.Network->DeselectAll();
-  simulation.SelectedNodeIndex = -1;
-  simulation.SelectedLinkIndex = -1;
-  simulation.SelectedFragmentIndex = -1;
-  simulation.SelectedClusterIndex = -1;
 }
 
 }  // namespace
@@ -251,31 +234,8 @@ void TMainForm::EditDeleteItemClick() {
   TChildForm* window = ActiveNetworkWindow();
   if (window == nullptr || !window->Simulation().Network) return;
   TSimulation& simulation = window->Simulation();
-  TNetwork& network = *simulation.Network;
-  TWindowUndo::TScope edit(*window->Undo, DeleteText(simulation));
-  if (simulation.SelectedCluster() != nullptr) {
-    TFragment* fragment = simulation.SelectedFragment();
-    fragment->RemoveCluster(simulation.SelectedClusterIndex);
-    if (!fragment->Clusters.empty()) {
-      fragment->DeselectClusters();
-    } else {
-      fragment->Node()->RemoveFragment(fragment, true);
-      ClearSelection(simulation);
-    }
-    simulation.SelectedClusterIndex = -1;
-  } else if (TFragment* fragment = simulation.SelectedFragment()) {
-    TNode* node = fragment->Node();
-    node->RemoveFragment(fragment, true);
-    node->DeselectFragments();
-    simulation.SelectedFragmentIndex = -1;
-    simulation.SelectedClusterIndex = -1;
-  } else if (simulation.SelectedNode() != nullptr) {
-    network.RemoveNode(simulation.SelectedNodeIndex);
-    ClearSelection(simulation);
-  } else if (simulation.SelectedLink() != nullptr) {
-    network.RemoveLink(simulation.SelectedLinkIndex);
-    ClearSelection(simulation);
-  } else {
+  TWindowUndo::TScope edit(*window->Undo, DeleteText(DeletionOf(simulation)));
+  if (DeleteSelection(simulation) == TDeletion::None) {
     // Nothing the window's selection names: nothing to delete.
     UpdateMenuItems();
     window->RepaintViews();
@@ -288,19 +248,15 @@ void TMainForm::EditClearItemClick() {
   TChildForm* window = ActiveNetworkWindow();
   if (window == nullptr || !window->Simulation().Network) return;
   TWindowUndo::TScope edit(*window->Undo, "Clear");
-  window->Simulation().Network->Clear();
-  ClearSelection(window->Simulation());
+  ClearNetwork(window->Simulation());
   FinishEdit(*window);
 }
 
 void TMainForm::NetworkAddNodeItemClick() {
   TChildForm* window = ActiveNetworkWindow();
-  if (window == nullptr || !window->Simulation().Network) return;
-  TNetwork& network = *window->Simulation().Network;
-  if (network.NodeIdCounter >= TNetwork::MaxNodes) return;
+  if (window == nullptr || !CanAddNode(window->Simulation())) return;
   TWindowUndo::TScope edit(*window->Undo, "Add Node");
-  network.AddNode(100, 100);
-  ClearSelection(window->Simulation());
+  ::AddNode(window->Simulation());
   FinishEdit(*window);
 }
 
@@ -313,20 +269,9 @@ void TMainForm::NetworkAddLinkItemClick() {
   const bool accepted = ShowModal(*LinkDialog) == QDialog::Accepted;
   // The window may have closed while the dialog was open.
   if (window == nullptr || !IsOpenWindow(window) || !window->Simulation().Network) return;
-  TNetwork& network = *window->Simulation().Network;
-  bool linked = false;
-  if (accepted) {
-    // A link needs two different ends that exist; an incomplete choice makes none.
-    TNode* a = network.NodeAt(LinkDialog->NodeAIndex);
-    TNode* b = network.NodeAt(LinkDialog->NodeBIndex);
-    if (a != nullptr && b != nullptr && a != b) {
-      TLink* link = network.AddLink(a, b);
-      link->SetType(LinkDialog->TypeComboBox->currentIndex());
-      link->SetDelay(LinkDialog->DelayScrollBar->Position());
-      link->SetCapacity(LinkDialog->CapacityScrollBar->Position());
-      linked = true;
-    }
-  }
+  // A link needs two different ends that exist; an incomplete choice makes none.
+  const bool linked =
+      accepted && ::AddLink(*window->Simulation().Network, LinkDialog->NewLink()) != nullptr;
   ClearSelection(window->Simulation());
   if (linked) {
     FinishEdit(*window);
@@ -387,12 +332,12 @@ void TMainForm::OptionsFrequenciesItemClick() {
   if (window == nullptr || !IsOpenWindow(window)) return;
   TSimulation& target = window->Simulation();
   const TFrequencies before = FrequenciesOf(target);
-  target.SelfOrganizationFrequency = dialog.SelfOrganizationFrequencyScrollBar->Position();
-  target.PartitioningFrequency = dialog.PartitioningFrequencyScrollBar->Position();
-  target.MigrationFrequency = dialog.MigrationFrequencyScrollBar->Position();
-  target.CombiningFrequency = dialog.CombiningFrequencyScrollBar->Position();
-  target.ReplicationFrequency = dialog.ReplicationFrequencyScrollBar->Position();
-  target.DestructionFrequency = dialog.DestructionFrequencyScrollBar->Position();
+  SetFrequencies(target, {dialog.SelfOrganizationFrequencyScrollBar->Position(),
+                          dialog.PartitioningFrequencyScrollBar->Position(),
+                          dialog.MigrationFrequencyScrollBar->Position(),
+                          dialog.CombiningFrequencyScrollBar->Position(),
+                          dialog.ReplicationFrequencyScrollBar->Position(),
+                          dialog.DestructionFrequencyScrollBar->Position()});
   const TFrequencies after = FrequenciesOf(target);
   if (after != before) {
     TSimulation* simulation = &target;
@@ -423,14 +368,13 @@ void TMainForm::OptionsThresholdsItemClick() {
   QPointer<TChildForm> window = ActiveNetworkWindow();
   if (ShowModal(dialog) != QDialog::Accepted) return;
   const TThresholds before = ThresholdsOf(settings);
-  settings.PartitioningThreshold = dialog.PartitioningThresholdScrollBar->Position();
-  settings.MigrationThreshold = dialog.MigrationThresholdScrollBar->Position();
-  settings.CombiningThreshold = dialog.CombiningThresholdScrollBar->Position();
-  settings.ReplicationThreshold = dialog.ReplicationThresholdScrollBar->Position();
-  ReplicationLevelTrackBar->SetPosition(static_cast<int>(100 - settings.ReplicationThreshold));
-  // The level keeps the threshold at 100 - level, also when the bar did not move.
-  settings.SetReplicationLevel(ReplicationLevelTrackBar->Position());
-  settings.DestructionThreshold = dialog.DestructionThresholdScrollBar->Position();
+  ApplyThresholds(settings, {dialog.PartitioningThresholdScrollBar->Position(),
+                             dialog.MigrationThresholdScrollBar->Position(),
+                             dialog.CombiningThresholdScrollBar->Position(),
+                             dialog.ReplicationThresholdScrollBar->Position(),
+                             dialog.DestructionThresholdScrollBar->Position()});
+  // The level bar follows; its handler sets the level it already holds.
+  ReplicationLevelTrackBar->SetPosition(settings.ReplicationLevel);
   // The thresholds are the program's; their change is an edit of the active window.
   const TThresholds after = ThresholdsOf(settings);
   if (window != nullptr && IsOpenWindow(window) && after != before) {

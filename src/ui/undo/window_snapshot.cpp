@@ -10,6 +10,7 @@
 #include "design/writer.h"
 #include "model/network.h"
 #include "model/random.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -66,10 +67,10 @@ bool RestoreWindowSnapshot(TSimulation& simulation, const TWindowSnapshot& snaps
       if (simulation.Network) network->PathInfoMode = simulation.Network->PathInfoMode;
     }
     simulation.Network = std::move(network);
-    simulation.SelectedNodeIndex = design.Simulation.SelectedNodeIndex;
-    simulation.SelectedLinkIndex = design.Simulation.SelectedLinkIndex;
-    simulation.SelectedFragmentIndex = design.Simulation.SelectedFragmentIndex;
-    simulation.SelectedClusterIndex = design.Simulation.SelectedClusterIndex;
+    RestoreSelectionIndices(
+        simulation,
+        {design.Simulation.SelectedNodeIndex, design.Simulation.SelectedLinkIndex,
+         design.Simulation.SelectedFragmentIndex, design.Simulation.SelectedClusterIndex});
   } catch (const TDesignError& error) {
     qWarning("undo snapshot cannot be restored: %s", error.what());
     return false;

@@ -4,6 +4,7 @@
 
 #include "model/fragment.h"
 #include "model/network.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 #include "ui/views/clusters_drawing.h"
 #include "ui/views/network_hit_test.h"
@@ -57,8 +58,7 @@ void TClustersViewController::MouseDown(TMouseButton, int x, int y) {
   Host.MouseState().MouseIsDown = true;
   TFragment* fragment = ShownFragment();
   if (fragment == nullptr) return;
-  fragment->DeselectClusters();
-  Simulation.SelectedClusterIndex = ClusterUnder(*fragment, x, y);
+  PointAtCluster(Simulation, *fragment, ClusterUnder(*fragment, x, y));
 }
 
 void TClustersViewController::MouseMove(int x, int y) {
@@ -98,18 +98,17 @@ void TClustersViewController::MouseUp(TMouseButton, int, int) {
   Host.MouseState().MouseIsDown = false;
   TFragment* fragment = ShownFragment();
   if (fragment == nullptr) return;
-  if (TCluster* cluster = Simulation.SelectedCluster()) {
+  if (Simulation.SelectedCluster() != nullptr) {
     if (Host.MouseState().Dragging) {
       Host.MouseState().Dragging = false;
-      Simulation.SelectedClusterIndex = -1;
+      ForgetCluster(Simulation);
     } else {
-      cluster->Select(Simulation.SelectionColour);
+      MarkSelectedCluster(Simulation);
       Host.RepaintFragmentsView();
       Host.RepaintClustersView();
     }
   } else {
-    fragment->DeselectClusters();
-    Simulation.SelectedClusterIndex = -1;
+    DeselectClusters(Simulation, *fragment);
     Host.RepaintNetworkView();
     Host.RepaintFragmentsView();
     Host.RepaintClustersView();
@@ -128,7 +127,10 @@ void TClustersViewController::DblClick() {
   }
   // The message box ran the event loop: take the selection afresh.
   fragment = Simulation.SelectedNode() != nullptr ? Simulation.SelectedFragment() : nullptr;
-  if (fragment != nullptr) fragment->DeselectClusters();
-  Simulation.SelectedClusterIndex = -1;
+  if (fragment != nullptr) {
+    DeselectClusters(Simulation, *fragment);
+  } else {
+    ForgetCluster(Simulation);
+  }
   Host.RepaintClustersView();
 }

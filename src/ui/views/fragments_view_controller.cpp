@@ -5,6 +5,7 @@
 
 #include "model/fragment.h"
 #include "model/network.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 #include "ui/views/clusters_drawing.h"
 #include "ui/views/fragments_drawing.h"
@@ -36,12 +37,6 @@ TNetwork* TFragmentsViewController::UsableNetwork() const {
   TNetwork* network = Simulation.Network.get();
   if (network == nullptr || network->IsEmpty()) return nullptr;
   return network;
-}
-
-void TFragmentsViewController::ClearFragmentSelection() {
-  Simulation.SelectedNodeIndex = -1;
-  Simulation.SelectedFragmentIndex = -1;
-  Simulation.SelectedClusterIndex = -1;
 }
 
 void TFragmentsViewController::Paint(Canvas& canvas) {
@@ -102,14 +97,10 @@ void TFragmentsViewController::MouseDown(TMouseButton button, int x, int y) {
   const TFragmentHit hit = FragmentUnder(*network, x, y, &Rows);
   // A drop that follows is one edit, undone back to the state before this press.
   if (!hit.IsNone()) Host.BeginEditGesture();
-  network->DeselectAll();
-  Simulation.SelectedNodeIndex = -1;
-  Simulation.SelectedLinkIndex = -1;
-  Simulation.SelectedFragmentIndex = -1;
-  Simulation.SelectedClusterIndex = -1;
-  if (!hit.IsNone()) {
-    Simulation.SelectedNodeIndex = hit.NodeIndex;
-    Simulation.SelectedFragmentIndex = hit.FragmentIndex;
+  if (hit.IsNone()) {
+    ClearSelection(Simulation);
+  } else {
+    PointAt(Simulation, {.Node = hit.NodeIndex, .Fragment = hit.FragmentIndex});
   }
 }
 
@@ -199,17 +190,16 @@ void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
       Host.RepaintClustersView();
     } else {
       Host.CancelEditGesture();
-      node->Select(Simulation.SelectionColour);
+      MarkSelectedNode(Simulation);
       Host.RepaintNetworkView();
-      fragment->Select(Simulation.SelectionColour);
+      MarkSelectedFragment(Simulation);
       Host.RepaintFragmentsView();
       Host.RepaintClustersView();
     }
   } else if (node == nullptr) {
     Host.CancelEditGesture();
     if (button == TMouseButton::Right) Host.ToggleClustersPanel();
-    network->DeselectAll();
-    ClearFragmentSelection();
+    ClearSelection(Simulation);
     Host.RepaintNetworkView();
     Host.RepaintFragmentsView();
     Host.RepaintClustersView();
@@ -229,7 +219,7 @@ void TFragmentsViewController::Drop(TMouseButton button) {
     fragment->Replicate(target);
   }
   DropTarget = -1;
-  ClearFragmentSelection();
+  ForgetFragmentSelection(Simulation);
   if (changes) Simulation.RefreshModel();
 }
 
@@ -241,8 +231,8 @@ void TFragmentsViewController::DblClick() {
     // The editor ran the event loop; the fragment may have gone meanwhile.
     if (IsInNetwork(Simulation.Network.get(), fragment)) Host.EditReplicationModel(*fragment);
   }
-  if (TNode* node = Simulation.SelectedNode()) node->DeselectFragments();
-  ClearFragmentSelection();
+  if (TNode* node = Simulation.SelectedNode()) DeselectFragments(Simulation, *node);
+  ForgetFragmentSelection(Simulation);
   Host.RepaintNetworkView();
   Host.RepaintFragmentsView();
   Host.RepaintClustersView();

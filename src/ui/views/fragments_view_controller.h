@@ -36,7 +36,6 @@ class TFragmentsViewController {
 
  private:
   TNetwork* UsableNetwork() const;
-  void ClearFragmentSelection();
   void Drag(int x, int y);
   void Hover(TNetwork& network, int x, int y);
   void Drop(TMouseButton button);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/network.h"
+#include "simulation/selection.h"
 #include "simulation/simulation.h"
 #include "ui/views/network_details.h"
 #include "ui/views/network_drawing.h"
@@ -17,14 +18,6 @@ TNetwork* TNetworkViewController::UsableNetwork() const {
   TNetwork* network = Simulation.Network.get();
   if (network == nullptr || network->IsEmpty()) return nullptr;
   return network;
-}
-
-void TNetworkViewController::ClearSelection(TNetwork& network) {
-  network.DeselectAll();
-  Simulation.SelectedNodeIndex = -1;
-  Simulation.SelectedLinkIndex = -1;
-  Simulation.SelectedFragmentIndex = -1;
-  Simulation.SelectedClusterIndex = -1;
 }
 
 void TNetworkViewController::Paint(Canvas& canvas) {
@@ -59,13 +52,12 @@ void TNetworkViewController::MouseDown(TMouseButton, int x, int y) {
   // A drag that follows is one edit, undone back to the state before this press.
   Moved = false;
   Host.BeginEditGesture();
-  ClearSelection(*network);
   const int node = NodeUnder(*network, x, y);
   if (node != -1) {
-    Simulation.SelectedNodeIndex = node;
-    return;
+    PointAt(Simulation, {.Node = node});
+  } else {
+    PointAt(Simulation, {.Link = LinkUnder(*network, x, y)});
   }
-  Simulation.SelectedLinkIndex = LinkUnder(*network, x, y);
 }
 
 void TNetworkViewController::MouseMove(int x, int y) {
@@ -174,27 +166,20 @@ void TNetworkViewController::MouseUp(TMouseButton button, int, int) {
     if (Host.MouseState().Dragging) {
       Host.MouseState().Dragging = false;
       const bool node = Simulation.SelectedNode() != nullptr;
-      Simulation.SelectedNodeIndex = -1;
-      Simulation.SelectedLinkIndex = -1;
-      Simulation.SelectedFragmentIndex = -1;
-      Simulation.SelectedClusterIndex = -1;
+      ForgetSelection(Simulation);
       if (Moved) {
         Host.EndEditGesture(node ? "Move Node" : "Move Link");
       } else {
         Host.CancelEditGesture();
       }
-    } else if (TNode* node = Simulation.SelectedNode()) {
-      node->Select(Simulation.SelectionColour);
+    } else {
+      if (Simulation.SelectedNode() != nullptr) {
+        MarkSelectedNode(Simulation);
+      } else {
+        MarkSelectedLink(Simulation);
+      }
       Host.RepaintNetworkView();
-      Simulation.SelectedFragmentIndex = -1;
-      Simulation.SelectedClusterIndex = -1;
-      Host.RepaintFragmentsView();
-      Host.RepaintClustersView();
-    } else if (TLink* link = Simulation.SelectedLink()) {
-      link->Select(Simulation.SelectionColour);
-      Host.RepaintNetworkView();
-      Simulation.SelectedFragmentIndex = -1;
-      Simulation.SelectedClusterIndex = -1;
+      ForgetFragmentAndCluster(Simulation);
       Host.RepaintFragmentsView();
       Host.RepaintClustersView();
     }
@@ -203,7 +188,7 @@ void TNetworkViewController::MouseUp(TMouseButton button, int, int) {
       network->PathInfoMode = network->PathInfoMode >= 3 ? 0 : network->PathInfoMode + 1;
     }
     Host.SetNetworkGroupBoxHeight(network->PathInfoMode == 0 ? PlainHeight : TableHeight);
-    ClearSelection(*network);
+    ClearSelection(Simulation);
     Host.RepaintNetworkView();
     Host.RepaintFragmentsView();
     Host.RepaintClustersView();
@@ -220,13 +205,8 @@ void TNetworkViewController::DblClick() {
     Host.EditLink(*link);
   }
   Host.UpdateMenuItems();
-  // The dialog ran the event loop: take the network afresh.
-  if (TNetwork* network = Simulation.Network.get()) {
-    ClearSelection(*network);
-  } else {
-    Simulation.SelectedNodeIndex = Simulation.SelectedLinkIndex = -1;
-    Simulation.SelectedFragmentIndex = Simulation.SelectedClusterIndex = -1;
-  }
+  // The dialog ran the event loop: the network is taken afresh.
+  ClearSelection(Simulation);
   Host.RepaintNetworkView();
   Host.RepaintFragmentsView();
   Host.RepaintClustersView();

@@ -40,7 +40,6 @@ class TNetworkViewController {
  private:
   // The window's network when it can be worked on: present and not empty.
   TNetwork* UsableNetwork() const;
-  void ClearSelection(TNetwork& network);
   void Hover(TNetwork& network, int x, int y);
   void DragNode(TNetwork& network, int x, int y);
   void DragLink(TNetwork& network, int x, int y);
