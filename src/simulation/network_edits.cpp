@@ -1,5 +1,9 @@
 #include "simulation/network_edits.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
@@ -73,6 +77,42 @@ TLink* AddLink(TNetwork& network, const TNewLink& choice) {
   link->SetDelay(choice.Delay);
   link->SetCapacity(choice.Capacity);
   return link;
+}
+
+namespace {
+
+// A node's own fragments take the ids node id * 10 + 0..9.
+constexpr int FragmentIdsPerNode = 10;
+
+int ClustersIn(const TNetwork& network) {
+  std::size_t clusters = 0;
+  for (const auto& node : network.Nodes) {
+    for (const auto& fragment : node->Fragments()) clusters += fragment->Clusters.size();
+  }
+  return static_cast<int>(clusters);
+}
+
+}  // namespace
+
+TFragmentRoom FragmentRoom(const TNode& node, const TDesignCapacity& capacity) {
+  TFragmentRoom room{std::max(0, FragmentIdsPerNode - node.FragmentCounter), TFragmentLimit::Ids};
+  const int onNode =
+      std::max(0, capacity.FragmentsPerNode - static_cast<int>(node.Fragments().size()));
+  if (onNode < room.Count) room = {onNode, TFragmentLimit::FragmentsOnNode};
+  if (node.Network != nullptr) {
+    const int clusters =
+        std::max(0, capacity.Clusters - ClustersIn(*node.Network)) / TFragment::InitialClusters;
+    if (clusters < room.Count) room = {clusters, TFragmentLimit::ClustersInNetwork};
+  }
+  return room;
+}
+
+TFragmentRoom AddFragments(TNode& node, int count, const TDesignCapacity& capacity) {
+  const TFragmentRoom room = FragmentRoom(node, capacity);
+  const int made = std::clamp(count, 0, room.Count);
+  for (int i = 0; i < made; ++i) node.AddFragment(std::make_unique<TFragment>(&node));
+  node.UpdateUtilization();
+  return {made, made < count ? room.Limit : TFragmentLimit::None};
 }
 
 void ClearNetwork(TSimulation& simulation) {

@@ -38,6 +38,27 @@ struct TNewLink {
 // null (and nothing changed) for an incomplete choice.
 TLink* AddLink(TNetwork& network, const TNewLink& choice);
 
+// The most a saved design holds, which the edits that make fragments keep to: fragments on one
+// node, and clusters in the whole network (copies' included).
+struct TDesignCapacity {
+  int FragmentsPerNode = 0;
+  int Clusters = 0;
+};
+// What stops the next new fragment on a node: nothing, the node's ten fragment ids (id * 10 +
+// 0..9; more would take the next node's ids), the design's fragments on a node or its clusters.
+enum class TFragmentLimit { None, Ids, FragmentsOnNode, ClustersInNetwork };
+// How many new fragments fit on the node, and what stops the one after them.
+struct TFragmentRoom {
+  int Count = 0;
+  TFragmentLimit Limit = TFragmentLimit::None;
+};
+TFragmentRoom FragmentRoom(const TNode& node, const TDesignCapacity& capacity);
+// Up to `count` new fragments on the node, each with its initial clusters, as long as there is
+// room (self-organization may have used some while the dialog was open); then the node's
+// utilization is brought up to date. Answers how many were made and, when fewer than asked,
+// what stopped the next.
+TFragmentRoom AddFragments(TNode& node, int count, const TDesignCapacity& capacity);
+
 // Every node and link gone, the histories emptied, nothing selected.
 void ClearNetwork(TSimulation& simulation);
 

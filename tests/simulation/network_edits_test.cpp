@@ -2,6 +2,8 @@
 // what stays selected afterwards, adding nodes and links, clearing, a demand change.
 #include "simulation/network_edits.h"
 
+#include <memory>
+
 #include "simulation/selection.h"
 #include "simulation_fixture.h"
 
@@ -209,6 +211,79 @@ TEST_F(NetworkEditsTest, ADemandChangeNeedsASelectedCluster) {
   const auto demand = cluster.Demand();
   EXPECT_TRUE(ChangeDemand(Simulation, 8, 70, 10));
   EXPECT_EQ(cluster.Demand(), demand);
+}
+
+}  // namespace
+
+namespace {
+
+// A fragment's clusters grown by `count`, as partitioning and combining leave them.
+void GrowClusters(TFragment& fragment, int count) {
+  for (int k = 0; k < count; ++k) fragment.AddCluster(std::make_unique<TCluster>(&fragment));
+}
+
+int ClustersOf(const TNetwork& network) {
+  int clusters = 0;
+  for (const auto& node : network.Nodes) {
+    for (const auto& fragment : node->Fragments()) {
+      clusters += static_cast<int>(fragment->Clusters.size());
+    }
+  }
+  return clusters;
+}
+
+TEST_F(NetworkEditsTest, NewFragmentsStopWhereTheIdsOrTheDesignsBoundsEnd) {
+  // The default node 3 has made five of its ten fragment ids.
+  TNode& node = NodeAt(2);
+  ASSERT_EQ(node.FragmentCounter, 5);
+  const int onNode = static_cast<int>(node.Fragments().size());
+  const int clusters = ClustersOf(Network());
+  struct Case {
+    const char* Name;
+    TDesignCapacity Capacity;
+    TFragmentRoom Room;
+  };
+  const Case cases[] = {
+      {"ids", {200, 2000}, {5, TFragmentLimit::Ids}},
+      {"fragments on the node", {onNode + 2, 2000}, {2, TFragmentLimit::FragmentsOnNode}},
+      {"node full", {onNode, 2000}, {0, TFragmentLimit::FragmentsOnNode}},
+      // Room for three fragments' clusters and four left over is room for three.
+      {"clusters",
+       {200, clusters + 3 * TFragment::InitialClusters + 4},
+       {3, TFragmentLimit::ClustersInNetwork}},
+      {"clusters already past", {200, clusters - 1}, {0, TFragmentLimit::ClustersInNetwork}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TFragmentRoom room = FragmentRoom(node, c.Capacity);
+    EXPECT_EQ(room.Count, c.Room.Count);
+    EXPECT_EQ(room.Limit, c.Room.Limit);
+  }
+
+  // Asking for more than fits makes what fits and says what stopped the rest.
+  const TDesignCapacity capacity{200, clusters + 2 * TFragment::InitialClusters};
+  const TFragmentRoom made = AddFragments(node, 4, capacity);
+  EXPECT_EQ(made.Count, 2);
+  EXPECT_EQ(made.Limit, TFragmentLimit::ClustersInNetwork);
+  EXPECT_EQ(static_cast<int>(node.Fragments().size()), onNode + 2);
+  EXPECT_EQ(ClustersOf(Network()), capacity.Clusters);
+  EXPECT_EQ(node.Fragments().back()->Id, node.Id * 10 + 6);
+  EXPECT_EQ(AddFragments(node, 1, capacity).Count, 0);
+
+  // What fits is made without a limit to report.
+  const TFragmentRoom fits = AddFragments(NodeAt(0), 2, {200, 2000});
+  EXPECT_EQ(fits.Count, 2);
+  EXPECT_EQ(fits.Limit, TFragmentLimit::None);
+}
+
+TEST_F(NetworkEditsTest, ClustersOfCopiesCountAgainstTheDesign) {
+  TFragment& fragment = FragmentAt(0, 0);
+  GrowClusters(fragment, 20);
+  const int before = ClustersOf(Network());
+  fragment.Replicate(&NodeAt(4));
+  ASSERT_GT(ClustersOf(Network()), before);
+  const TDesignCapacity capacity{200, before + TFragment::InitialClusters};
+  EXPECT_EQ(FragmentRoom(NodeAt(1), capacity).Count, 0);
 }
 
 }  // namespace

@@ -7,7 +7,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
+#include <nlohmann/json.hpp>
 
+#include "design/format.h"
+#include "design/parser.h"
+#include "design/writer.h"
+#include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
@@ -259,6 +265,67 @@ class ShellDialogsTest : public QObject {
     QCOMPARE(node.FragmentCounter, 10);
     QCOMPARE(node.Fragments().size(), std::size_t{7});
     for (const auto& fragment : node.Fragments()) QVERIFY(fragment->Id < node.Id * 10 + 10);
+  }
+
+  // A saved design holds at most 2000 clusters: the add-fragment button stops where the next
+  // fragment's clusters would not fit and says why, and a fragment queued while the room went
+  // (as self-organization spends it) is not made, with a message. The design still reads back.
+  void NodeDialogStopsAtTheDesignsClusterBound() {
+    TProgramFixture program;
+    TMainForm& main = *program.MainForm;
+    TChildForm& window = program.Active();
+    TNetwork& network = NetworkOf(window);
+    TNode& node = *network.Nodes[0];
+    const std::size_t fragments = node.Fragments().size();
+    // Room for the clusters of exactly two new fragments.
+    int missing = DesignFormat::MaximumClusters - 2 * TFragment::InitialClusters;
+    for (const auto& each : network.Nodes) {
+      for (const auto& fragment : each->Fragments()) {
+        missing -= static_cast<int>(fragment->Clusters.size());
+      }
+    }
+    for (std::size_t k = 1; missing > 0; ++k) {
+      TFragment& fragment = *network.Nodes[k]->Fragments().front();
+      for (int grown = 0; grown < 600 && missing > 0; ++grown, --missing) {
+        fragment.AddCluster(std::make_unique<TCluster>(&fragment));
+      }
+    }
+
+    QString message;
+    TModalAnswerer::AnswerNextModal([&](QWidget&) {
+      TNodeDialog& dialog = *main.NodeDialog;
+      for (int press = 0; press < 3; ++press) {
+        QTest::mouseClick(dialog.AddNewFragmentBitBtn, Qt::LeftButton);
+      }
+      QCOMPARE(dialog.NewFragmentCount, 2);
+      QVERIFY(!dialog.AddNewFragmentBitBtn->isEnabled());
+      QCOMPARE(dialog.AddNewFragmentBitBtn->toolTip(),
+               QString("A design holds at most 2000 clusters, and a new fragment brings 5"));
+      TFragment& grown = *network.Nodes[1]->Fragments().front();
+      grown.AddCluster(std::make_unique<TCluster>(&grown));
+      TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &message);
+      QTest::mouseClick(dialog.OkBitBtn, Qt::LeftButton);
+    });
+    main.EditNode(window, node);
+    QVERIFY(!TModalAnswerer::WasForced());
+    QCOMPARE(node.Fragments().size(), fragments + 1);
+    QCOMPARE(message, QString("1 of the new fragments could not be made. A design holds at most "
+                              "2000 clusters, and a new fragment brings 5."));
+    const TDesign design = TDesignParser::ParseDocument(
+        nlohmann::json::parse(TDesignWriter::ToDocument(window.Simulation()).dump()));
+    QVERIFY(design.Network.has_value());
+
+    // A node dialog shown now offers no new fragment, and says why.
+    bool enabled = true;
+    QString hint;
+    TModalAnswerer::AnswerNextModal([&](QWidget&) {
+      enabled = main.NodeDialog->AddNewFragmentBitBtn->isEnabled();
+      hint = main.NodeDialog->AddNewFragmentBitBtn->toolTip();
+      main.NodeDialog->reject();
+    });
+    main.EditNode(window, *network.Nodes[3]);
+    QVERIFY(!enabled);
+    QVERIFY(hint.contains("2000 clusters"));
   }
 
   // The node dialog's add-link button makes the link at once; with nothing changed it has no

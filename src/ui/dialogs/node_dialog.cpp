@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cmath>
 #include <memory>
 
+#include "design/format.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
@@ -15,6 +17,7 @@
 #include "ui/dialogs/link_dialog.h"
 #include "ui/dialogs/utilization_colour.h"
 #include "ui/toolkit/dialog_frame.h"
+#include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/scroll_bar.h"
 #include "ui/toolkit/shape.h"
@@ -26,9 +29,24 @@ namespace {
 const TFontSpec DialogFont{"MS Sans Serif", 8, clBlack, false, false};
 const TFontSpec TitleFont{"MS Sans Serif", 8, clBlack, true, false};
 
-// Fragment ids are the node id times ten plus 0..9, so a node makes at most ten fragments
-// through this dialog.
-constexpr int FragmentLimit = 10;
+// New fragments stop where the node's ids end or where a saved design could not hold them.
+constexpr TDesignCapacity DesignCapacity{DesignFormat::MaximumFragmentsPerNode,
+                                         DesignFormat::MaximumClusters};
+
+// Why no more fragments can be made, when a design's bounds are the reason; empty otherwise.
+QString LimitText(TFragmentLimit limit) {
+  switch (limit) {
+    case TFragmentLimit::FragmentsOnNode:
+      return QString("A design holds at most %1 fragments on a node")
+          .arg(DesignFormat::MaximumFragmentsPerNode);
+    case TFragmentLimit::ClustersInNetwork:
+      return QString("A design holds at most %1 clusters, and a new fragment brings %2")
+          .arg(DesignFormat::MaximumClusters)
+          .arg(TFragment::InitialClusters);
+    default:
+      return {};
+  }
+}
 
 QLabel* ValueLabel(QWidget* parent, const QString& text, int left, int top, int width) {
   QLabel* label = MakeLabel(parent, text, left, top, width, 13, DialogFont);
@@ -146,7 +164,7 @@ void TNodeDialog::FormShow() {
   if (Node == nullptr) return;
   NewFragmentCount = 0;
   IdEdit->setText(QString::number(Node->Id));
-  AddNewFragmentBitBtn->setEnabled(Node->FragmentCounter <= 9);
+  ShowFragmentRoom(FragmentRoom(*Node, DesignCapacity));
   FragmentsCountLabel->setText(QString::number(Node->Fragments().size()));
   LinksCountLabel->setText(QString::number(Node->Links().size()));
   NumberOfProcessorsEdit->setText(QString::number(Node->Processors));
@@ -174,16 +192,23 @@ void TNodeDialog::StorageCapacityScrollBarChange() {
                                         "%");
 }
 
+void TNodeDialog::ShowFragmentRoom(const TFragmentRoom& room) {
+  const bool more = NewFragmentCount < room.Count;
+  AddNewFragmentBitBtn->setEnabled(more);
+  SetHint(AddNewFragmentBitBtn, more ? QString() : LimitText(room.Limit));
+}
+
 void TNodeDialog::AddNewFragmentBitBtnClick() {
-  if (Node == nullptr || Node->FragmentCounter + NewFragmentCount >= FragmentLimit) {
+  if (Node == nullptr) {
     AddNewFragmentBitBtn->setEnabled(false);
     return;
   }
-  ++NewFragmentCount;
-  FragmentsCountLabel->setText(QString::number(FragmentsCountLabel->text().toInt() + 1));
-  if (Node->FragmentCounter + NewFragmentCount == FragmentLimit) {
-    AddNewFragmentBitBtn->setEnabled(false);
+  const TFragmentRoom room = FragmentRoom(*Node, DesignCapacity);
+  if (NewFragmentCount < room.Count) {
+    ++NewFragmentCount;
+    FragmentsCountLabel->setText(QString::number(FragmentsCountLabel->text().toInt() + 1));
   }
+  ShowFragmentRoom(room);
 }
 
 void TNodeDialog::AddNewLinkBitBtnClick() {
@@ -199,21 +224,31 @@ void TNodeDialog::AddNewLinkBitBtnClick() {
 }
 
 void TNodeDialog::OkBitBtnClick() {
+  int missing = 0;
+  TFragmentLimit limit = TFragmentLimit::None;
   if (Node != nullptr) {
     Node->SetProcessors(ProcessorsOf(NumberOfProcessorsUpDown->Position()));
     Node->SetProcessorCapacity(ProcessorCapacityScrollBar->Position());
     Node->SetStorageCapacity(StorageCapacityScrollBar->Position());
     Node->UpdateCapacity();
-    // Partitioning may have advanced the node's fragment counter while the dialog was open;
-    // fragments past the tenth id would take ids of the next node.
-    for (int i = 0; i < NewFragmentCount && Node->FragmentCounter < FragmentLimit; ++i) {
-      Node->AddFragment(std::make_unique<TFragment>(Node));
-    }
-    Node->UpdateUtilization();
+    // Self-organization may have used some of the room while the dialog was open.
+    const TFragmentRoom made = AddFragments(*Node, NewFragmentCount, DesignCapacity);
+    missing = NewFragmentCount - made.Count;
+    limit = made.Limit;
     NewFragmentCount = 0;
   }
   accept();
   if (Node != nullptr && OnNetworkChanged) OnNetworkChanged();
+  const QString reason = LimitText(limit);
+  if (missing > 0 && !reason.isEmpty()) {
+    QMessageBox box(
+        QMessageBox::Warning, "Node",
+        QString("%1 of the new fragments could not be made. %2.").arg(missing).arg(reason),
+        QMessageBox::Ok, parentWidget());
+    box.setObjectName("FragmentLimitBox");
+    UseFixedDialogFrame(&box, false);
+    box.exec();
+  }
 }
 
 void TNodeDialog::ShowProcessorUtilization(int u) {

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "simulation/network_edits.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +63,9 @@ class TNodeDialog : public QDialog {
   void ProcessorCapacityScrollBarChange();
   void StorageCapacityScrollBarChange();
   void AddNewFragmentBitBtnClick();
+  // The add-fragment button is enabled while the queue has room, with a hint why not when a
+  // design's bounds end it.
+  void ShowFragmentRoom(const TFragmentRoom& room);
   void AddNewLinkBitBtnClick();
   void OkBitBtnClick();
   void ShowProcessorUtilization(int u);
