@@ -103,4 +103,23 @@ TEST(SimCommandLineTest, HelpLaysOutEachOptionForHelp2manAndTheCompletion) {
   }
 }
 
+// The option table is what the Python module, help2man (through --help) and the completion (also
+// through --help) list: --help shows each of its options, in its order, and no other.
+TEST(SimCommandLineTest, HelpListsTheOptionTableAndNothingElse) {
+  std::vector<std::string> table;
+  for (const TOptionInfo& option : SimOptionList()) {
+    table.push_back(option.Name + (option.ValueName.empty() ? "" : " " + option.ValueName));
+  }
+  std::vector<std::string> listed;
+  const std::string text = SimUsageText();
+  for (std::size_t start = 0, stop; start < text.size(); start = stop + 1) {
+    stop = text.find('\n', start);
+    const std::string line = text.substr(start, stop - start);
+    if (line.rfind("  --", 0) == 0) listed.push_back(line.substr(2));
+  }
+  EXPECT_EQ(listed, table);
+  EXPECT_EQ(table.front(), "--ticks N");
+  EXPECT_EQ(table.back(), "--version");
+}
+
 }  // namespace

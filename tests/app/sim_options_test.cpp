@@ -215,7 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArguments{{"--replication-operators-3", "max,truncate,strong,zadeh,centroid"},
                       "--replication-operators-3: 'max' is not an aggregation (zadeh, mean, "
                       "mean-square, mean-root, product, bounded-sum)"},
-        TBadArguments{{"--models-of", "1"}, "--models-of: '1' is not NODE:FRAGMENT"}));
+        TBadArguments{{"--models-of", "1"}, "--models-of: '1' is not NODE:FRAGMENT"},
+        // Values quoted by the readers of the settings, and by the options' own checks, are
+        // escaped as well.
+        TBadArguments{{"--migration-rules-1", "low\x1b[2J"},
+                      "--migration-rules-1: 'low\\x1b[2J' is not nine output terms separated by "
+                      "commas"},
+        TBadArguments{{"--migration-operators-1", "zadeh,x\x1b[2J,a,b,c"},
+                      "--migration-operators-1: 'x\\x1b[2J' is not a correlation (truncate, "
+                      "scale)"},
+        TBadArguments{{"--generate", "ring\n"},
+                      "--generate: 'ring\\n' is not a topology (line, ring, star, tree, mesh, "
+                      "random)"},
+        TBadArguments{{"--metrics-select", "node.x\x1b[2J"},
+                      "--metrics-select: 'node.x\\x1b[2J' is not a metric (see --help)"},
+        TBadArguments{{"--stop-when", "steady:x\r"},
+                      "--stop-when: 'steady:x\\r': the window 'x\\r' is not a whole number of "
+                      "ticks (1..2147483647)"},
+        TBadArguments{{"--migration-a4", "1e999\x1b[2J"},
+                      "--migration-a4: '1e999\\x1b[2J' is not a decimal number"},
+        TBadArguments{{"--models-of", "1:2,3\x1b[2J"},
+                      "--models-of: '3\\x1b[2J' is not NODE:FRAGMENT"},
+        TBadArguments{{"--generate-lan-delay", "9..3\x1b"},
+                      "--generate-lan-delay: '3\\x1b' is not a whole number or a range LOW..HIGH"},
+        TBadArguments{{"--generate-lan-delay", "x\x1b..3"},
+                      "--generate-lan-delay: 'x\\x1b' is not a whole number or a range LOW..HIGH"},
+        TBadArguments{{"--generate-fragments", "1,1,1,1,1,1,1,1,1,1"},
+                      "--generate-fragments: '1,1,1,1,1,1,1,1,1,1' has more than 9 entries"}));
 
 TEST(SimOptionsTest, StudyOptionsAreRead) {
   const TSimOptions options = ParseSimOptions({"--metrics",

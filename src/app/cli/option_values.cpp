@@ -36,6 +36,23 @@ void ThrowNotA(const std::string& option, const std::string& text, const std::st
   throw TUsageError(option + ": '" + QuotedText::Escaped(text) + "' is not " + shape);
 }
 
+void ThrowRefused(const std::string& option, const std::string& problem) {
+  // The problem's own words need no escape; only the value it quotes may. It is cut only when
+  // it is longer than any real message.
+  throw TUsageError(option + ": " + QuotedText::Escaped(problem, QuotedText::PathLimit));
+}
+
+std::vector<std::string> Items(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    items.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
 int WholeNumber(const std::string& option, const std::string& text, int lo, int hi,
                 const std::string& what) {
   int value = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/cli/command_line.h"
 
@@ -30,6 +31,13 @@ std::string Name(const std::string& option, const std::string& text, const char*
 // The value refused as not being shape: "OPTION: 'text' is not SHAPE".
 [[noreturn]] void ThrowNotA(const std::string& option, const std::string& text,
                             const std::string& shape);
+
+// The value refused by a reader below the programs, whose problem quotes the value as it was
+// given: "OPTION: PROBLEM" with the problem escaped, so that it stays one line without escapes.
+[[noreturn]] void ThrowRefused(const std::string& option, const std::string& problem);
+
+// The items between commas, empty ones included: "a,,b" is "a", "", "b"; "" is one empty item.
+std::vector<std::string> Items(const std::string& text);
 
 // Exactly N comma-separated items, each read by read; anything else is not shape.
 template <std::size_t N, typename Read>

@@ -28,7 +28,7 @@ TIntRange ParseRange(const std::string& option, const std::string& text, int lo,
   const TIntRange range{WholeNumber(option, text.substr(0, dots), lo, hi, what),
                         WholeNumber(option, text.substr(dots + 2), lo, hi, what)};
   if (range.Low > range.High) {
-    throw TSimUsageError(option + ": '" + text + "' is an empty range");
+    throw TSimUsageError(option + ": '" + QuotedText::Escaped(text) + "' is an empty range");
   }
   return range;
 }
@@ -45,10 +45,11 @@ double ParseDecimal(const std::string& option, const std::string& text, double l
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
       !std::isfinite(value)) {
-    throw TSimUsageError(option + ": '" + text + "' is not a decimal number");
+    OptionValue::ThrowNotA(option, text, "a decimal number");
   }
   if (value < lo || value > hi) {
-    throw TSimUsageError(option + ": " + text + " is out of range (0.01..100)");
+    throw TSimUsageError(option + ": " + QuotedText::Escaped(text) +
+                         " is out of range (0.01..100)");
   }
   return value;
 }
@@ -79,7 +80,7 @@ void ApplyModelOption(TSimOptions& o, const std::string& n, const std::string& v
       }
     }
   } catch (const std::invalid_argument& error) {
-    throw TSimUsageError(n + ": " + error.what());
+    OptionValue::ThrowRefused(n, error.what());
   }
 }
 
@@ -302,20 +303,12 @@ const TOption<TSimOptions> OptionTable[] = {
      "partitioning or a new node, start with the default models.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        o.Models.Fragments.clear();
-       std::size_t start = 0;
-       while (true) {
-         const std::size_t comma = v.find(',', start);
-         const std::string item =
-             v.substr(start, comma == std::string::npos ? comma : comma - start);
+       for (const std::string& item : OptionValue::Items(v)) {
          const std::size_t colon = item.find(':');
-         if (colon == std::string::npos) {
-           throw TSimUsageError(n + ": '" + item + "' is not NODE:FRAGMENT");
-         }
+         if (colon == std::string::npos) OptionValue::ThrowNotA(n, item, "NODE:FRAGMENT");
          o.Models.Fragments.push_back(
              {WholeNumber(n, item.substr(0, colon), 0, INT_MAX, "an id"),
               WholeNumber(n, item.substr(colon + 1), 0, INT_MAX, "an id")});
-         if (comma == std::string::npos) break;
-         start = comma + 1;
        }
      }},
     {"--network", "FILE",
@@ -336,7 +329,7 @@ const TOption<TSimOptions> OptionTable[] = {
        try {
          o.Recipe.Topology = ParseTopology(v);
        } catch (const std::invalid_argument& error) {
-         throw TSimUsageError(n + ": " + error.what());
+         OptionValue::ThrowRefused(n, error.what());
        }
        o.Generate = true;
      }},
@@ -396,17 +389,12 @@ const TOption<TSimOptions> OptionTable[] = {
      "node order, the last repeated for the nodes after it (default 5, as every new node).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        std::vector<int> counts;
-       std::size_t start = 0;
-       while (true) {
-         const std::size_t comma = v.find(',', start);
-         counts.push_back(
-             WholeNumber(n, v.substr(start, comma == std::string::npos ? comma : comma - start), 0,
-                         TNetworkRecipe::MaxFragmentsPerNode, "a whole number of fragments"));
-         if (comma == std::string::npos) break;
-         start = comma + 1;
+       for (const std::string& item : OptionValue::Items(v)) {
+         counts.push_back(WholeNumber(n, item, 0, TNetworkRecipe::MaxFragmentsPerNode,
+                                      "a whole number of fragments"));
        }
        if (counts.size() > static_cast<std::size_t>(TNetworkRecipe::MaxNodes)) {
-         throw TSimUsageError(n + ": '" + v + "' has more than 9 entries");
+         throw TSimUsageError(n + ": '" + QuotedText::Escaped(v) + "' has more than 9 entries");
        }
        Recipe(o, n).Fragments = counts;
      }},
@@ -461,7 +449,7 @@ const TOption<TSimOptions> OptionTable[] = {
        try {
          o.Metrics = TMetricSelection::Parse(v);
        } catch (const std::invalid_argument& error) {
-         throw TSimUsageError(n + ": " + error.what());
+         OptionValue::ThrowRefused(n, error.what());
        }
      }},
     {"--stop-when", "CONDITION",
@@ -474,7 +462,7 @@ const TOption<TSimOptions> OptionTable[] = {
        try {
          o.StopWhen.push_back(TStopCondition::Parse(v));
        } catch (const std::invalid_argument& error) {
-         throw TSimUsageError(n + ": " + error.what());
+         OptionValue::ThrowRefused(n, error.what());
        }
      }},
     {"--help", nullptr, "Print this help and exit.",

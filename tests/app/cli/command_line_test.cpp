@@ -140,6 +140,13 @@ TEST(OptionValueTest, NumbersChoicesNamesAndLists) {
   }
   EXPECT_EQ(refusal([&] { OptionValue::List<3>("--l", "1,x,3", "three digits", digit); }),
             "--l: 'x' is not a digit");
+  EXPECT_EQ(OptionValue::Items("a,,b"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(OptionValue::Items(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(OptionValue::Items(","), (std::vector<std::string>{"", ""}));
+  // A problem from a reader of the settings quotes the value raw; it is shown escaped, whole.
+  const std::string longValue(100, 'v');
+  EXPECT_EQ(refusal([&] { OptionValue::ThrowRefused("--m", "'" + longValue + "\x1b' is not x"); }),
+            "--m: '" + longValue + "\\x1b' is not x");
 }
 
 }  // namespace
