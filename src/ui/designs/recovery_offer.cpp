@@ -23,6 +23,7 @@
 #include "ui/designs/recovery_folder.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/toolkit/dialog_frame.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ QMessageBox::StandardButton AskToRestore(QWidget* parent, const std::vector<TCan
   }
   QMessageBox box(QMessageBox::Question, Title, text,
                   QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  UseFixedDialogFrame(&box, false);
   box.button(QMessageBox::Yes)->setText("&Restore");
   box.button(QMessageBox::Cancel)->setText("&Later");
   box.setInformativeText(
@@ -152,6 +154,7 @@ void ShowDamaged(QWidget* parent, const std::vector<TDamaged>& damaged) {
                           "read:\n\n%2")
                       .arg(WindowCount(damaged.size()), lines.join('\n')),
                   QMessageBox::Ok, parent);
+  UseFixedDialogFrame(&box, false);
   box.exec();
 }
 

@@ -18,6 +18,7 @@
 TExportImageDialog::TExportImageDialog(const QString& caption, QSize native, QWidget* parent)
     : QDialog(parent), Native(native) {
   setWindowTitle(caption);
+  UseFixedDialogFrame(this);
   setModal(true);
   auto* form = new QFormLayout;
   FileNameEdit = new QLineEdit(this);
@@ -49,6 +50,8 @@ TExportImageDialog::TExportImageDialog(const QString& caption, QSize native, QWi
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  // A fixed dialog: its size is the one its rows need.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   SetImageSize(native * 2);
   connect(BrowseButton, &QPushButton::clicked, this, [this] { Browse(); });

@@ -1,5 +1,7 @@
 #include "ui/toolkit/dialog_frame.h"
 
+#include "ui/toolkit/window_manager.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QRect>
@@ -29,15 +31,24 @@ QMargins FrameMargins(const QWidget* window) {
   return {};
 }
 
-class TCentreOnShow : public QObject {
+// Before each showing (the native window exists and is not mapped yet): tells the window
+// manager the frame, and with `centred` places the window.
+class TFixedFrameOnShow : public QObject {
  public:
-  explicit TCentreOnShow(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  TFixedFrameOnShow(QWidget* window, bool centred) : QObject(window), Centred(centred) {
+    window->installEventFilter(this);
+  }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && !event->spontaneous()) {
-      CentreOnScreen(static_cast<QWidget*>(watched));
+      auto* window = static_cast<QWidget*>(watched);
+      DeclareWindowTypes(window, FixedDialogWindowTypes(RunningWindowManagerName()));
+      if (Centred) CentreOnScreen(window);
     }
     return false;
   }
+
+ private:
+  bool Centred;
 };
 
 }  // namespace
@@ -57,5 +68,5 @@ void CentreOnScreen(QWidget* window) {
 void UseFixedDialogFrame(QWidget* dialog, bool centred) {
   dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  if (centred) new TCentreOnShow(dialog);
+  new TFixedFrameOnShow(dialog, centred);
 }

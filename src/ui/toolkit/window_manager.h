@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+// What an X window manager is told about a dialog's frame, beyond Qt's own hints.
+//
+// Openbox draws the frame from the window type alone: it leaves out the maximize button of a
+// window that cannot be resized (minimum = maximum size) but still draws one wherever a
+// minimize button stands beside it, and it leaves out the minimize button only on toolbar and
+// menu windows; the Motif hints never take a button away. So a close-only frame there needs
+// the toolbar type ahead of the dialog type (other managers are told the dialog type alone).
+
+// The window types, most wanted first, a fixed dialog declares to the manager named
+// `windowManager` (its _NET_WM_NAME); empty when Qt's own declaration frames it right.
+std::vector<QByteArray> FixedDialogWindowTypes(const QString& windowManager);
+
+// The name the running X window manager gives itself, empty off X11 or without a manager that
+// names itself.
+QString RunningWindowManagerName();
+
+// Declares `types` (then the dialog and normal types) as the window's _NET_WM_WINDOW_TYPE; the
+// native window must exist and not be mapped yet. Does nothing off X11 or for no types.
+void DeclareWindowTypes(QWidget* window, const std::vector<QByteArray>& types);
