@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -59,10 +60,13 @@ void CentreOnScreen(QWidget* window) {
   const QMargins margins = FrameMargins(window);
   QRect frame(QPoint(0, 0), window->size().grownBy(margins));
   frame.moveCenter(screen->availableGeometry().center());
-  // A framed window is placed by its frame; one not framed yet by its client area, which the
-  // frame will surround.
-  const bool framed = window->frameGeometry() != window->geometry();
-  window->move(framed ? frame.topLeft() : frame.topLeft() + QPoint(margins.left(), margins.top()));
+  // The client area is placed, inside where the frame will be: a move would place the frame
+  // only where Qt already knows it, and Qt may or may not know it again when a hidden window
+  // shows once more.
+  const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
+  window->setGeometry(QRect(client, window->size()));
+  QWindow* native = window->windowHandle();
+  if (native != nullptr && !native->isVisible()) PlaceUnmappedWindow(window, client);
 }
 
 void UseFixedDialogFrame(QWidget* dialog, bool centred) {

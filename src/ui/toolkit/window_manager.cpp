@@ -97,6 +97,16 @@ void DeclareWindowTypes(QWidget* window, const std::vector<QByteArray>& types) {
   xcb_flush(connection);
 }
 
+void PlaceUnmappedWindow(QWidget* window, QPoint clientTopLeft) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
+  const QPoint native = clientTopLeft * window->devicePixelRatio();
+  const uint32_t values[] = {static_cast<uint32_t>(native.x()), static_cast<uint32_t>(native.y())};
+  xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  xcb_flush(connection);
+}
+
 #else
 
 QString RunningWindowManagerName() {
@@ -104,5 +114,7 @@ QString RunningWindowManagerName() {
 }
 
 void DeclareWindowTypes(QWidget*, const std::vector<QByteArray>&) {}
+
+void PlaceUnmappedWindow(QWidget*, QPoint) {}
 
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <vector>
 
@@ -25,3 +26,8 @@ QString RunningWindowManagerName();
 // Declares `types` (then the dialog and normal types) as the window's _NET_WM_WINDOW_TYPE; the
 // native window must exist and not be mapped yet. Does nothing off X11 or for no types.
 void DeclareWindowTypes(QWidget* window, const std::vector<QByteArray>& types);
+
+// Moves the window's native window (not mapped yet) to `clientTopLeft` on the X server. Qt
+// sends no move to where it believes a window already is, but a manager that let the window go
+// at its last closing may have left it elsewhere (openbox leaves it where its frame was).
+void PlaceUnmappedWindow(QWidget* window, QPoint clientTopLeft);

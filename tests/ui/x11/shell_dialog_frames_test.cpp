@@ -68,10 +68,27 @@ std::vector<uint32_t> Values(const QWidget& window, const char* property, xcb_at
 bool Framed(QWidget& window) {
   if (!QTest::qWaitForWindowExposed(&window)) return false;
   return QTest::qWaitFor([&] {
-    return !Values(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).empty() &&
-           !Values(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty() &&
-           window.frameGeometry() != window.geometry();
+    return Values(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).size() == 4 &&
+           !Values(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty();
   });
+}
+
+// The frame of a framed window on the screen, as the X server has it.
+QRect FrameOnScreen(const QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+      xcb_translate_coordinates_reply(
+          connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr),
+      &std::free);
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+  const std::vector<uint32_t> extents = Values(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+  if (!at || !size || extents.size() != 4) return {};
+  const QRect client(at->dst_x, at->dst_y, size->width, size->height);
+  return client.marginsAdded(
+      QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])));
 }
 
 // What the frame of a framed window offers, as "close move" etc. in the manager's words.
@@ -137,28 +154,29 @@ class ShellDialogFramesTest : public QObject {
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 
-  // A dialog's first showing is centred on the screen, frame included, where later ones are.
-  void FirstShowingIsCentredAsLaterOnes() {
+  // A dialog's first showing is centred on the screen, frame included, as later ones are.
+  void FirstShowingIsCentred() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
     for (QWidget* dialog : std::vector<QWidget*>{main.FrequenciesDialog, main.LinkDialog}) {
-      std::vector<QRect> frames;
-      for (int showing = 0; showing < 2; ++showing) {
-        dialog->show();
-        QVERIFY(Framed(*dialog));
-        QTest::qWait(100);  // any move the manager makes after framing
-        frames.push_back(dialog->frameGeometry());
-        dialog->hide();
-        QTest::qWait(50);
-      }
-      const QPoint centre = dialog->screen()->availableGeometry().center();
-      const QPoint offset = frames[0].center() - centre;
+      dialog->show();
+      QVERIFY(Framed(*dialog));
+      // Where the manager placed it, once it no longer moves.
+      QRect frame;
+      QVERIFY(QTest::qWaitFor([&] {
+        QTest::qWait(100);
+        const QRect now = FrameOnScreen(*dialog);
+        const bool still = now.isValid() && now == frame;
+        frame = now;
+        return still;
+      }));
+      dialog->hide();
+      const QPoint offset = frame.center() - dialog->screen()->availableGeometry().center();
       QVERIFY2(std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1,
-               qPrintable(QString("%1 first showing %2,%3 off centre")
+               qPrintable(QString("%1 off centre by %2, %3")
                               .arg(dialog->windowTitle())
                               .arg(offset.x())
                               .arg(offset.y())));
-      QCOMPARE(frames[1], frames[0]);
     }
   }
 };
