@@ -1,8 +1,8 @@
 #include "simulation/decision_settings.h"
-#include "decisions/fuzzy_decisions.h"
 
 #include <stdexcept>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "model/fragment.h"
@@ -178,4 +178,19 @@ void ApplyDecisionModelSettings(const TDecisionModelSettings& settings, TNetwork
     Change<TMigrationFC, TMigrationCentre>(*MigrationModel(*fragment), settings.Migration);
     Change<TReplicationFC, TReplicationCentre>(*ReplicationModel(*fragment), settings.Replication);
   }
+}
+
+std::shared_ptr<const TDecisionModelFactory> ChangedDecisionModels(
+    const TDecisionModelSettings& settings, std::shared_ptr<const TDecisionModelFactory> make) {
+  if (settings.Empty() || !settings.Fragments.empty() || !make) return make;
+  return std::make_shared<const TDecisionModelFactory>(
+      [settings, make](TFragment& fragment) -> std::unique_ptr<TFragmentDecisions> {
+        std::unique_ptr<TFragmentDecisions> made = make->Make(fragment);
+        // The fragment does not hold its models yet: they are looked at as they were made.
+        if (auto* fuzzy = dynamic_cast<TFuzzyDecisions*>(made.get())) {
+          Change<TMigrationFC, TMigrationCentre>(fuzzy->Migration, settings.Migration);
+          Change<TReplicationFC, TReplicationCentre>(fuzzy->Replication, settings.Replication);
+        }
+        return made;
+      });
 }

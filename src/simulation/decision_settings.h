@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzzy/fuzzy_operators.h"
+#include "model/fragment_decisions.h"
 
 class TNetwork;
 
@@ -63,6 +65,15 @@ std::string FuzzyOperatorsText(const TFuzzyOperators& operators);
 // them: centres with SetCentre, A4 with SetA4, each changed stage's nine output terms with
 // SetOutputTerm, the decision operators stored in the model. A fragment named that does not
 // exist or holds no models (a replica) is refused before anything changes, with
-// std::invalid_argument naming it. Fragments made later (by partitioning, or a node added)
-// start with the default models.
+// std::invalid_argument naming it. Fragments made later (by partitioning, or a node added) have
+// their models made by the network's factory: see ChangedDecisionModels.
 void ApplyDecisionModelSettings(const TDecisionModelSettings& settings, TNetwork& network);
+
+// A factory that has `make` make a new fragment's models and then makes the changes of the
+// settings to its fuzzy models, as ApplyDecisionModelSettings makes them. Given to a run's
+// networks when the settings change every fragment, so that fragments made later (by
+// partitioning, or a node added) decide with the changed models too. Settings that name
+// fragments name those present at the start only; `make` itself is returned for them, and for
+// settings that change nothing.
+std::shared_ptr<const TDecisionModelFactory> ChangedDecisionModels(
+    const TDecisionModelSettings& settings, std::shared_ptr<const TDecisionModelFactory> make);

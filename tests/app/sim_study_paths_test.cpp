@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,12 @@
 #include "app/sim/sim_options.h"
 #include "app/sim/sim_session.h"
 #include "app/sim_run.h"
+#include "decisions/fuzzy_decisions.h"
+#include "model/fragment.h"
+#include "model/network.h"
+#include "model/node.h"
 #include "simulation/run_metrics.h"
+#include "simulation/simulation.h"
 #include "simulation/tick_trace.h"
 
 namespace fs = std::filesystem;
@@ -262,6 +268,52 @@ TEST_F(SimStudyPathsTest, DecisionModelOptionsAreKeptByTheDesignAndGiveTheSameNu
   EXPECT_EQ(missing.Status, 2);
   EXPECT_EQ(missing.Err, "quorlane-sim: --models-of: there is no fragment 19 on node 1\n");
   EXPECT_FALSE(fs::exists(File("x.csv")));
+}
+
+// The migration model's remote-demand centre of every primary fragment with models after a
+// session's run, by fragment id. (A copy left as the primary when its primary went has none.)
+std::map<int, int> RemoteDemandCentresAfter(const std::vector<std::string>& arguments) {
+  TSimSession session(ParseSimOptions(arguments));
+  session.Run(nullptr);
+  std::map<int, int> centres;
+  for (const auto& node : session.Simulation().Network->Nodes) {
+    for (const auto& fragment : node->Fragments()) {
+      if (const TMigrationFC* model = MigrationModel(*fragment)) {
+        centres[fragment->Id] = model->RemoteDemandCentre;
+      }
+    }
+  }
+  return centres;
+}
+
+// Changes to every fragment's models reach the fragments that partitioning makes later; with
+// --models-of only the fragments named change, wherever they migrate, and those made later
+// start with the default models.
+TEST_F(SimStudyPathsTest, ModelOptionsForEveryFragmentReachTheFragmentsMadeLater) {
+  const auto run = With(Busy, {"--clusters", "different", "--ticks", "300",
+                               "--migration-remote-demand-centre", "70"});
+  // The default network's fragments are 10..14 on node 1, 20..24 on node 2, ...; a fragment
+  // with another id was made later (ids are used again, so one of these ids may be, too).
+  const auto madeLater = [](int id) { return id < 10 || id > 64 || id % 10 > 4; };
+  int later = 0;
+  for (const auto& [id, centre] : RemoteDemandCentresAfter(run)) {
+    EXPECT_EQ(centre, 70) << "fragment " << id;
+    if (madeLater(id)) ++later;
+  }
+  EXPECT_GT(later, 10) << "partitioning made fragments during the run";
+
+  // The fragments named may have gone by combining; at most they have the changed model.
+  later = 0;
+  int changed = 0;
+  for (const auto& [id, centre] :
+       RemoteDemandCentresAfter(With(run, {"--models-of", "1:10,2:21"}))) {
+    if (centre == 70) ++changed;
+    if (!madeLater(id)) continue;
+    EXPECT_EQ(centre, 50) << "fragment " << id;
+    ++later;
+  }
+  EXPECT_LE(changed, 2);
+  EXPECT_GT(later, 10);
 }
 
 TEST_F(SimStudyPathsTest, StandardOutputTakesOneOutput) {

@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -154,4 +155,39 @@ TEST(DecisionSettings, DecisionOperatorsReachTheDecisions) {
   const std::vector<double> fixed = attraction(std::nullopt);
   EXPECT_EQ(attraction(TMigrationFC::DefaultDecisionOperators()[0]), fixed);
   EXPECT_NE(attraction(ParseFuzzyOperators("product,scale,strong,bounded-sum,centroid")), fixed);
+}
+
+// Settings for every fragment reach the fragments made later through the factory the network is
+// given; settings that name fragments, or change nothing, leave the factory as it is.
+TEST(DecisionSettings, FragmentsMadeLaterTakeTheChangesOfEveryFragment) {
+  TDecisionModelSettings settings;
+  settings.Migration.Centres[static_cast<std::size_t>(TMigrationCentre::RemoteDemand)] = 65;
+  settings.Migration.OutputTerms[2] = ParseOutputTerms(3, "0,0,1,1,2,2,3,3,4");
+  settings.Replication.A4 = 1.25;
+  settings.Replication.Operators[1] = ParseFuzzyOperators("mean,scale,weak,zadeh,centroid");
+  const auto fuzzy = FuzzyDecisionModels();
+  TSimulationSettings programSettings;
+  TRandom random;
+  TSimulation simulation(programSettings, random, ChangedDecisionModels(settings, fuzzy));
+  simulation.NewNetwork();
+  TProgram edited;
+  ApplyDecisionModelSettings(settings, *edited.Simulation.Network);
+
+  TNode& node = *simulation.Network->Nodes[2];
+  node.AddFragment(std::make_unique<TFragment>(&node));
+  const TFragment& later = *node.Fragments().back();
+  for (const TFragment* fragment :
+       {&later, static_cast<const TFragment*>(node.Fragments().front().get())}) {
+    const TFragment& expected = edited.Fragment(2, 0);
+    EXPECT_EQ(MigrationModel(*fragment)->RemoteDemandCentre, 65);
+    EXPECT_EQ(MigrationModel(*fragment)->RuleTable, MigrationModel(expected)->RuleTable);
+    EXPECT_EQ(MigrationModel(*fragment)->RemoteLoadCentre, 75) << "unnamed centres keep theirs";
+    EXPECT_EQ(ReplicationModel(*fragment)->A4, 1.25);
+    EXPECT_EQ(ReplicationModel(*fragment)->DecisionOperators,
+              ReplicationModel(expected)->DecisionOperators);
+  }
+
+  EXPECT_EQ(ChangedDecisionModels(TDecisionModelSettings{}, fuzzy), fuzzy);
+  settings.Fragments = {{1, 10}};
+  EXPECT_EQ(ChangedDecisionModels(settings, fuzzy), fuzzy) << "named fragments only";
 }

@@ -299,8 +299,9 @@ const TOption<TSimOptions> OptionTable[] = {
      ApplyModelOption},
     {"--models-of", "NODE:FRAGMENT[,...]",
      "Make the --migration-... and --replication-... changes only to the fragments named by "
-     "node id and fragment id (default every primary fragment). Fragments made later, by "
-     "partitioning or a new node, start with the default models.",
+     "node id and fragment id, which keep them wherever they migrate; fragments made later, by "
+     "partitioning or a new node, start with the default models. Without it the changes are "
+     "made to every primary fragment, also to those made later.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        o.Models.Fragments.clear();
        for (const std::string& item : OptionValue::Items(v)) {

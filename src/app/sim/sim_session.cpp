@@ -8,6 +8,7 @@
 #include "design/error.h"
 #include "design/loaded.h"
 #include "design/reader.h"
+#include "simulation/decision_settings.h"
 #include "simulation/network_generator.h"
 #include "simulation/simulation.h"
 #include "simulation/tick_observer.h"
@@ -48,6 +49,8 @@ TSimSession::TSimSession(const TSimOptions& options)
   CheckSimOptionsTogether(options);
   // Step 1, program start.
   if (options.Seed) Random.SetState(SeedState(*options.Seed));
+  // Changes to every fragment's models reach the fragments made later as well.
+  DecisionModels = ChangedDecisionModels(options.Models, DecisionModels);
   Sim = NewSimulation(options, Settings, Random, DecisionModels);
   // Steps 3 to 8: the user's actions before pressing Run.
   ApplySimOptions(options, *Sim);

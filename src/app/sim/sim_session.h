@@ -63,7 +63,7 @@ class TSimSession {
   TSimulationSettings Settings;
   TRandom Random;
   // What the session's fragments have their decision models made by: the fuzzy models with
-  // their defaults.
+  // their defaults, changed as the options change every fragment's.
   std::shared_ptr<const TDecisionModelFactory> DecisionModels = FuzzyDecisionModels();
   std::unique_ptr<TSimulation> Sim;
   TSimRunnerWindow Window;
