@@ -2,6 +2,7 @@
 // the network view and the routing table below them scroll into view, a node box with more
 // fragments than it shows pages through them, long fragment ids fit between their neighbours;
 // the six-node default network looks as it always did.
+#include <QtTest/qtestspontaneevent.h>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -143,6 +144,55 @@ class ViewsReachTest : public QObject {
   }
 
   // A six-digit id is printed smaller, centred on its circle.
+  // A nine-node window shows its columns whole in the window's width (it scrolls only up and
+  // down, also with a routing table), and a wheel turn over the network view scrolls that view
+  // alone, to its end and no further: the window's surface stays where it was.
+  void NineNodeWindowScrollsOnlyUpAndDown() {
+    TWindowFixture f;
+    f.Window->MainTimer->stop();
+    TChildForm& w = *f.Window;
+    for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
+    TNetwork& network = f.Network();
+    for (int i = 6; i < 9; ++i) {
+      network.Nodes[i]->X = 35 + 75 * (i - 6);
+      network.Nodes[i]->Y = 205;
+    }
+    for (const int mode : {0, 1}) {
+      network.PathInfoMode = mode;
+      w.RefreshAfterEdit();
+      QApplication::processEvents();
+      QVERIFY2(w.Scroller->verticalScrollBar()->maximum() > 0, qPrintable(QString::number(mode)));
+      QVERIFY2(w.Scroller->horizontalScrollBar()->maximum() == 0,
+               qPrintable(QString("mode %1: content %2 in %3")
+                              .arg(mode)
+                              .arg(w.Content->width())
+                              .arg(w.Scroller->viewport()->width())));
+    }
+    // The third column of boxes is whole in view.
+    const QPoint boxRight = w.FragmentsPaintBox->mapTo(w.Content, QPoint(370 + 184, 0));
+    QVERIFY2(boxRight.x() <= w.Scroller->viewport()->width(),
+             qPrintable(QString::number(boxRight.x())));
+
+    QScrollBar* view = w.NetworkScroller->verticalScrollBar();
+    QScrollBar* surface = w.Scroller->verticalScrollBar();
+    QVERIFY(view->maximum() > 0);
+    // A turn as the window system reports it (spontaneous, so it goes on to the parents that
+    // leave it), where the picture leaves it to its view.
+    const auto turn = [&] {
+      const QPointF at(20, 20);
+      QWheelEvent wheel(at, w.NetworkScroller->viewport()->mapToGlobal(at), QPoint(),
+                        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QSpontaneKeyEvent::setSpontaneous(&wheel);
+      QApplication::sendEvent(w.NetworkScroller->viewport(), &wheel);
+    };
+    view->setValue(0);
+    turn();
+    QVERIFY(view->value() > 0);
+    for (int notch = 0; notch < 20; ++notch) turn();
+    QCOMPARE(view->value(), view->maximum());
+    QCOMPARE(surface->value(), 0);
+  }
+
   void LongIdsArePrintedToFit() {
     TWindowFixture f;
     TFragment& fragment = *f.Network().Nodes[0]->Fragments()[0];

@@ -222,13 +222,15 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(w.NetworkGroupBox->height(), 473);
     QVERIFY2(w.NetworkPaintBox->width() >= 20 + 35 * 8 + 8 * 8 + 8,  // nine ids in a cell
              QByteArray::number(w.NetworkPaintBox->width()));
-    QVERIFY(w.NetworkGroupBox->geometry().right() <= w.FragmentsGroupBox->geometry().left());
+    const int networkRight =
+        w.NetworkScroller->mapTo(&w, QPoint(w.NetworkScroller->width(), 0)).x();
+    QVERIFY(networkRight <= w.FragmentsPaintBox->mapTo(&w, QPoint(0, 0)).x());
     QCOMPARE(f.Main->size(), frameSize);
     for (int click = 0; click < 3; ++click) {
       QTest::mouseClick(w.NetworkPaintBox, Qt::RightButton, {}, QPoint(5, 150));
     }
     QCOMPARE(f.Network().PathInfoMode, 0);
-    QCOMPARE(w.NetworkGroupBox->geometry(), QRect(3, 0, 232, 189));
+    QCOMPARE(w.NetworkGroupBox->geometry(), QRect(-1, 0, 232, 189));
 
     // Six nodes again: the standard layout.
     for (int i = 0; i < 3; ++i) {

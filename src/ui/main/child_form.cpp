@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -81,6 +82,26 @@ class TFillBelowHeader : public QObject {
   std::function<void()> Resized;
 };
 
+// A wheel turn over a view that scrolls stays with that view: at its end the turn stops there
+// instead of going on to scroll the window's surface.
+class TKeepWheelTurns : public QObject {
+ public:
+  explicit TKeepWheelTurns(QAbstractScrollArea* area) : QObject(area), Area(area) {
+    area->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    if (Area->verticalScrollBar()->maximum() == 0 && Area->horizontalScrollBar()->maximum() == 0) {
+      return false;
+    }
+    event->accept();
+    return true;
+  }
+
+ private:
+  QAbstractScrollArea* Area;
+};
+
 }  // namespace
 
 TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random)
@@ -137,6 +158,7 @@ void TChildForm::BuildPanels() {
   SetWidgetColour(NetworkScroller->viewport(), cl3DLight());
   NetworkPaintBox = MakePaintBox(NetworkGroupBox, QRect(0, 0, 228, 157), cl3DLight());
   NetworkScroller->setWidget(NetworkPaintBox);
+  new TKeepWheelTurns(NetworkScroller);
 
   ResponseGroupBox = MakeGroupBox(Content, "Response Time", QRect(3, 188, 232, 123), cl3DLight());
   ResponseLabel = MakeHeaderLabel(ResponseGroupBox,
@@ -375,23 +397,28 @@ void TChildForm::RefreshMenus() {
 }
 
 void TChildForm::FitLayoutToNetwork() {
-  // Room for the routing table's columns of nine nodes, and for the third row of boxes with
-  // the demand table and the clusters panel below it.
-  constexpr int RoutingTableExtraWidth = 150;
+  // Room for the third row of boxes with the demand table and the clusters panel below it. That
+  // surface scrolls up and down, so its columns move together by the few pixels that leave room
+  // for the scroll bar in the window's width; a routing table scrolls in the network view.
   constexpr int LargeFragmentsHeight = 646;
   constexpr int LargeClustersTop = 472;
   constexpr int LargeClientHeight = 648;
+  constexpr int LargeLeftShift = 4;
+  constexpr int LargeFragmentsShift = 5;
   const TNetwork* network = Sim->Network.get();
   const bool large = network != nullptr && UsesLargeLayout(network->Nodes.size());
-  const int extraWidth = large && network->PathInfoMode != 0 ? RoutingTableExtraWidth : 0;
-  const QSize needed =
-      large ? QSize(ClientWidth + extraWidth, LargeClientHeight) : StandardContentSize();
+  const int left = large ? LargeLeftShift : 0;
+  const int right = large ? LargeFragmentsShift : 0;
+  // The node boxes end 785 pixels in: the 799 of the window less its 14-pixel scroll bar.
+  constexpr int LargeContentWidth = 785;
+  const QSize needed = large ? QSize(LargeContentWidth, LargeClientHeight) : StandardContentSize();
   if (needed == NeededSize) return;
   NeededSize = needed;
-  NetworkGroupBox->resize(232 + extraWidth, NetworkGroupBox->height());
-  NetworkLabel->resize(228 + extraWidth, NetworkLabel->height());
-  FragmentsGroupBox->setGeometry(234 + extraWidth, 0, 561, large ? LargeFragmentsHeight : 461);
-  ClustersGroupBox->move(237 + extraWidth, large ? LargeClustersTop : 326);
+  NetworkGroupBox->move(3 - left, 0);
+  ResponseGroupBox->move(3 - left, ResponseGroupBox->y());
+  ResourceGroupBox->move(3 - left, ResourceGroupBox->y());
+  FragmentsGroupBox->setGeometry(234 - right, 0, 561, large ? LargeFragmentsHeight : 461);
+  ClustersGroupBox->move(237 - right, large ? LargeClustersTop : 326);
   // The layout scrolls inside the window; the frame keeps its size.
   Content->setFixedSize(needed);
 }
@@ -401,17 +428,24 @@ void TChildForm::FitNetworkView() {
   // and the routing table; it scrolls where that is larger than the view. A network within
   // the view draws exactly as it always did.
   const QSize view = NetworkScroller->maximumViewportSize();
-  QRect picture(QPoint(0, 0), view);
+  QRect drawn;
   if (const TNetwork* network = Sim->Network.get()) {
     for (const auto& node : network->Nodes) {
       const int r = node->Radius;
-      picture |= QRect(node->X - r, node->Y - r, 2 * r + 2, std::max(2 * r, r + 18) + 2);
+      drawn |= QRect(node->X - r, node->Y - r, 2 * r + 2, std::max(2 * r, r + 18) + 2);
     }
     if (network->PathInfoMode != 0 && !network->Nodes.empty()) {
       const TPoint table = RoutingTableExtent(*network);
-      picture |= QRect(0, 0, table.X, table.Y);
+      drawn |= QRect(0, 0, table.X, table.Y);
     }
   }
+  // Taller than the view, the picture leaves room for the view's vertical scroll bar, so it
+  // scrolls sideways only where the nodes or the table reach further.
+  QSize least = view;
+  if (!drawn.isEmpty() && (drawn.top() < 0 || drawn.bottom() >= view.height())) {
+    least.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, NetworkScroller);
+  }
+  const QRect picture = QRect(QPoint(0, 0), least) | drawn;
   NetworkPaintBox->SetOrigin(picture.topLeft());
   if (NetworkPaintBox->size() != picture.size()) NetworkPaintBox->resize(picture.size());
 }

@@ -8,8 +8,9 @@
 //
 // The large layout makes the fragments panel taller, so the third row of boxes and its track
 // bars show whole, puts a fragment's demand table below the grid instead of over the ninth
-// box, and moves the clusters panel below the grid as well. While a routing table is shown it
-// also makes the network panel wider, so the columns of nine nodes fit.
+// box, and moves the clusters panel below the grid as well. Its columns move a few pixels left,
+// so they fit the window's width beside the scroll bar of the taller surface; a routing table's
+// columns of nine nodes scroll in the network view.
 inline constexpr std::size_t StandardLayoutNodes = 6;
 
 inline bool UsesLargeLayout(std::size_t nodeCount) {
