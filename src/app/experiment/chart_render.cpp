@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QHashFunctions>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -633,6 +634,9 @@ TOffscreenCharts::TOffscreenCharts() {
   if (QCoreApplication::instance() != nullptr) return;
   // Charts are only ever drawn into files, also on machines without a display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt writes a PDF's fonts in the order of a hash table: with the seed that changes from one
+  // process to the next, the same plot would come out in other bytes in every session.
+  QHashSeed::setDeterministicGlobalSeed();
   Application = std::make_unique<TApplication>();
   Application->Previous = qInstallMessageHandler(QuietNotes);
   Application->Qt = std::make_unique<QApplication>(Application->Count, Application->Arguments);

@@ -4,6 +4,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/experiment/experiment_plan.h"
 #include "app/experiment/experiment_test_support.h"
 #include "app/experiment/run_record.h"
+#include "app/experiment/shell_quoting.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +239,28 @@ formats = ["pdf", "png", "svg"]
     if (path.rfind("plots/", 0) == 0) {
       EXPECT_EQ(fs::path(path).extension(), ".svg") << path;
     }
+  }
+}
+
+// Each session of the program draws a PDF in the same bytes (Qt would write its fonts in an
+// order that changes from one process to the next): the local and the Slurm runs agree.
+TEST_F(ExperimentPlotOutputTest, EverySessionDrawsThePdfInTheSameBytes) {
+  WriteText(File, R"(ticks = 20
+replications = 2
+[vary]
+replication-level = [20, 80]
+[plots]
+formats = ["pdf"]
+)");
+  ASSERT_EQ(RunExperiment({File, "--output", Out}).Status, 0);
+  const std::string pdf = ReadText(fs::path(Out) / "plots/response.pdf");
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  // A font order left to chance would match in one of two sessions.
+  for (int session = 0; session < 6; ++session) {
+    const std::string command =
+        ShellWords({QUORLANE_EXPERIMENT_PATH, File, "--output", Out, "--plot"});
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadText(fs::path(Out) / "plots/response.pdf"), pdf) << "session " << session;
   }
 }
 
