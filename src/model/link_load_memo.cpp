@@ -70,63 +70,123 @@ void TLinkLoadMemo::BuildKey(const TNetwork& network) {
 
 bool TLinkLoadMemo::IndexRoutes(const TNetwork& network, TLoads& loads) {
   const int n = std::min(network.NodeCount(), MaxNodes);
+  const std::size_t links = network.Links.size();
   loads.IndexedNodes = n;
   loads.Capacities.clear();
   for (const auto& link : network.Links) loads.Capacities.push_back(link->Capacity);
-  loads.LinkTerms.resize(network.Links.size());
+  loads.LinkTerms.resize(links);
   for (auto& terms : loads.LinkTerms) terms.clear();
   for (int r = 0; r < n; ++r) {
     for (int h = 0; h < n; ++h) {
-      std::vector<int>& route = loads.RouteLinks[r][h];
+      std::vector<TRouteLink>& route = loads.RouteLinks[r][h];
       route.clear();
       if (r == h) continue;
       for (const TLink* link : network.PathLinks[r][h]) {
         const int index = network.LinkIndex(link);
         if (index < 0) return false;
-        route.push_back(index);
+        route.push_back({index, 0});
       }
     }
   }
-  loads.HolderStart.resize(network.Links.size());
+  loads.HolderStart.resize(links);
   for (int h = 0; h < MaxNodes; ++h) {
-    for (std::size_t k = 0; k < network.Links.size(); ++k)
+    for (std::size_t k = 0; k < links; ++k)
       loads.HolderStart[k][static_cast<std::size_t>(h)] =
           static_cast<std::uint16_t>(loads.LinkTerms[k].size());
     if (h >= n) continue;
-    for (int r = 0; r < n; ++r)
-      for (const int index : loads.RouteLinks[r][h])
-        loads.LinkTerms[static_cast<std::size_t>(index)].push_back(
-            {static_cast<std::int8_t>(h), static_cast<std::int8_t>(r)});
+    for (int r = 0; r < n; ++r) {
+      for (TRouteLink& step : loads.RouteLinks[r][h]) {
+        std::vector<TTerm>& terms = loads.LinkTerms[static_cast<std::size_t>(step.Link)];
+        step.Offset = static_cast<int>(terms.size()) -
+                      loads.HolderStart[static_cast<std::size_t>(step.Link)][h];
+        terms.push_back({static_cast<std::int8_t>(h), static_cast<std::int8_t>(r)});
+      }
+    }
   }
-  for (std::size_t k = 0; k < network.Links.size(); ++k)
+  for (std::size_t k = 0; k < links; ++k)
     loads.HolderStart[k][MaxNodes] = static_cast<std::uint16_t>(loads.LinkTerms[k].size());
-  loads.SumBefore.resize(network.Links.size());
+  loads.SumBefore.resize(links);
+  loads.Terms.resize(links);
+  loads.TermStart.resize(links);
   return true;
+}
+
+void TLinkLoadMemo::LayOutTerms(TLoads& loads, const TFragmentCounts& fragments) {
+  loads.LaidOut = fragments;
+  for (std::size_t k = 0; k < loads.Terms.size(); ++k) {
+    std::uint32_t at = 0;
+    for (int h = 0; h < MaxNodes; ++h) {
+      loads.TermStart[k][h] = at;
+      const std::size_t pairs = loads.HolderStart[k][h + 1] - loads.HolderStart[k][h];
+      if (h < loads.IndexedNodes) at += static_cast<std::uint32_t>(pairs * fragments[h]);
+    }
+    loads.TermStart[k][MaxNodes] = at;
+    loads.Terms[k].resize(at);
+    loads.SumBefore[k][0] = 0;
+  }
+}
+
+// The term of a (fragment, requester) pair on a link: a load of zero adds nothing to a sum that
+// is never negative zero, whatever the link, so it is written as zero.
+void TLinkLoadMemo::WriteAllTerms(TLoads& loads) const {
+  const int n = loads.IndexedNodes;
+  for (int h = 0; h < n; ++h) {
+    const std::size_t fragments = loads.LaidOut[h];
+    for (int r = 0; r < n; ++r) {
+      const std::vector<TRouteLink>& route = loads.RouteLinks[r][h];
+      if (route.empty()) continue;
+      const std::vector<float>& byFragment = FragmentLoads[h][r];
+      for (const TRouteLink& step : route) {
+        const auto k = static_cast<std::size_t>(step.Link);
+        const int capacity = loads.Capacities[k];
+        const std::size_t pairs = loads.HolderStart[k][h + 1] - loads.HolderStart[k][h];
+        float* term = loads.Terms[k].data() + loads.TermStart[k][h] + step.Offset;
+        for (std::size_t j = 0; j < fragments; ++j, term += pairs) {
+          const float load = byFragment[j];
+          *term = load != 0 ? LinkLoadTerm(load, capacity) : 0.0f;
+        }
+      }
+    }
+  }
+}
+
+void TLinkLoadMemo::WriteChangedTerms(TLoads& loads, std::vector<std::int8_t>& firstChanged) const {
+  const int n = loads.IndexedNodes;
+  for (int h = 0; h < n; ++h) {
+    const unsigned changed = loads.ChangedRequesters[h];
+    if (changed == 0) continue;
+    const std::size_t fragments = loads.LaidOut[h];
+    for (int r = 0; r < n; ++r) {
+      if (((changed >> r) & 1u) == 0) continue;
+      const std::vector<float>& byFragment = FragmentLoads[h][r];
+      for (const TRouteLink& step : loads.RouteLinks[r][h]) {
+        const auto k = static_cast<std::size_t>(step.Link);
+        std::int8_t& first = firstChanged[k];
+        if (first > h) first = static_cast<std::int8_t>(h);
+        const int capacity = loads.Capacities[k];
+        const std::size_t pairs = loads.HolderStart[k][h + 1] - loads.HolderStart[k][h];
+        float* term = loads.Terms[k].data() + loads.TermStart[k][h] + step.Offset;
+        for (std::size_t j = 0; j < fragments; ++j, term += pairs) {
+          const float load = byFragment[j];
+          *term = load != 0 ? LinkLoadTerm(load, capacity) : 0.0f;
+        }
+      }
+    }
+  }
 }
 
 // The same terms, in the same order and with the same roundings, as the full computation: for
 // every holder node, every fragment it stores, every requesting node whose route runs over the
-// link. A term of zero load adds nothing to a sum that is never negative zero, so it is left out.
-float TLinkLoadMemo::SumLink(TLoads& loads, std::size_t link, int first) const {
-  const std::vector<TTerm>& terms = loads.LinkTerms[link];
-  const auto& starts = loads.HolderStart[link];
+// link.
+float TLinkLoadMemo::SumLink(TLoads& loads, std::size_t link, int first) {
+  const float* terms = loads.Terms[link].data();
+  const auto& starts = loads.TermStart[link];
   std::array<float, MaxNodes>& before = loads.SumBefore[link];
-  const int capacity = loads.Capacities[link];
   float sum = before[static_cast<std::size_t>(first)];
   for (int h = first; h < loads.IndexedNodes; ++h) {
     before[static_cast<std::size_t>(h)] = sum;
-    const std::size_t begin = starts[static_cast<std::size_t>(h)];
-    const std::size_t end = starts[static_cast<std::size_t>(h) + 1];
-    if (begin == end) continue;
-    const auto& byRequester = FragmentLoads[static_cast<std::size_t>(h)];
-    const std::size_t fragments =
-        byRequester[static_cast<std::size_t>(terms[begin].Requester)].size();
-    for (std::size_t j = 0; j < fragments; ++j) {
-      for (std::size_t t = begin; t < end; ++t) {
-        const float load = byRequester[static_cast<std::size_t>(terms[t].Requester)][j];
-        if (load != 0) sum += LinkLoadTerm(load, capacity);
-      }
-    }
+    const std::uint32_t end = starts[static_cast<std::size_t>(h) + 1];
+    for (std::uint32_t t = starts[static_cast<std::size_t>(h)]; t < end; ++t) sum += terms[t];
   }
   return sum;
 }
@@ -147,9 +207,9 @@ void TLinkLoadMemo::AddLargestTerms(int holder, int size, int demand,
   const double load = static_cast<double>(size) * demand * 0.01;
   for (int r = 0; r < loads.IndexedNodes; ++r) {
     if (r == holder) continue;
-    for (const int index : loads.RouteLinks[r][holder]) {
-      const int capacity = loads.Capacities[static_cast<std::size_t>(index)];
-      if (capacity >= 1) bounds[static_cast<std::size_t>(index)] += load * 100 / capacity;
+    for (const TRouteLink& step : loads.RouteLinks[r][holder]) {
+      const int capacity = loads.Capacities[static_cast<std::size_t>(step.Link)];
+      if (capacity >= 1) bounds[static_cast<std::size_t>(step.Link)] += load * 100 / capacity;
     }
   }
 }
@@ -157,54 +217,28 @@ void TLinkLoadMemo::AddLargestTerms(int holder, int size, int demand,
 bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
                                        const std::vector<double>& bounds) const {
   const TLoads& loads = *Active;
-  std::array<std::size_t, MaxNodes> fragments{};
+  TFragmentCounts fragments{};
   for (int h = 0; h < loads.IndexedNodes; ++h)
     fragments[h] = network.Nodes[static_cast<std::size_t>(h)]->Fragments().size();
+  // The terms laid out are those of the fragments the nodes store now, unless a count changed.
+  const bool laidOut = fragments == loads.LaidOut;
   // A sum of m terms that are not negative, each rounded twice to float and added in float,
   // lies within a factor of 1 + 2.1 m 2^-24 of the exact sum (m far below 2^20); the sum is
   // compared in exact terms, with the remembered sum widened the same way.
   for (std::size_t k = 0; k < loads.LinkSums.size(); ++k) {
     std::size_t terms = 8;
-    for (int h = 0; h < loads.IndexedNodes; ++h)
-      terms += static_cast<std::size_t>(loads.HolderStart[k][h + 1] - loads.HolderStart[k][h]) *
-               fragments[h];
+    if (laidOut) {
+      terms += loads.TermStart[k][MaxNodes];
+    } else {
+      for (int h = 0; h < loads.IndexedNodes; ++h)
+        terms += static_cast<std::size_t>(loads.HolderStart[k][h + 1] - loads.HolderStart[k][h]) *
+                 fragments[h];
+    }
     const double widening = 1 + static_cast<double>(terms) * 0x1p-21;
     const double largest = (loads.LinkSums[k] * widening + bounds[k]) * widening;
     if (!(largest < 4990)) return false;
   }
   return true;
-}
-
-// Every link at once, in one walk over the terms: each link still takes its terms in their order.
-// The load of a (fragment, requester) pair is rounded once for the whole route, and a term once
-// for each run of links of the same capacity, as each link would round it.
-void TLinkLoadMemo::SumAll(const TNetwork& network, TLoads& loads) const {
-  const int n = loads.IndexedNodes;
-  loads.LinkSums.assign(network.Links.size(), 0.0f);
-  for (int h = 0; h < n; ++h) {
-    for (std::size_t k = 0; k < loads.LinkSums.size(); ++k)
-      loads.SumBefore[k][static_cast<std::size_t>(h)] = loads.LinkSums[k];
-    const std::size_t fragments = network.Nodes[static_cast<std::size_t>(h)]->Fragments().size();
-    for (std::size_t j = 0; j < fragments; ++j) {
-      for (int r = 0; r < n; ++r) {
-        const std::vector<int>& route = loads.RouteLinks[r][h];
-        if (route.empty()) continue;
-        const float load = FragmentLoads[h][r][j];
-        if (load == 0) continue;
-        int capacity = 0;
-        float add = 0;
-        bool first = true;
-        for (const int index : route) {
-          if (first || loads.Capacities[static_cast<std::size_t>(index)] != capacity) {
-            capacity = loads.Capacities[static_cast<std::size_t>(index)];
-            add = LinkLoadTerm(load, capacity);
-            first = false;
-          }
-          loads.LinkSums[static_cast<std::size_t>(index)] += add;
-        }
-      }
-    }
-  }
 }
 
 const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,
@@ -237,27 +271,19 @@ const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,
   RefreshFragmentLoads(network);
   loads.LastUse = ++Uses;
   const std::size_t links = network.Links.size();
-  FirstChanged.assign(links, loads.AllChanged ? 0 : MaxNodes);
-  std::size_t changed = loads.AllChanged ? links : 0;
-  if (!loads.AllChanged) {
-    const int n = std::min(network.NodeCount(), MaxNodes);
-    for (int h = 0; h < n; ++h) {
-      if (loads.ChangedRequesters[h] == 0) continue;
-      for (int r = 0; r < n; ++r) {
-        if (((loads.ChangedRequesters[h] >> r) & 1u) == 0) continue;
-        for (const int index : loads.RouteLinks[r][h]) {
-          std::int8_t& first = FirstChanged[static_cast<std::size_t>(index)];
-          if (first != MaxNodes) continue;  // an earlier holder's terms changed already
-          first = static_cast<std::int8_t>(h);
-          ++changed;
-        }
-      }
-    }
-  }
-  if (2 * changed > links) {
-    SumAll(network, loads);
+  TFragmentCounts fragments{};
+  for (int h = 0; h < loads.IndexedNodes; ++h)
+    fragments[h] = network.Nodes[static_cast<std::size_t>(h)]->Fragments().size();
+  // Another fragment count moves the terms of every later holder: all are written again.
+  if (fragments != loads.LaidOut) loads.AllChanged = true;
+  loads.LinkSums.resize(links, 0.0f);
+  if (loads.AllChanged) {
+    LayOutTerms(loads, fragments);
+    WriteAllTerms(loads);
+    for (std::size_t k = 0; k < links; ++k) loads.LinkSums[k] = SumLink(loads, k, 0);
   } else {
-    loads.LinkSums.resize(links, 0.0f);
+    FirstChanged.assign(links, MaxNodes);
+    WriteChangedTerms(loads, FirstChanged);
     for (std::size_t k = 0; k < links; ++k)
       if (FirstChanged[k] != MaxNodes) loads.LinkSums[k] = SumLink(loads, k, FirstChanged[k]);
   }

@@ -24,8 +24,12 @@ inline float LinkLoadTerm(float load, int capacity) {
 // The link loads of the last computations and what they were computed from: the routes (by the
 // route memo's generation), the nodes, the links with their capacities, and the (holder,
 // requester) pairs whose terms changed since, which the model reports whenever a fragment's
-// size, per-node demand or place in a node's list changes. A link whose terms are all as they
-// were keeps its sum; any other link is summed again, over all its terms in their order.
+// size, per-node demand or place in a node's list changes.
+//
+// Each link keeps its terms, already rounded, in the order the full computation adds them, with
+// the sum before each holder's terms: a changed pair rewrites only its own terms, and the link's
+// sum is formed again from the first holder whose terms changed, by plain float additions. A
+// link whose terms are all as they were keeps its sum.
 //
 // The sums are kept for the last few route generations, each with the pairs that changed since
 // it was last summed, so routes that alternate between a few states find their loads again.
@@ -58,6 +62,13 @@ class TLinkLoadMemo {
     std::int8_t Holder;
     std::int8_t Requester;
   };
+  // A link a route runs over, and the place of the route's pair among the pairs of the route's
+  // holder on that link.
+  struct TRouteLink {
+    int Link;
+    int Offset;
+  };
+  using TFragmentCounts = std::array<std::size_t, MaxNodes>;
   // The sums of one route generation and what they were computed from.
   struct TLoads {
     bool Valid = false;
@@ -65,8 +76,8 @@ class TLinkLoadMemo {
     int IndexedNodes = 0;
     std::uint64_t RouteGeneration = 0;
     std::vector<std::uintptr_t> Key;
-    // Positions in Links of the links on each route r -> h.
-    std::array<std::array<std::vector<int>, MaxNodes>, MaxNodes> RouteLinks;
+    // The links on each route r -> h, in the route's order.
+    std::array<std::array<std::vector<TRouteLink>, MaxNodes>, MaxNodes> RouteLinks;
     // For every link, the (holder, requester) pairs whose routes run over it, in the order their
     // terms are added: holder first, then requester, a pair once for each time the route uses
     // it.
@@ -74,6 +85,12 @@ class TLinkLoadMemo {
     // For every link, where each holder's pairs start in its LinkTerms (entry MaxNodes: the
     // end); a pair adds one term per fragment the holder stores.
     std::vector<std::array<std::uint16_t, MaxNodes + 1>> HolderStart;
+    // For every link, its terms in the order they are added: per holder, per fragment the holder
+    // stores, one per pair; where each holder's terms start (entry MaxNodes: the end), and the
+    // fragment counts they were laid out for.
+    std::vector<std::vector<float>> Terms;
+    std::vector<std::array<std::uint32_t, MaxNodes + 1>> TermStart;
+    TFragmentCounts LaidOut{};
     // For every link, the sum of the terms of the holders before each holder, as the sum was
     // formed: a link whose first changed term is a later holder's starts there.
     std::vector<std::array<float, MaxNodes>> SumBefore;
@@ -86,9 +103,12 @@ class TLinkLoadMemo {
   void BuildKey(const TNetwork& network);
   void RefreshFragmentLoads(const TNetwork& network);
   static bool IndexRoutes(const TNetwork& network, TLoads& loads);
+  static void LayOutTerms(TLoads& loads, const TFragmentCounts& fragments);
+  // Writes every term again, or only those of the pairs that changed since the last sums.
+  void WriteAllTerms(TLoads& loads) const;
+  void WriteChangedTerms(TLoads& loads, std::vector<std::int8_t>& firstChanged) const;
   // Sums the link's terms again from those of holder `first` on.
-  float SumLink(TLoads& loads, std::size_t link, int first) const;
-  void SumAll(const TNetwork& network, TLoads& loads) const;
+  static float SumLink(TLoads& loads, std::size_t link, int first);
 
   std::array<TLoads, KeptGenerations> Kept;
   // The loads Sums last returned.
