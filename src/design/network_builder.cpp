@@ -164,12 +164,14 @@ std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       network->Delay[i][j] = design.Delay[i][j];
-      auto& route = network->PathNodes[i][j];
+      std::array<int, TNetwork::MaxNodes> route;
       route.fill(-1);
       for (std::size_t k = 0; k < design.PathNodes[i][j].size(); ++k) {
         route[k] = design.PathNodes[i][j][k];
       }
-      for (const int id : design.PathLinks[i][j]) network->PathLinks[i][j].push_back(links.at(id));
+      std::vector<TLink*> routeLinks;
+      for (const int id : design.PathLinks[i][j]) routeLinks.push_back(links.at(id));
+      network->RestoreRoute(static_cast<int>(i), static_cast<int>(j), route, routeLinks);
     }
   }
   network->SelectedNode = design.SelectedNode;

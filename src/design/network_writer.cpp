@@ -205,13 +205,13 @@ nlohmann::ordered_json TDesignNetworkWriter::ToJson(const TNetwork& network) {
     for (std::size_t j = 0; j < n; ++j) {
       delayRow.push_back(network.Delay[i][j]);
       TJson route = TJson::array();
-      for (const int index : network.PathNodes[i][j]) {
+      for (const int index : network.PathNodes()[i][j]) {
         if (index == -1) break;
         route.push_back(index);
       }
       nodesRow.push_back(std::move(route));
       TJson routeLinks = TJson::array();
-      for (const TLink* link : network.PathLinks[i][j]) {
+      for (const TLink* link : network.PathLinks()[i][j]) {
         const int index = network.LinkIndex(link);
         if (index < 0) {
           throw TDesignError("the routing tables name a link the network no longer holds");

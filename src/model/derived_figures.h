@@ -30,6 +30,10 @@ class TDerivedFigures {
   // Right after RoutesCurrent said no: puts the tables of an earlier state of the routes back in
   // the network when they were computed from exactly what it holds now (see TRouteMemo).
   bool RestoreRoutes() { return Routes.Restore(Network); }
+  // Whether the network's route tables (PathNodes and PathLinks) are not yet those of its
+  // state, which waits aside, and puts them in place.
+  bool RoutesAside() const { return Routes.TablesAside(); }
+  void SettleRoutes() { Routes.Settle(Network); }
   // Whether remembered tables still paint a node (see TRouteMemo::AnySelfLinkedNode).
   bool AnySelfLinkedNode() const { return Routes.AnySelfLinkedNode(); }
   // The tables were just computed; `remember` is false in the full recomputation.

@@ -81,7 +81,7 @@ bool TLinkLoadMemo::IndexRoutes(const TNetwork& network, TLoads& loads) {
       std::vector<TRouteLink>& route = loads.RouteLinks[r][h];
       route.clear();
       if (r == h) continue;
-      for (const TLink* link : network.PathLinks[r][h]) {
+      for (const TLink* link : network.PathLinks()[r][h]) {
         const int index = network.LinkIndex(link);
         if (index < 0) return false;
         route.push_back({index, 0});

@@ -33,7 +33,7 @@ TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random,
       RandomSource(&random),
       Recomputation(recomputation),
       FDecisionModels(std::move(decisionModels)) {
-  for (auto& row : PathNodes)
+  for (auto& row : FPathNodes)
     for (auto& route : row) route.fill(-1);
   for (int i = 0; i < MaxNodes; ++i)
     for (int j = 0; j < MaxNodes; ++j) Delay[i][j] = i == j ? 0 : Unreachable;

@@ -43,9 +43,22 @@ class TNetwork {
   int SelectedNode = -1;
   int SelectedLink = -1;
   // Routing tables, indexed by node index (position in Nodes); rebuilt by ComputeShortestPaths.
+  // The routes are read through PathNodes and PathLinks: the tables of a remembered route state
+  // may wait aside until someone reads them (see TRouteMemo).
+  using TNodeRoutes = std::array<std::array<std::array<int, MaxNodes>, MaxNodes>, MaxNodes>;
+  using TLinkRoutes = std::array<std::array<std::vector<TLink*>, MaxNodes>, MaxNodes>;
   std::array<std::array<int, MaxNodes>, MaxNodes> Delay{};
-  std::array<std::array<std::array<int, MaxNodes>, MaxNodes>, MaxNodes> PathNodes{};
-  std::array<std::array<std::vector<TLink*>, MaxNodes>, MaxNodes> PathLinks{};
+  const TNodeRoutes& PathNodes() const {
+    SettleRoutes();
+    return FPathNodes;
+  }
+  const TLinkRoutes& PathLinks() const {
+    SettleRoutes();
+    return FPathLinks;
+  }
+  // The route from node index i to j read back from a design, as it was saved.
+  void RestoreRoute(int i, int j, const std::array<int, MaxNodes>& nodes,
+                    std::vector<TLink*> links);
   // Which routing table the network view prints: 0 none, 1 delays, 2 nodes, 3 links.
   int PathInfoMode = 0;
   std::vector<std::unique_ptr<TNode>> Nodes;
@@ -115,6 +128,11 @@ class TNetwork {
   TNode* NodeAt(int index) const;
 
  private:
+  friend class TRouteMemo;
+  // Puts remembered tables that wait aside in place.
+  void SettleRoutes() const {
+    if (Figures.RoutesAside()) const_cast<TDerivedFigures&>(Figures).SettleRoutes();
+  }
   void BuildDefaultNetwork();
   void DestroyAll();
   void ComputeRoutes(int n);
@@ -123,6 +141,8 @@ class TNetwork {
   void FillPathLinks(int n);
   void SumLinkLoads(int n);
 
+  TNodeRoutes FPathNodes{};
+  TLinkRoutes FPathLinks{};
   TDerivedFigures Figures{*this};
   std::shared_ptr<const TDecisionModelFactory> FDecisionModels;
   std::uint64_t FDecisionModelGeneration = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "model/fragment.h"
@@ -18,11 +19,12 @@ void TNetwork::ComputeShortestPaths() {
 }
 
 void TNetwork::ComputeRoutes(int n) {
+  SettleRoutes();
   // Reset.
   for (int i = 0; i < MaxNodes; ++i) {
     for (int j = 0; j < MaxNodes; ++j) {
       Delay[i][j] = i == j ? 0 : Unreachable;
-      PathNodes[i][j].fill(-1);
+      FPathNodes[i][j].fill(-1);
     }
   }
 
@@ -45,7 +47,7 @@ void TNetwork::ComputeRoutes(int n) {
         const int through = Delay[i][k] + Delay[k][j];
         if (through < Delay[i][j]) {
           Delay[i][j] = through;
-          PathNodes[i][j][0] = k;
+          FPathNodes[i][j][0] = k;
         }
       }
     }
@@ -83,13 +85,13 @@ void TNetwork::ExpandRoutes(int n) {
       // Every chain step moves strictly closer to the chain's end, so a chain visits at most n
       // nodes; the bound only guards against tables that break that rule (zero-delay links).
       int a = p;
-      for (int steps = 0; PathNodes[a][q][0] != -1 && steps < n; ++steps) {
-        a = PathNodes[a][q][0];
+      for (int steps = 0; FPathNodes[a][q][0] != -1 && steps < n; ++steps) {
+        a = FPathNodes[a][q][0];
         scratch[back++] = a;
       }
       int b = q;
-      for (int steps = 0; PathNodes[p][b][0] != -1 && steps < n; ++steps) {
-        b = PathNodes[p][b][0];
+      for (int steps = 0; FPathNodes[p][b][0] != -1 && steps < n; ++steps) {
+        b = FPathNodes[p][b][0];
         scratch[--front] = b;
       }
       // Repeated values go, the first occurrence of each stays.
@@ -101,15 +103,15 @@ void TNetwork::ExpandRoutes(int n) {
           continue;
         if (length < MaxNodes - 1) route[length++] = node;
       }
-      for (int m = 0; m < length; ++m) PathNodes[p][q][m] = route[m];
-      PathNodes[p][q][length] = -1;
+      for (int m = 0; m < length; ++m) FPathNodes[p][q][m] = route[m];
+      FPathNodes[p][q][length] = -1;
     }
   }
 }
 
 void TNetwork::FillPathLinks(int n) {
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) PathLinks[i][j].clear();
+    for (int j = 0; j < n; ++j) FPathLinks[i][j].clear();
   // Both ends and at most MaxNodes entries between them.
   std::array<int, MaxNodes + 2> route{};
   for (int i = 0; i < n; ++i) {
@@ -117,21 +119,29 @@ void TNetwork::FillPathLinks(int n) {
       if (i == j) continue;
       std::size_t length = 0;
       route[length++] = i;
-      for (int m = 0; m < MaxNodes && PathNodes[i][j][m] != -1; ++m)
-        route[length++] = PathNodes[i][j][m];
+      for (int m = 0; m < MaxNodes && FPathNodes[i][j][m] != -1; ++m)
+        route[length++] = FPathNodes[i][j][m];
       route[length++] = j;
       for (std::size_t s = 0; s + 1 < length; ++s) {
         const TNode* u = Nodes[route[s]].get();
         const TNode* v = Nodes[route[s + 1]].get();
         for (TLink* link : u->Links()) {
           if (link->NodeA() == v || link->NodeB() == v) {
-            PathLinks[i][j].push_back(link);
+            FPathLinks[i][j].push_back(link);
             break;
           }
         }
       }
     }
   }
+}
+
+void TNetwork::RestoreRoute(int i, int j, const std::array<int, MaxNodes>& nodes,
+                            std::vector<TLink*> links) {
+  if (i < 0 || j < 0 || i >= MaxNodes || j >= MaxNodes) return;
+  SettleRoutes();
+  FPathNodes[i][j] = nodes;
+  FPathLinks[i][j] = std::move(links);
 }
 
 void TNetwork::UpdateLinkUtilizations() {
@@ -160,7 +170,7 @@ void TNetwork::SumLinkLoads(int n) {
     for (const auto& fragment : Nodes[h]->Fragments()) {
       for (int r = 0; r < n; ++r) {
         if (r == h) continue;
-        for (TLink* link : PathLinks[r][h]) {
+        for (TLink* link : FPathLinks[r][h]) {
           const float load = static_cast<float>(static_cast<long double>(fragment->Size) *
                                                 fragment->NodeDemand[r] * 0.01);
           const float add =

@@ -26,81 +26,141 @@ std::uintptr_t Word(const void* pointer) {
   return reinterpret_cast<std::uintptr_t>(pointer);
 }
 
+bool LinksItself(const TLink* link, const TNode* node) {
+  return link->NodeA() != nullptr && link->NodeB() != nullptr &&
+         (link->NodeA() == node) == (link->NodeB() == node);
+}
+
 }  // namespace
 
-// Pointers stand for themselves: the tables hold the very link objects, so an object that takes
-// the address of a destroyed one with the same ends and delay gives the same tables.
-void TRouteMemo::BuildKey(const TNetwork& network) {
-  std::size_t size = 2 + 4 * network.Links.size();
-  for (const auto& node : network.Nodes) size += 2 + 3 * node->Links().size();
-  Scratch.resize(size);
-  std::uintptr_t* word = Scratch.data();
-  SelfLinked = false;
-  // The delays first: they are what mostly differs between states, so keys that differ show it
-  // in their first words.
-  *word++ = network.Links.size();
-  for (const auto& link : network.Links)
-    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Delay()));
+// The words of the structure: the number of links and each link with its ends, then the number
+// of nodes and each node with the number of its links and each of them with its ends. Pointers
+// stand for themselves: the tables hold the very link objects, so an object that takes the
+// address of a destroyed one with the same ends and delay gives the same tables. A count that
+// matches the recorded one guarantees that the words it counts were recorded.
+bool TRouteMemo::SameStructure(const TNetwork& network) const {
+  if (!StructureKnown) return false;
+  const std::uintptr_t* word = Structure.data();
+  if (*word++ != network.Links.size()) return false;
   for (const auto& link : network.Links) {
-    *word++ = Word(link.get());
-    *word++ = Word(link->NodeA());
-    *word++ = Word(link->NodeB());
+    if (word[0] != Word(link.get()) || word[1] != Word(link->NodeA()) ||
+        word[2] != Word(link->NodeB()))
+      return false;
+    word += 3;
   }
-  *word++ = network.Nodes.size();
+  if (*word++ != network.Nodes.size()) return false;
   for (const auto& node : network.Nodes) {
-    *word++ = Word(node.get());
-    *word++ = node->Links().size();
+    if (word[0] != Word(node.get()) || word[1] != node->Links().size()) return false;
+    word += 2;
     for (const TLink* link : node->Links()) {
-      *word++ = Word(link);
-      *word++ = Word(link->NodeA());
-      *word++ = Word(link->NodeB());
-      if (link->NodeA() != nullptr && link->NodeB() != nullptr &&
-          (link->NodeA() == node.get()) == (link->NodeB() == node.get()))
-        SelfLinked = true;
+      if (word[0] != Word(link) || word[1] != Word(link->NodeA()) || word[2] != Word(link->NodeB()))
+        return false;
+      word += 3;
     }
   }
+  return true;
+}
+
+void TRouteMemo::RecordStructure(const TNetwork& network) {
+  Structure.clear();
+  SelfLinked = false;
+  Structure.push_back(network.Links.size());
+  for (const auto& link : network.Links) {
+    Structure.push_back(Word(link.get()));
+    Structure.push_back(Word(link->NodeA()));
+    Structure.push_back(Word(link->NodeB()));
+  }
+  Structure.push_back(network.Nodes.size());
+  for (const auto& node : network.Nodes) {
+    Structure.push_back(Word(node.get()));
+    Structure.push_back(node->Links().size());
+    for (const TLink* link : node->Links()) {
+      Structure.push_back(Word(link));
+      Structure.push_back(Word(link->NodeA()));
+      Structure.push_back(Word(link->NodeB()));
+      if (LinksItself(link, node.get())) SelfLinked = true;
+    }
+  }
+  StructureKnown = true;
+}
+
+// The delays of the network's links in their order; the structure gives their number.
+bool TRouteMemo::SameDelays(const TNetwork& network, const std::vector<int>& delays) {
+  if (delays.size() != network.Links.size()) return false;
+  const int* delay = delays.data();
+  int differs = 0;
+  for (const auto& link : network.Links) differs |= *delay++ ^ link->Delay();
+  return differs == 0;
+}
+
+void TRouteMemo::RecordDelays(const TNetwork& network, std::vector<int>& delays) {
+  delays.clear();
+  for (const auto& link : network.Links) delays.push_back(link->Delay());
 }
 
 bool TRouteMemo::Matches(const TNetwork& network) {
-  BuildKey(network);
-  return Current.Valid && Scratch == Current.Key;
+  if (!SameStructure(network)) {
+    // Tables of other nodes or links can never match again.
+    RecordStructure(network);
+    Current.Valid = false;
+    for (TKeptState& state : Kept) state.Inputs.Valid = false;
+    return false;
+  }
+  return Current.Valid && SameDelays(network, Current.Delays);
 }
 
-// The computation resets the delay and node tables in full and rewrites the link lists between
-// the first n nodes; the lists beyond stay the network's own.
-void TRouteMemo::SwapTables(TNetwork& network, TKeptState& state, int n) {
-  SwapTableBytes(network.Delay, state.Delay);
-  SwapTableBytes(network.PathNodes, state.PathNodes);
+void TRouteMemo::SwapRouteTables(TNetwork& network, TKeptState& state, int n) {
+  SwapTableBytes(network.FPathNodes, state.PathNodes);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) network.PathLinks[i][j].swap(state.PathLinks[i][j]);
+    for (int j = 0; j < n; ++j) network.FPathLinks[i][j].swap(state.PathLinks[i][j]);
+}
+
+void TRouteMemo::Settle(TNetwork& network) {
+  if (Crossed < 0) return;
+  SwapRouteTables(network, Kept[Crossed], CrossedNodes);
+  Crossed = -1;
 }
 
 bool TRouteMemo::Restore(TNetwork& network) {
   const int n = std::min(network.NodeCount(), MaxNodes);
   if (!Current.Valid || Current.Nodes != n) {
     // Kept states of another node count can never match again.
+    Settle(network);
     for (TKeptState& state : Kept) state.Inputs.Valid = false;
     return false;
   }
-  // Matches has just built the key of what the network holds now.
-  TKeptState* oldest = &Kept.front();
-  for (TKeptState& state : Kept) {
-    if (state.Inputs.Valid && state.Inputs.Key == Scratch) {
-      SwapTables(network, state, n);
+  int oldest = 0;
+  for (int k = 0; k < KeptStates; ++k) {
+    TKeptState& state = Kept[k];
+    if (state.Inputs.Valid && SameDelays(network, state.Inputs.Delays)) {
+      SwapTableBytes(network.Delay, state.Delay);
+      // Crossed with this state, the network already holds its route tables and it holds the
+      // network's; crossed with another, that one is put right first.
+      if (Crossed == k) {
+        Crossed = -1;
+      } else {
+        Settle(network);
+        Crossed = k;
+        CrossedNodes = n;
+      }
       std::swap(Current, state.Inputs);
       Current.LastUse = state.Inputs.LastUse = ++Uses;
       return true;
     }
+    const TInputs& worst = Kept[oldest].Inputs;
     if (!state.Inputs.Valid) {
-      oldest = &state;
-    } else if (oldest->Inputs.Valid && state.Inputs.LastUse < oldest->Inputs.LastUse) {
-      oldest = &state;
+      oldest = k;
+    } else if (worst.Valid && state.Inputs.LastUse < worst.LastUse) {
+      oldest = k;
     }
   }
-  // Set the current tables aside for when the network comes back to their state.
-  SwapTables(network, *oldest, n);
-  std::swap(oldest->Inputs, Current);
-  oldest->Inputs.LastUse = ++Uses;
+  // Set the current tables aside for when the network comes back to their state; the network's
+  // are computed next.
+  Settle(network);
+  SwapTableBytes(network.Delay, Kept[oldest].Delay);
+  SwapRouteTables(network, Kept[oldest], n);
+  std::swap(Kept[oldest].Inputs, Current);
+  Kept[oldest].Inputs.LastUse = ++Uses;
   Current.Valid = false;
   return false;
 }
@@ -109,13 +169,16 @@ bool TRouteMemo::SameLinkLists(const TNetwork& network, const TKeptState& state,
   if (!state.Inputs.Valid || state.Inputs.Nodes != n) return false;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
-      if (state.PathLinks[i][j] != network.PathLinks[i][j]) return false;
+      if (state.PathLinks[i][j] != network.FPathLinks[i][j]) return false;
   return true;
 }
 
 void TRouteMemo::Remember(const TNetwork& network) {
-  BuildKey(network);
-  Current.Key = Scratch;
+  if (!SameStructure(network)) {
+    RecordStructure(network);
+    for (TKeptState& state : Kept) state.Inputs.Valid = false;
+  }
+  RecordDelays(network, Current.Delays);
   const int n = std::min(network.NodeCount(), MaxNodes);
   Current.Valid = true;
   Current.Nodes = n;
@@ -138,4 +201,7 @@ void TRouteMemo::Remember(const TNetwork& network) {
 void TRouteMemo::Forget() {
   Current.Valid = false;
   for (TKeptState& state : Kept) state.Inputs.Valid = false;
+  StructureKnown = false;
+  // The tables were just computed in full: nothing waits aside.
+  Crossed = -1;
 }

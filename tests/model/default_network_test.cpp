@@ -26,7 +26,7 @@ class DefaultNetworkTest : public ::testing::Test {
 
   std::vector<int> IntermediateIds(int fromId, int toId) const {
     std::vector<int> ids;
-    for (int index : Network.PathNodes[Index(fromId)][Index(toId)]) {
+    for (int index : Network.PathNodes()[Index(fromId)][Index(toId)]) {
       if (index == -1) break;
       ids.push_back(Network.Nodes[index]->Id);
     }
@@ -35,7 +35,7 @@ class DefaultNetworkTest : public ::testing::Test {
 
   std::vector<int> LinkIds(int fromId, int toId) const {
     std::vector<int> ids;
-    for (const TLink* link : Network.PathLinks[Index(fromId)][Index(toId)]) ids.push_back(link->Id);
+    for (const TLink* link : Network.PathLinks()[Index(fromId)][Index(toId)]) ids.push_back(link->Id);
     return ids;
   }
 };
@@ -115,7 +115,7 @@ TEST_F(DefaultNetworkTest, RoutesAndPathLinks) {
   EXPECT_EQ(IntermediateIds(2, 3), (std::vector<int>{}));
   EXPECT_EQ(LinkIds(1, 4), (std::vector<int>{1, 2, 6, 5}));
   EXPECT_EQ(LinkIds(4, 1), (std::vector<int>{5, 6, 2, 1}));
-  EXPECT_TRUE(Network.PathLinks[Index(2)][Index(2)].empty());
+  EXPECT_TRUE(Network.PathLinks()[Index(2)][Index(2)].empty());
 }
 
 TEST(EmptyNetworkTest, StartsWithTheInitialFields) {
@@ -136,8 +136,8 @@ TEST(EmptyNetworkTest, StartsWithTheInitialFields) {
   for (int i = 0; i < TNetwork::MaxNodes; ++i)
     for (int j = 0; j < TNetwork::MaxNodes; ++j) {
       EXPECT_EQ(network.Delay[i][j], i == j ? 0 : TNetwork::Unreachable);
-      for (int entry : network.PathNodes[i][j]) EXPECT_EQ(entry, -1);
-      EXPECT_TRUE(network.PathLinks[i][j].empty());
+      for (int entry : network.PathNodes()[i][j]) EXPECT_EQ(entry, -1);
+      EXPECT_TRUE(network.PathLinks()[i][j].empty());
     }
   network.ComputeShortestPaths();
   network.UpdateLinkUtilizations();

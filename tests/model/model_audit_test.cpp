@@ -44,9 +44,9 @@ TEST(SelfLinkTest, TheDiagonalTakesTheCheaperOfSelfLinkAndRoundTrip) {
     network.AddLink(a, a)->SetDelay(c.SelfDelay);
     network.ComputeShortestPaths();
     EXPECT_EQ(network.Delay[0][0], c.DiagonalDelay);
-    EXPECT_EQ(network.PathNodes[0][0][0], c.Relay);
-    EXPECT_EQ(network.PathNodes[0][0][1], -1);
-    EXPECT_TRUE(network.PathLinks[0][0].empty());
+    EXPECT_EQ(network.PathNodes()[0][0][0], c.Relay);
+    EXPECT_EQ(network.PathNodes()[0][0][1], -1);
+    EXPECT_TRUE(network.PathLinks()[0][0].empty());
     EXPECT_EQ(network.Delay[1][1], 0);
     EXPECT_EQ(network.Delay[0][1], 4);
     EXPECT_EQ(a->Colour, RGB(0, 0, 255));

@@ -8,13 +8,13 @@ namespace {
 
 std::vector<int> LinkIds(const TNetwork& network, int from, int to) {
   std::vector<int> ids;
-  for (const TLink* link : network.PathLinks[from][to]) ids.push_back(link->Id);
+  for (const TLink* link : network.PathLinks()[from][to]) ids.push_back(link->Id);
   return ids;
 }
 
 std::vector<int> Intermediates(const TNetwork& network, int from, int to) {
   std::vector<int> route;
-  for (int index : network.PathNodes[from][to]) {
+  for (int index : network.PathNodes()[from][to]) {
     if (index == -1) break;
     route.push_back(index);
   }
@@ -33,8 +33,8 @@ TEST(RoutesTest, ANodeWithoutLinksIsUnreachable) {
     EXPECT_EQ(model.Network->Delay[k][i], TNetwork::Unreachable);
     EXPECT_TRUE(Intermediates(*model.Network, i, k).empty());
     EXPECT_TRUE(Intermediates(*model.Network, k, i).empty());
-    EXPECT_TRUE(model.Network->PathLinks[i][k].empty());
-    EXPECT_TRUE(model.Network->PathLinks[k][i].empty());
+    EXPECT_TRUE(model.Network->PathLinks()[i][k].empty());
+    EXPECT_TRUE(model.Network->PathLinks()[k][i].empty());
   }
   EXPECT_EQ(model.Network->Delay[k][k], 0);
 }
@@ -50,9 +50,9 @@ TEST(RoutesTest, TheLastParallelLinkSetsTheDelayTheFirstAtTheNodeCarries) {
   model.Network->ComputeShortestPaths();
   EXPECT_EQ(model.Network->Delay[0][1], 40);
   EXPECT_EQ(model.Network->Delay[1][0], 40);
-  ASSERT_EQ(model.Network->PathLinks[0][1].size(), 1u);
-  EXPECT_EQ(model.Network->PathLinks[0][1][0], fast);
-  EXPECT_EQ(model.Network->PathLinks[1][0][0], fast);
+  ASSERT_EQ(model.Network->PathLinks()[0][1].size(), 1u);
+  EXPECT_EQ(model.Network->PathLinks()[0][1][0], fast);
+  EXPECT_EQ(model.Network->PathLinks()[1][0][0], fast);
 }
 
 // The expansion rewrites first entries in place while later pairs still read them, so along a
@@ -81,9 +81,9 @@ TEST(RoutesTest, DefaultRoutesAddUpToTheirDelays) {
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 6; ++j) {
       if (i == j) continue;
-      EXPECT_EQ(network.PathLinks[i][j].size(), Intermediates(network, i, j).size() + 1);
+      EXPECT_EQ(network.PathLinks()[i][j].size(), Intermediates(network, i, j).size() + 1);
       int sum = 0;
-      for (const TLink* link : network.PathLinks[i][j]) sum += link->Delay();
+      for (const TLink* link : network.PathLinks()[i][j]) sum += link->Delay();
       EXPECT_EQ(sum, network.Delay[i][j]) << i << " -> " << j;
       EXPECT_EQ(network.Delay[i][j], network.Delay[j][i]);
     }
@@ -99,7 +99,7 @@ TEST(RoutesTest, RecomputingResetsTheTables) {
   for (int j = 0; j < 6; ++j) {
     if (j == one) continue;
     EXPECT_EQ(model.Network->Delay[one][j], TNetwork::Unreachable);
-    EXPECT_TRUE(model.Network->PathLinks[j][one].empty());
+    EXPECT_TRUE(model.Network->PathLinks()[j][one].empty());
   }
   EXPECT_EQ(model.Network->Delay[model.Index(2)][model.Index(4)], 115);
 }

@@ -112,13 +112,13 @@ void DumpNetwork(TDump& dump, const TNetwork& network) {
   // Every Delay and PathNodes entry is written on each computation; PathLinks only below the
   // node count, and only those entries are ever read.
   for (const auto& row : network.Delay) dump("delay", row);
-  for (const auto& row : network.PathNodes)
+  for (const auto& row : network.PathNodes())
     for (const auto& route : row) dump("path", route);
   const int n = network.NodeCount();
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       dump("links", i * 10 + j);
-      for (const TLink* link : network.PathLinks[i][j]) dump("l", link->Id);
+      for (const TLink* link : network.PathLinks()[i][j]) dump("l", link->Id);
     }
   dump.Line();
   for (const auto& node : network.Nodes) DumpNode(dump, *node);

@@ -64,7 +64,7 @@ TEST_F(SimulationTest, NewHoldsTheDefaultNetworkWithCurrentRoutes) {
   const std::array<int, 6> fromNode1 = {0, 10, 60, 125, 75, 70};
   for (int j = 0; j < 6; ++j) EXPECT_EQ(Network().Delay[0][j], fromNode1[j]) << "to index " << j;
   std::vector<int> links;
-  for (const TLink* link : Network().PathLinks[0][3]) links.push_back(link->Id);
+  for (const TLink* link : Network().PathLinks()[0][3]) links.push_back(link->Id);
   EXPECT_EQ(links, (std::vector<int>{1, 2, 6, 5}));
   // The network draws from the program's generator: twelve draws for the six links.
   TRandom reference;

@@ -84,10 +84,10 @@ inline std::string ModelSnapshot(const TNetwork& n) {
     Put(out, v);
   }
   for (const auto& row : n.Delay) Put(out, row);
-  for (const auto& row : n.PathNodes) {
+  for (const auto& row : n.PathNodes()) {
     for (const auto& cell : row) Put(out, cell);
   }
-  for (const auto& row : n.PathLinks) {
+  for (const auto& row : n.PathLinks()) {
     for (const auto& cell : row) {
       out << '(';
       for (const TLink* l : cell) Put(out, static_cast<const void*>(l));

@@ -107,7 +107,7 @@ json LinkJson(const TLink& link) {
 json PathNodeIds(const TNetwork& network, int i, int j) {
   json ids = json::array();
   for (const int index :
-       network.PathNodes[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) {
+       network.PathNodes()[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) {
     if (index < 0) break;
     ids.push_back(NodeId(network.NodeAt(index)));
   }
@@ -117,7 +117,7 @@ json PathNodeIds(const TNetwork& network, int i, int j) {
 json PathLinkIds(const TNetwork& network, int i, int j) {
   json ids = json::array();
   for (const TLink* link :
-       network.PathLinks[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) {
+       network.PathLinks()[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]) {
     ids.push_back(link->Id);
   }
   return ids;

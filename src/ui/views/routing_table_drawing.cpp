@@ -37,7 +37,7 @@ bool DrawCell(const TNetwork& network, int mode, int i, int j, int x, int y, Can
     canvas.SetFont(PaintBoxFont(clFuchsia));
     const int count = static_cast<int>(network.Nodes.size());
     for (int m = 0; m < MaxNodes; ++m) {
-      const int index = network.PathNodes[i][j][m];
+      const int index = network.PathNodes()[i][j][m];
       if (index == -1) break;
       if (index < 0 || index >= count) continue;
       canvas.TextOut(x + 8 * m, y, std::to_string(network.Nodes[index]->Id));
@@ -47,7 +47,7 @@ bool DrawCell(const TNetwork& network, int mode, int i, int j, int x, int y, Can
   }
   canvas.SetFont(PaintBoxFont(clBlue));
   int m = 0;
-  for (const TLink* link : network.PathLinks[i][j]) {
+  for (const TLink* link : network.PathLinks()[i][j]) {
     if (link != nullptr) {
       canvas.TextOut(x + 8 * m, y, std::to_string(link->Id));
       any = true;
