@@ -57,7 +57,9 @@ class TFixedFrameOnShow : public QObject {
 void CentreOnScreen(QWidget* window) {
   const QScreen* screen = window->screen();
   if (screen == nullptr) return;
-  const QMargins margins = FrameMargins(window);
+  // The manager's own word on the frame where it gives it: Qt's may not be known yet, even
+  // for a window that is framed already.
+  const QMargins margins = ManagerFrameExtents(window).value_or(FrameMargins(window));
   QRect frame(QPoint(0, 0), window->size().grownBy(margins));
   frame.moveCenter(screen->availableGeometry().center());
   // The client area is placed, inside where the frame will be: a move would place the frame

@@ -1,6 +1,7 @@
 #include "ui/toolkit/window_manager.h"
 
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -107,6 +108,44 @@ void PlaceUnmappedWindow(QWidget* window, QPoint clientTopLeft) {
   xcb_flush(connection);
 }
 
+namespace {
+
+std::optional<QMargins> StatedFrameExtents(xcb_connection_t* connection, xcb_window_t window,
+                                           xcb_atom_t extents) {
+  const auto reply = Property(connection, window, extents, XCB_ATOM_CARDINAL);
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
+    return std::nullopt;
+  }
+  const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+}
+
+}  // namespace
+
+std::optional<QMargins> ManagerFrameExtents(QWidget* window) {
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  if (auto stated = StatedFrameExtents(connection, id, extents)) return stated;
+  // Asks the manager to state the frame it will give the window, and waits a moment for it.
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = id;
+  request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (auto stated = StatedFrameExtents(connection, id, extents)) return stated;
+    QThread::msleep(10);
+  }
+  return std::nullopt;
+}
+
 #else
 
 QString RunningWindowManagerName() {
@@ -116,5 +155,9 @@ QString RunningWindowManagerName() {
 void DeclareWindowTypes(QWidget*, const std::vector<QByteArray>&) {}
 
 void PlaceUnmappedWindow(QWidget*, QPoint) {}
+
+std::optional<QMargins> ManagerFrameExtents(QWidget*) {
+  return std::nullopt;
+}
 
 #endif

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QPoint>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -31,3 +33,8 @@ void DeclareWindowTypes(QWidget* window, const std::vector<QByteArray>& types);
 // sends no move to where it believes a window already is, but a manager that let the window go
 // at its last closing may have left it elsewhere (openbox leaves it where its frame was).
 void PlaceUnmappedWindow(QWidget* window, QPoint clientTopLeft);
+
+// The frame the window manager gives the window (left, top, right, bottom), as it states it on
+// the window itself; before the first showing it is asked for it first (and waited for a
+// moment). Nothing off X11 or from a manager that does not say.
+std::optional<QMargins> ManagerFrameExtents(QWidget* window);

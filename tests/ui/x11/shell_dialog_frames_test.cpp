@@ -123,6 +123,7 @@ class ShellDialogFramesTest : public QObject {
   void initTestCase() {
     QVERIFY2(QTest::qWaitFor([] { return RunningWindowManagerName() == "Openbox"; }, 10000),
              qPrintable("window manager: " + RunningWindowManagerName()));
+    QTest::qWait(500);  // the manager names itself before it has finished starting
   }
 
   // The settings, node and link dialogs, the About box and the export size dialog.
