@@ -37,7 +37,8 @@ class TSimulation {
 
   // The window's selection: indices into the network's Nodes and Links, into the selected
   // node's Fragments and into the selected fragment's Clusters; -1 is none. An index that names
-  // no existing element counts as none.
+  // no existing element counts as none. Written only through simulation/selection.h, which
+  // keeps the network elements' selection flags in step.
   int SelectedNodeIndex = -1;
   int SelectedLinkIndex = -1;
   int SelectedFragmentIndex = -1;
