@@ -40,7 +40,9 @@ class TDerivedFigures {
   void RoutesComputed(bool remember);
   // Each link's load sum from memory where nothing it depends on changed, or null when every
   // load must be summed in full.
-  const std::vector<float>* LinkLoadSums() { return Loads.Sums(Network, Routes.Generation()); }
+  const std::vector<float>* LinkLoadSums() {
+    return Loads.Sums(Network, {Routes.StructureEpoch(), Routes.Generation()});
+  }
   void LinkLoadsSummedInFull() { Loads.Forget(); }
 
   // The stretch of waiting statistics (see TStatisticsDeferral).

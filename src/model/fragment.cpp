@@ -551,20 +551,6 @@ void TFragment::DeselectClusters() {
   SelectedCluster = -1;
 }
 
-TNetwork* TFragment::Network() const {
-  return FNode != nullptr ? FNode->Network : nullptr;
-}
-
-int TFragment::NodeCount() const {
-  const TNetwork* network = Network();
-  return network != nullptr ? std::min(network->NodeCount(), MaxNodes) : 0;
-}
-
-bool TFragment::Incremental() const {
-  const TNetwork* network = Network();
-  return network != nullptr && network->Incremental();
-}
-
 int TFragment::Index() const {
   return FNode != nullptr ? FNode->FragmentIndex(this) : -1;
 }

@@ -9,6 +9,8 @@
 #include "model/colour.h"
 #include "model/demand_entry.h"
 #include "model/fragment_decisions.h"
+#include "model/network.h"
+#include "model/node.h"
 #include "model/statistics_memo.h"
 
 class TNode;
@@ -159,13 +161,19 @@ class TFragment {
   // ----------------------------------------------------------------------------------------
 
   // The network this fragment's node belongs to, or null.
-  TNetwork* Network() const;
+  TNetwork* Network() const { return FNode != nullptr ? FNode->Network : nullptr; }
   // Number of nodes of that network (0 without one).
-  int NodeCount() const;
+  int NodeCount() const {
+    const TNetwork* network = Network();
+    return network != nullptr ? std::min(network->NodeCount(), MaxNodes) : 0;
+  }
   // This fragment's position in its node's Fragments, or -1.
   int Index() const;
   // Whether this fragment belongs to a network that recomputes incrementally.
-  bool Incremental() const;
+  bool Incremental() const {
+    const TNetwork* network = Network();
+    return network != nullptr && network->Incremental();
+  }
 
  private:
   void SplitDemandWith(TFragment& copy);

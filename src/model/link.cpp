@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/colour_ramps.h"
 #include "model/network.h"
@@ -73,14 +74,23 @@ void TLink::SetUtilization(float utilization) {
   Utilization = utilization;
   if (Network == nullptr || !Network->Incremental()) {
     DeriveDelayAndColour(utilization);
-    Memo.Valid = false;
-  } else if (Memo.Valid && std::memcmp(&Memo.Utilization, &utilization, sizeof(float)) == 0 &&
-             std::memcmp(&Memo.BaseDelay, &FBaseDelay, sizeof(float)) == 0) {
-    FDelay = Memo.Delay;
-    Colour = Memo.Colour;
+    Memo[0].Valid = Memo[1].Valid = false;
   } else {
-    DeriveDelayAndColour(utilization);
-    Memo = {true, utilization, FBaseDelay, FDelay, Colour};
+    const auto same = [&](const TDerivedMemo& memo) {
+      return memo.Valid && std::memcmp(&memo.Utilization, &utilization, sizeof(float)) == 0 &&
+             std::memcmp(&memo.BaseDelay, &FBaseDelay, sizeof(float)) == 0;
+    };
+    if (!same(Memo[0])) {
+      if (same(Memo[1])) {
+        std::swap(Memo[0], Memo[1]);
+      } else {
+        DeriveDelayAndColour(utilization);
+        Memo[1] = Memo[0];
+        Memo[0] = {true, utilization, FBaseDelay, FDelay, Colour};
+      }
+    }
+    FDelay = Memo[0].Delay;
+    Colour = Memo[0].Colour;
   }
   if (!Selected) SelectionColour = Colour;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "model/colour.h"
 
 class TNetwork;
@@ -67,7 +69,8 @@ class TLink {
 
   void DeriveDelayAndColour(float utilization);
 
-  // The load and base delay the delay and colour were last derived from, and what they gave.
+  // The loads and base delays the delay and colour were last derived from, and what they gave,
+  // the latest first: the loads of routes that alternate between two states alternate too.
   struct TDerivedMemo {
     bool Valid = false;
     float Utilization = 0;
@@ -75,5 +78,5 @@ class TLink {
     int Delay = 0;
     TColour Colour = 0;
   };
-  TDerivedMemo Memo;
+  std::array<TDerivedMemo, 2> Memo;
 };

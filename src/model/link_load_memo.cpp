@@ -56,16 +56,14 @@ void TLinkLoadMemo::Forget() {
   for (TLoads& loads : Kept) loads.Valid = false;
 }
 
-void TLinkLoadMemo::BuildKey(const TNetwork& network) {
-  Scratch.resize(2 + network.Nodes.size() + 2 * network.Links.size());
+// The nodes and links in their order stand behind the route memo's structure epoch.
+void TLinkLoadMemo::BuildKey(const TNetwork& network, std::uint64_t structureEpoch) {
+  Scratch.resize(2 + network.Links.size());
   std::uintptr_t* word = Scratch.data();
-  *word++ = network.Nodes.size();
-  for (const auto& node : network.Nodes) *word++ = reinterpret_cast<std::uintptr_t>(node.get());
+  *word++ = structureEpoch;
   *word++ = network.Links.size();
-  for (const auto& link : network.Links) {
-    *word++ = reinterpret_cast<std::uintptr_t>(link.get());
+  for (const auto& link : network.Links)
     *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Capacity));
-  }
 }
 
 bool TLinkLoadMemo::IndexRoutes(const TNetwork& network, TLoads& loads) {
@@ -191,12 +189,12 @@ float TLinkLoadMemo::SumLink(TLoads& loads, std::size_t link, int first) {
   return sum;
 }
 
-bool TLinkLoadMemo::Current(const TNetwork& network, std::uint64_t routeGeneration) {
+bool TLinkLoadMemo::Current(const TNetwork& network, TRoutes routes) {
   const TLoads& loads = *Active;
-  if (!loads.Valid || loads.AllChanged || routeGeneration != loads.RouteGeneration) return false;
+  if (!loads.Valid || loads.AllChanged || routes.Generation != loads.RouteGeneration) return false;
   for (const std::uint16_t changed : loads.ChangedRequesters)
     if (changed != 0) return false;
-  BuildKey(network);
+  BuildKey(network, routes.StructureEpoch);
   return Scratch == loads.Key;
 }
 
@@ -241,9 +239,9 @@ bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
   return true;
 }
 
-const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network,
-                                              std::uint64_t routeGeneration) {
-  BuildKey(network);
+const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network, TRoutes routes) {
+  const std::uint64_t routeGeneration = routes.Generation;
+  BuildKey(network, routes.StructureEpoch);
   TLoads* found = nullptr;
   TLoads* oldest = &Kept.front();
   for (TLoads& loads : Kept) {

@@ -22,9 +22,9 @@ inline float LinkLoadTerm(float load, int capacity) {
 }
 
 // The link loads of the last computations and what they were computed from: the routes (by the
-// route memo's generation), the nodes, the links with their capacities, and the (holder,
-// requester) pairs whose terms changed since, which the model reports whenever a fragment's
-// size, per-node demand or place in a node's list changes.
+// route memo's generation), the nodes and links (by its structure epoch), the links' capacities,
+// and the (holder, requester) pairs whose terms changed since, which the model reports whenever a
+// fragment's size, per-node demand or place in a node's list changes.
 //
 // Each link keeps its terms, already rounded, in the order the full computation adds them, with
 // the sum before each holder's terms: a changed pair rewrites only its own terms, and the link's
@@ -38,6 +38,13 @@ class TLinkLoadMemo {
   static constexpr int MaxNodes = 9;
   static constexpr int KeptGenerations = 4;
 
+  // What the route memo says of the tables: the epoch of the nodes and links it compared them
+  // with (see TRouteMemo::StructureEpoch), just now, and the generation of the link lists.
+  struct TRoutes {
+    std::uint64_t StructureEpoch = 0;
+    std::uint64_t Generation = 0;
+  };
+
   // The terms that the demand of node `requester` on fragments stored at node `holder` adds
   // changed; a requester of -1 stands for every node.
   void InputsChanged(int holder, int requester);
@@ -45,11 +52,11 @@ class TLinkLoadMemo {
   // Each link's load sum (in the order of the network's Links, before the final scaling), from
   // memory where nothing it depends on changed. Null when a route runs over a link that the
   // network does not own: only the full computation handles such a link.
-  const std::vector<float>* Sums(const TNetwork& network, std::uint64_t routeGeneration);
+  const std::vector<float>* Sums(const TNetwork& network, TRoutes routes);
 
   // Whether the sums last returned are those of the network as it is now: the same routes, nodes
   // and links, and no term changed since they were computed.
-  bool Current(const TNetwork& network, std::uint64_t routeGeneration);
+  bool Current(const TNetwork& network, TRoutes routes);
   // Adds to `bounds`, per link, the largest terms that a fragment of `size` stored at node index
   // `holder` can add when no node demands it more than `demand`.
   void AddLargestTerms(int holder, int size, int demand, std::vector<double>& bounds) const;
@@ -100,7 +107,7 @@ class TLinkLoadMemo {
     std::array<std::uint16_t, MaxNodes> ChangedRequesters{};
     bool AllChanged = true;
   };
-  void BuildKey(const TNetwork& network);
+  void BuildKey(const TNetwork& network, std::uint64_t structureEpoch);
   void RefreshFragmentLoads(const TNetwork& network);
   static bool IndexRoutes(const TNetwork& network, TLoads& loads);
   static void LayOutTerms(TLoads& loads, const TFragmentCounts& fragments);

@@ -34,10 +34,12 @@ bool LinksItself(const TLink* link, const TNode* node) {
 }  // namespace
 
 // The words of the structure: the number of links and each link with its ends, then the number
-// of nodes and each node with the number of its links and each of them with its ends. Pointers
-// stand for themselves: the tables hold the very link objects, so an object that takes the
-// address of a destroyed one with the same ends and delay gives the same tables. A count that
-// matches the recorded one guarantees that the words it counts were recorded.
+// of nodes and each node with the number of its links and each of them, with its ends when it is
+// not one of the network's links (marked by the lowest bit, which no link's address has set: the
+// ends of the network's links were compared with them). Pointers stand for themselves: the tables
+// hold the very link objects, so an object that takes the address of a destroyed one with the
+// same ends and delay gives the same tables. A count that matches the recorded one guarantees
+// that the words it counts were recorded.
 bool TRouteMemo::SameStructure(const TNetwork& network) const {
   if (!StructureKnown) return false;
   const std::uintptr_t* word = Structure.data();
@@ -53,9 +55,11 @@ bool TRouteMemo::SameStructure(const TNetwork& network) const {
     if (word[0] != Word(node.get()) || word[1] != node->Links().size()) return false;
     word += 2;
     for (const TLink* link : node->Links()) {
-      if (word[0] != Word(link) || word[1] != Word(link->NodeA()) || word[2] != Word(link->NodeB()))
-        return false;
-      word += 3;
+      const std::uintptr_t recorded = *word++;
+      if ((recorded & ~std::uintptr_t{1}) != Word(link)) return false;
+      if ((recorded & 1) == 0) continue;
+      if (word[0] != Word(link->NodeA()) || word[1] != Word(link->NodeB())) return false;
+      word += 2;
     }
   }
   return true;
@@ -64,6 +68,7 @@ bool TRouteMemo::SameStructure(const TNetwork& network) const {
 void TRouteMemo::RecordStructure(const TNetwork& network) {
   Structure.clear();
   SelfLinked = false;
+  ++StructureRecords;
   Structure.push_back(network.Links.size());
   for (const auto& link : network.Links) {
     Structure.push_back(Word(link.get()));
@@ -75,9 +80,14 @@ void TRouteMemo::RecordStructure(const TNetwork& network) {
     Structure.push_back(Word(node.get()));
     Structure.push_back(node->Links().size());
     for (const TLink* link : node->Links()) {
-      Structure.push_back(Word(link));
-      Structure.push_back(Word(link->NodeA()));
-      Structure.push_back(Word(link->NodeB()));
+      static_assert(alignof(TLink) > 1);
+      if (network.LinkIndex(link) >= 0) {
+        Structure.push_back(Word(link));
+      } else {
+        Structure.push_back(Word(link) | 1);
+        Structure.push_back(Word(link->NodeA()));
+        Structure.push_back(Word(link->NodeB()));
+      }
       if (LinksItself(link, node.get())) SelfLinked = true;
     }
   }
@@ -202,6 +212,7 @@ void TRouteMemo::Forget() {
   Current.Valid = false;
   for (TKeptState& state : Kept) state.Inputs.Valid = false;
   StructureKnown = false;
+  ++StructureRecords;
   // The tables were just computed in full: nothing waits aside.
   Crossed = -1;
 }

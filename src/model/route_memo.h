@@ -40,6 +40,9 @@ class TRouteMemo {
   void Remember(const TNetwork& network);
   void Forget();
   std::uint64_t Generation() const { return Current.Generation; }
+  // Changes whenever the nodes and links the states were computed from may have changed: while
+  // it stays, so do the nodes and links, in their order.
+  std::uint64_t StructureEpoch() const { return StructureRecords; }
   // Whether, as Matches last saw the network, a node's list holds a link whose ends are both that
   // node or neither: only then does a route computation paint a node.
   bool AnySelfLinkedNode() const { return SelfLinked; }
@@ -79,6 +82,7 @@ class TRouteMemo {
   // The nodes and links all states were computed from (see SameStructure).
   bool StructureKnown = false;
   std::vector<std::uintptr_t> Structure;
+  std::uint64_t StructureRecords = 0;
   // The inputs of the tables the network holds.
   TInputs Current;
   std::array<TKeptState, KeptStates> Kept;

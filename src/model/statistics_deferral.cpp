@@ -38,7 +38,7 @@ bool TStatisticsDeferral::AddGroup(const TFragment& primary, std::vector<double>
 // recomputation would give now, with every delay the unloaded one.
 bool TStatisticsDeferral::Start() {
   if (!Network.Incremental() || !Routes.Matches(Network)) return false;
-  if (!Loads.Current(Network, Routes.Generation())) return false;
+  if (!Loads.Current(Network, {Routes.StructureEpoch(), Routes.Generation()})) return false;
   for (const auto& link : Network.Links)
     if (link->Delay() != static_cast<int>(static_cast<long double>(link->BaseDelay())))
       return false;

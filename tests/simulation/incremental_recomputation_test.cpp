@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../bench/loaded_network.h"
 #include "decisions/fuzzy_decisions.h"
@@ -401,5 +402,72 @@ INSTANTIATE_TEST_SUITE_P(RoutesAlternate, OverloadedRecomputationTest,
                                            TOverloadedCase{12, true, false},
                                            TOverloadedCase{13, false, true},
                                            TOverloadedCase{14, true, true}));
+
+// Routes that flip between two states leave the route tables of a state brought back where they
+// are until someone reads them. Reads between single demand changes, after any number of flips
+// nobody looked at, see the tables and delays the full computation writes.
+std::vector<int> RouteLinkIds(const TNetwork& network, int i, int j) {
+  std::vector<int> ids;
+  for (const TLink* link : network.PathLinks()[i][j]) ids.push_back(link->Id);
+  return ids;
+}
+
+TEST(RouteTablesAsideTest, ReadsBetweenDemandChangesSeeTheFullComputationsTables) {
+  TProgram full(TRecomputation::Full);
+  TProgram incremental(TRecomputation::Incremental);
+  for (TProgram* program : {&full, &incremental}) {
+    MakeLoadedNetwork(program->Network(), 9);
+    program->Simulation->TickCount = 1;
+    program->Simulation->RefreshModel();
+  }
+  std::mt19937 choice(23);
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(choice);
+  };
+  int stepsAside = 0;
+  for (int step = 0; step < 300; ++step) {
+    const std::size_t node = pick(full.Network().Nodes.size());
+    const std::size_t fragment = pick(full.Network().Nodes[node]->Fragments().size());
+    const std::size_t cluster =
+        pick(full.Network().Nodes[node]->Fragments()[fragment]->Clusters.size());
+    const int slot = static_cast<int>(pick(9));
+    const int demand = static_cast<int>(pick(101));
+    for (TProgram* program : {&full, &incremental}) {
+      TCluster& changed = *program->Network().Nodes[node]->Fragments()[fragment]->Clusters[cluster];
+      changed.SetDemand(slot, demand);
+      changed.UpdateDemand();
+    }
+    if (incremental.Network().DerivedFigures().RoutesAside()) ++stepsAside;
+    if (step % 3 == 2) continue;
+    const TNetwork& expected = full.Network();
+    const TNetwork& actual = incremental.Network();
+    const int n = expected.NodeCount();
+    // Either table may be the first read after a flip.
+    const auto compareNodes = [&] {
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+          ASSERT_EQ(actual.PathNodes()[i][j], expected.PathNodes()[i][j]) << "step " << step;
+    };
+    const auto compareLinks = [&] {
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+          ASSERT_EQ(RouteLinkIds(actual, i, j), RouteLinkIds(expected, i, j)) << "step " << step;
+    };
+    if (step % 2 == 0) {
+      compareNodes();
+      compareLinks();
+    } else {
+      compareLinks();
+      compareNodes();
+    }
+    ASSERT_FALSE(HasFailure());
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        ASSERT_EQ(actual.Delay[i][j], expected.Delay[i][j]) << "step " << step;
+    for (std::size_t k = 0; k < expected.Links.size(); ++k)
+      ASSERT_EQ(actual.Links[k]->Delay(), expected.Links[k]->Delay()) << "step " << step;
+  }
+  EXPECT_GT(stepsAside, 0) << "no demand change left route tables aside";
+}
 
 }  // namespace
