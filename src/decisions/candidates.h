@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "decisions/decision_record.h"
 #include "model/fragment.h"
 #include "model/node.h"
 
@@ -60,13 +61,20 @@ void SelectCandidates(TModel& model, int ownNodeId) {
   model.CandidateCount = count;
 }
 
-// Whether a candidate node has room for the fragment: neither storage nor processors loaded
-// above the limit, and capacities for the fragment's size and its demand.
-inline bool CanTakeFragment(const TNode& node, const TFragment& fragment) {
-  if (node.StorageUtilization > CandidateLoadLimit) return false;
-  if (node.ProcessorUtilization > CandidateLoadLimit) return false;
-  if (node.StorageCapacity < fragment.Size / 10) return false;
+// What the load and capacity checks make of a candidate node: neither storage nor processors
+// loaded above the limit (else Loaded), and capacities for the fragment's size and its demand
+// (else NoRoom).
+inline TCandidateCheck CheckCandidate(const TNode& node, const TFragment& fragment) {
+  if (node.StorageUtilization > CandidateLoadLimit) return TCandidateCheck::Loaded;
+  if (node.ProcessorUtilization > CandidateLoadLimit) return TCandidateCheck::Loaded;
+  if (node.StorageCapacity < fragment.Size / 10) return TCandidateCheck::NoRoom;
   const int processorNeed =
       static_cast<int>(static_cast<long double>(fragment.Size) * fragment.AverageDemand * 0.01);
-  return node.ProcessorCapacity >= processorNeed / 10;
+  if (node.ProcessorCapacity < processorNeed / 10) return TCandidateCheck::NoRoom;
+  return TCandidateCheck::Scored;
+}
+
+// Whether a candidate node has room for the fragment.
+inline bool CanTakeFragment(const TNode& node, const TFragment& fragment) {
+  return CheckCandidate(node, fragment) == TCandidateCheck::Scored;
 }

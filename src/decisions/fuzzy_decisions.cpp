@@ -16,3 +16,23 @@ std::shared_ptr<const TDecisionModelFactory> FuzzyDecisionModels() {
 TFuzzyDecisions* FuzzyDecisionsOf(const TFragment& fragment) {
   return dynamic_cast<TFuzzyDecisions*>(fragment.Decisions());
 }
+
+int ChooseMigrationTarget(TFragmentDecisions& decisions, TDecisionRecord* record) {
+  if (record != nullptr) {
+    if (auto* fuzzy = dynamic_cast<TFuzzyDecisions*>(&decisions))
+      return fuzzy->Migration.ChooseMigrationTarget(record);
+  }
+  return decisions.ChooseMigrationTarget();
+}
+
+void ChooseReplicationTargets(TFragmentDecisions& decisions,
+                              TFragmentDecisions::TReplicationTargets& targets,
+                              TDecisionRecord* record) {
+  if (record != nullptr) {
+    if (auto* fuzzy = dynamic_cast<TFuzzyDecisions*>(&decisions)) {
+      fuzzy->Replication.ChooseReplicationTarget(targets, record);
+      return;
+    }
+  }
+  decisions.ChooseReplicationTargets(targets);
+}

@@ -39,3 +39,11 @@ inline TReplicationFC* ReplicationModel(const TFragment& fragment) {
   TFuzzyDecisions* decisions = FuzzyDecisionsOf(fragment);
   return decisions != nullptr ? &decisions->Replication : nullptr;
 }
+
+// A fragment's decisions, also written into `record` when one is given and the models are the
+// fuzzy ones (decision_record.h); models of another kind decide unrecorded, leaving the record
+// incomplete. Without a record these are the plain calls of the interface.
+int ChooseMigrationTarget(TFragmentDecisions& decisions, TDecisionRecord* record);
+void ChooseReplicationTargets(TFragmentDecisions& decisions,
+                              TFragmentDecisions::TReplicationTargets& targets,
+                              TDecisionRecord* record);

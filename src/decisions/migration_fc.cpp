@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "decisions/candidates.h"
+#include "decisions/decision_recorder.h"
 #include "decisions/decision_stage.h"
 #include "decisions/decision_terms.h"
 #include "fuzzy/fuzzy_codes.h"
@@ -136,46 +137,70 @@ double TMigrationFC::EvaluateRecommendation(int slot, double force, double mobil
   return Recommendation[slot];
 }
 
-int TMigrationFC::ChooseMigrationTarget() {
+int TMigrationFC::ChooseMigrationTarget(TDecisionRecord* record) {
   if (!Fragment || !Fragment->Node()) return -1;
   TFragment& fragment = *Fragment;
   TNode& ownNode = *fragment.Node();
   TNetwork* network = fragment.Network();
+  TDecisionRecorder recorder(record);
+  recorder.Begin(TDecisionKind::Migration, *this, *RepulsionController, A4);
 
   CollectDemands(*this, fragment);
   for (int i = 0; i < EntryCount; ++i) {
     if (EntryNodeIds[i] == ownNode.Id) continue;
     EvaluateAttraction(i, RemoteDemand[i], LocalDemand, DecisionOperators[0]);
+    recorder.Entry(EntryNodeIds[i], *AttractionController, RemoteDemand[i], LocalDemand,
+                   Attraction[i], DecisionOperators[0].Aggregation);
   }
   SelectCandidates(*this, ownNode.Id);
+  recorder.Candidates(*this);
 
   LocalLoad = ownNode.Utilization;
   for (int k = 0; k < CandidateCount; ++k)
     if (TNode* node = network ? network->FindNode(CandidateNodeIds[k]) : nullptr)
       RemoteLoad[k] = node->Utilization;
-  for (int k = 0; k < CandidateCount; ++k)
+  for (int k = 0; k < CandidateCount; ++k) {
     EvaluateRepulsion(k, LocalLoad, RemoteLoad[k], DecisionOperators[1]);
-  for (int k = 0; k < CandidateCount; ++k)
+    recorder.Stage(k, 1, *RepulsionController, LocalLoad, RemoteLoad[k], Repulsion[k],
+                   DecisionOperators[1].Aggregation);
+  }
+  for (int k = 0; k < CandidateCount; ++k) {
     EvaluateForce(k, Attraction[k], Repulsion[k], DecisionOperators[2]);
+    recorder.Stage(k, 2, *ForceController, Attraction[k], Repulsion[k], Force[k],
+                   DecisionOperators[2].Aggregation);
+  }
   Mobility = fragment.SizeFactor();
-  for (int k = 0; k < CandidateCount; ++k) EvaluateRecommendation(k, Force[k], Mobility);
+  for (int k = 0; k < CandidateCount; ++k) {
+    EvaluateRecommendation(k, Force[k], Mobility);
+    recorder.Recommendation(k, Mobility, Recommendation[k]);
+  }
 
   const TSimulationSettings defaults;
   const double threshold = network && network->Settings ? network->Settings->MigrationThreshold
                                                         : defaults.MigrationThreshold;
+  const int previousTarget = Target;
   // Target changes only for a best-so-far candidate whose recommendation reaches the threshold,
   // so a decision without one keeps the previous target.
   double best = 0.0;
   for (int k = 0; k < CandidateCount; ++k) {
     TNode* node = network ? network->FindNode(CandidateNodeIds[k]) : nullptr;
-    if (!node || node == &ownNode) continue;
-    if (!CanTakeFragment(*node, fragment)) continue;
-    const double score = static_cast<double>(Real(0.85) * Recommendation[k] +
-                                             Real(0.1) * node->UpdateConnectivity());
+    if (!node || node == &ownNode) {
+      recorder.Check(k, node ? TCandidateCheck::OwnNode : TCandidateCheck::Missing);
+      continue;
+    }
+    const TCandidateCheck check = CheckCandidate(*node, fragment);
+    recorder.Check(k, check);
+    if (check != TCandidateCheck::Scored) continue;
+    const int connectivity = node->UpdateConnectivity();
+    const double score =
+        static_cast<double>(Real(0.85) * Recommendation[k] + Real(0.1) * connectivity);
+    recorder.Score(k, connectivity, score);
     if (score > best) {
       best = score;
       if (Recommendation[k] >= threshold) Target = CandidateNodeIds[k];
     }
   }
-  return Target == ownNode.Id ? -1 : Target;
+  const int answer = Target == ownNode.Id ? -1 : Target;
+  recorder.MigrationAnswer(threshold, previousTarget, answer);
+  return answer;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "decisions/decision_model.h"
+#include "decisions/decision_record.h"
 
 // Which centre SetCentre changes.
 enum class TMigrationCentre {
@@ -63,8 +64,9 @@ class TMigrationFC : public TDecisionModel {
   }
   double EvaluateRecommendation(int slot, double force, double mobility);
 
-  // The id of the node the fragment should migrate to, or -1 to stay.
-  int ChooseMigrationTarget();
+  // The id of the node the fragment should migrate to, or -1 to stay. With a record, the
+  // decision is also written into it (see decision_record.h); the answer is the same.
+  int ChooseMigrationTarget(TDecisionRecord* record = nullptr);
 
  private:
   void ReleaseBuild();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "decisions/candidates.h"
+#include "decisions/decision_recorder.h"
 #include "decisions/decision_stage.h"
 #include "decisions/decision_terms.h"
 #include "fuzzy/fuzzy_codes.h"
@@ -138,27 +139,40 @@ double TReplicationFC::EvaluateRecommendation(int slot, double force) {
   return Recommendation[slot];
 }
 
-void TReplicationFC::ChooseReplicationTarget(TTargetList& ids) {
+void TReplicationFC::ChooseReplicationTarget(TTargetList& ids, TDecisionRecord* record) {
   if (!Fragment || !Fragment->Node()) return;
   TFragment& fragment = *Fragment;
   TNode& ownNode = *fragment.Node();
   TNetwork* network = fragment.Network();
+  TDecisionRecorder recorder(record);
+  recorder.Begin(TDecisionKind::Replication, *this, *DampeningController, A4);
 
   CollectDemands(*this, fragment);
   for (int i = 0; i < EntryCount; ++i) {
     if (EntryNodeIds[i] == ownNode.Id) continue;
     EvaluateAttraction(i, RemoteDemand[i], LocalDemand, DecisionOperators[0]);
+    recorder.Entry(EntryNodeIds[i], *AttractionController, RemoteDemand[i], LocalDemand,
+                   Attraction[i], DecisionOperators[0].Aggregation);
   }
   SelectCandidates(*this, ownNode.Id);
+  recorder.Candidates(*this);
 
   UpdateLevel = fragment.UpdateRatio;
   Availability = fragment.ReplicationDegree();
   EvaluateDampening(UpdateLevel, Availability, DecisionOperators[1]);
-  for (int k = 0; k < CandidateCount; ++k)
+  recorder.Stage(-1, 1, *DampeningController, UpdateLevel, Availability, Dampening,
+                 DecisionOperators[1].Aggregation);
+  for (int k = 0; k < CandidateCount; ++k) {
     EvaluateForce(k, Attraction[k], Dampening, DecisionOperators[2]);
+    recorder.Stage(k, 2, *ForceController, Attraction[k], Dampening, Force[k],
+                   DecisionOperators[2].Aggregation);
+  }
   // The score reads the delays, so they must be current.
   if (network) network->ComputeShortestPaths();
-  for (int k = 0; k < CandidateCount; ++k) EvaluateRecommendation(k, Force[k]);
+  for (int k = 0; k < CandidateCount; ++k) {
+    EvaluateRecommendation(k, Force[k]);
+    recorder.Recommendation(k, LinkDelay, Recommendation[k]);
+  }
 
   if (!network) return;
   const double threshold = network->Settings ? network->Settings->ReplicationThreshold
@@ -168,12 +182,22 @@ void TReplicationFC::ChooseReplicationTarget(TTargetList& ids) {
   int next = 0;
   for (int k = 0; k < CandidateCount && next < TargetListSize; ++k) {
     TNode* node = network->FindNode(CandidateNodeIds[k]);
-    if (!node || node == &ownNode) continue;
-    if (!CanTakeFragment(*node, fragment)) continue;
+    if (!node || node == &ownNode) {
+      recorder.Check(k, node ? TCandidateCheck::OwnNode : TCandidateCheck::Missing);
+      continue;
+    }
+    const TCandidateCheck check = CheckCandidate(*node, fragment);
+    recorder.Check(k, check);
+    if (check != TCandidateCheck::Scored) continue;
     const int other = network->NodeIndex(node);
-    if (other < 0 || other >= TNetwork::MaxNodes) continue;
-    const double score = static_cast<double>(Real(0.85) * Recommendation[k] +
-                                             Real(0.15) * network->Delay[own][other]);
+    if (other < 0 || other >= TNetwork::MaxNodes) {
+      recorder.Check(k, TCandidateCheck::Missing);
+      continue;
+    }
+    const int delay = network->Delay[own][other];
+    const double score = static_cast<double>(Real(0.85) * Recommendation[k] + Real(0.15) * delay);
+    recorder.Score(k, delay, score);
     if (score >= threshold) ids[next++] = CandidateNodeIds[k];
   }
+  recorder.ReplicationAnswer(threshold, ids.data(), next);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "decisions/decision_model.h"
+#include "decisions/decision_record.h"
 #include "model/fragment_decisions.h"
 
 // Which centre SetCentre changes.
@@ -68,8 +69,9 @@ class TReplicationFC : public TDecisionModel {
   double EvaluateRecommendation(int slot, double force);
 
   // Writes the id of every node that should receive a replica into ids, from the first
-  // position on (the caller fills the list with -1 beforehand).
-  void ChooseReplicationTarget(TTargetList& ids);
+  // position on (the caller fills the list with -1 beforehand). With a record, the decision is
+  // also written into it (see decision_record.h); the answer is the same.
+  void ChooseReplicationTarget(TTargetList& ids, TDecisionRecord* record = nullptr);
 
  private:
   void ReleaseBuild();

@@ -2,24 +2,51 @@
 
 #include <exception>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/settings.h"
+#include "simulation/decision_sink.h"
 #include "simulation/simulation.h"
 
 namespace {
+
+// The record a decision writes into when the simulation has a decision sink, else null; it
+// starts with where and when the fragment decides.
+TDecisionRecord* RecordFor(const TFragment& fragment, const TSimulation& simulation) {
+  if (simulation.DecisionSink == nullptr) return nullptr;
+  TDecisionRecord& record = simulation.DecisionSink->Scratch;
+  record.Tick = simulation.TickCount;
+  record.NodeId = fragment.Node() != nullptr ? fragment.Node()->Id : -1;
+  record.FragmentId = fragment.Id;
+  record.Complete = false;
+  return &record;
+}
+
+void MarkDone(TDecisionRecord& record, int nodeId) {
+  for (TEntryRecord& entry : record.Entries)
+    if (entry.Candidate && entry.NodeId == nodeId) entry.Done = true;
+}
+
+// Hands a finished decision to the sink; one a model gave up on part-way is not shown.
+void Report(const TSimulation& simulation, const TDecisionRecord* record) {
+  if (record != nullptr && record->Complete) simulation.DecisionSink->Decided(*record);
+}
 
 // Asks the fragment's migration model for a target and moves the fragment there when a node
 // with that id exists. A fragment without a model (every replica) decides nothing; a model that
 // fails has decided nothing either.
 int MigrationStep(TFragment& fragment, TSimulation& simulation) {
   int target = -1;
+  TDecisionRecord* record = nullptr;
   if (TFragmentDecisions* decisions = fragment.Decisions()) {
+    record = RecordFor(fragment, simulation);
     try {
-      target = decisions->ChooseMigrationTarget();
+      target = ChooseMigrationTarget(*decisions, record);
     } catch (const std::exception&) {
       target = -1;
+      record = nullptr;
     }
   }
   if (target != -1) {
@@ -27,8 +54,13 @@ int MigrationStep(TFragment& fragment, TSimulation& simulation) {
     if (TNode* node = network != nullptr ? network->FindNode(target) : nullptr) {
       fragment.Migrate(node);
       ++simulation.OperationCount;
+      if (record != nullptr && fragment.Node() == node) {
+        record->MigratedTo = node->Id;
+        MarkDone(*record, node->Id);
+      }
     }
   }
+  Report(simulation, record);
   return target;
 }
 
@@ -38,21 +70,29 @@ int MigrationStep(TFragment& fragment, TSimulation& simulation) {
 void ReplicationStep(TFragment& fragment, TSimulation& simulation) {
   TFragmentDecisions::TReplicationTargets targets;
   targets.fill(-1);
+  TDecisionRecord* record = nullptr;
   if (TFragmentDecisions* decisions = fragment.Decisions()) {
+    record = RecordFor(fragment, simulation);
     try {
-      decisions->ChooseReplicationTargets(targets);
+      ChooseReplicationTargets(*decisions, targets, record);
     } catch (const std::exception&) {
       // What was written before the failure still counts.
+      record = nullptr;
     }
   }
   for (const int target : targets) {
     if (target == -1) continue;
     const TNetwork* network = fragment.Network();
     if (TNode* node = network != nullptr ? network->FindNode(target) : nullptr) {
-      fragment.Replicate(node);
+      const TFragment* copy = fragment.Replicate(node);
       ++simulation.OperationCount;
+      if (record != nullptr && copy != nullptr) {
+        record->ReplicatedTo.push_back(node->Id);
+        MarkDone(*record, node->Id);
+      }
     }
   }
+  Report(simulation, record);
 }
 
 }  // namespace

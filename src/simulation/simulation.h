@@ -9,6 +9,7 @@
 #include "model/settings.h"
 
 class TCluster;
+class TDecisionSink;
 class TFragment;
 class TLink;
 class TNetwork;
@@ -74,6 +75,10 @@ class TSimulation {
   std::unique_ptr<TNetwork> Network;
   // How the networks NewNetwork makes recompute their figures.
   TRecomputation Recomputation = TRecomputation::Incremental;
+
+  // Sees every decision of the self-organization when set (not owned); null, the decisions
+  // record nothing.
+  TDecisionSink* DecisionSink = nullptr;
 
   // The program-wide settings and random source this simulation works with.
   TSimulationSettings& Settings;
