@@ -107,6 +107,7 @@ class TKeepWheelTurns : public QObject {
 TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random)
     : Main(mainForm),
       Sim(std::make_unique<TSimulation>(settings, random, mainForm.DecisionModels())) {
+  Sim->DecisionSink = &Decisions;
   Undo = std::make_unique<TWindowUndo>(*Sim, [this] { RefreshAfterUndo(); });
   // Undo and Redo, their hints and Save follow every change of the history.
   connect(&Undo->Stack(), &QUndoStack::indexChanged, this, [this] { Main.UpdateMenuItems(); });
@@ -298,8 +299,10 @@ TPanelView* TChildForm::View(TPanel panel) const {
 void TChildForm::MainTimerTimer() {
   if (!Open) return;
   Trace.BeforeTick(*Sim);
+  const int before = Sim->TickCount;
   Sim->Tick(*this);
   Trace.AfterTick(*Sim);
+  if (Sim->TickCount != before && Sim->Network) Decisions.ForgetGone(*Sim->Network);
 }
 
 void TChildForm::TrackBarChange(int slot) {
@@ -339,6 +342,7 @@ void TChildForm::ShowNodeDemand(int slot, int demand, int updateLevel) {
 
 void TChildForm::NewNetwork() {
   Sim->NewNetwork();
+  Decisions.Clear();
   Undo->Clear();
   Document.MarkUnchanged(*Sim);
   FitLayoutToNetwork();
@@ -346,6 +350,7 @@ void TChildForm::NewNetwork() {
 
 void TChildForm::LoadNetwork(const QString& fileName, TLoadedDesign& design) {
   design.RestoreInto(*Sim);
+  Decisions.Clear();
   SetCaption(fileName);
   Undo->Clear();
   Document.MarkUnchanged(*Sim, fileName);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "simulation/last_decisions.h"
 #include "simulation/simulation_window.h"
 #include "ui/designs/design_document.h"
 #include "ui/export/window_trace.h"
@@ -128,6 +129,9 @@ class TChildForm : public QWidget, public TSimulationWindow {
   std::unique_ptr<TWindowUndo> Undo;
   // The rows of every tick the window worked, for File > Export Trace.
   TWindowTrace Trace;
+  // The last decisions of every fragment of the window's simulation, for the decision view:
+  // the simulation reports to it in every tick; recording them changes no result.
+  TLastDecisions Decisions;
   // Prints the window's image on a printer the user chose.
   void PrintNetwork(QPrinter& printer);
 

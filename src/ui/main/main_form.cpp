@@ -19,6 +19,7 @@
 
 #include "model/network.h"
 #include "simulation/simulation.h"
+#include "ui/decisions/decision_view.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/frequencies_dialog.h"
 #include "ui/dialogs/link_dialog.h"
@@ -194,6 +195,9 @@ void TMainForm::BuildMenus() {
       AddItem(OptionsMenu, "&Migration Rules...", QKeySequence(Qt::Key_F3), {});
   OptionsReplicationRulesItem =
       AddItem(OptionsMenu, "&Replication Rules...", QKeySequence(Qt::Key_F4), {});
+  OptionsMenu->addSeparator();
+  OptionsDecisionsItem = AddItem(OptionsMenu, "&Decisions...", QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                                 "Why the selected fragment did what it did: its last decisions");
   OptionsMenu->setDefaultAction(OptionsFrequenciesItem);
 
   RunMenu = bar->addMenu("&Run");
@@ -254,6 +258,7 @@ void TMainForm::BuildMenus() {
   bind(OptionsThresholdsItem, &TMainForm::OptionsThresholdsItemClick);
   bind(OptionsMigrationRulesItem, &TMainForm::OptionsMigrationRulesItemClick);
   bind(OptionsReplicationRulesItem, &TMainForm::OptionsReplicationRulesItemClick);
+  bind(OptionsDecisionsItem, &TMainForm::OptionsDecisionsItemClick);
   bind(RunSingleFragmentItem, &TMainForm::SingleFragmentSpeedButtonClick);
   bind(RunDemandsItem, &TMainForm::DemandsSpeedButtonClick);
   bind(RunSameClusterDemandsItem, &TMainForm::SameClusterDemandsSpeedButtonClick);
@@ -520,6 +525,8 @@ void TMainForm::NetworkWindowDestroyed(TChildForm* window) {
 
 void TMainForm::UpdateMenuItems() {
   if (ShuttingDown) return;
+  // Every change a window's menus follow (a tick, a selection, an activation) the view follows.
+  if (DecisionView != nullptr && DecisionView->isVisible()) DecisionView->Refresh();
   const bool anyWindow = !OpenWindows.empty();
   EditMenu->menuAction()->setEnabled(anyWindow);
   RunMenu->menuAction()->setEnabled(anyWindow);

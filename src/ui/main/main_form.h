@@ -17,6 +17,7 @@ class QMdiArea;
 class QMenu;
 class TAboutBox;
 class TChildForm;
+class TDecisionView;
 class TExportCommands;
 class TFragment;
 class TFrequenciesDialog;
@@ -102,6 +103,8 @@ class TMainForm : public QMainWindow {
   void OptionsThresholdsItemClick();
   void OptionsMigrationRulesItemClick();
   void OptionsReplicationRulesItemClick();
+  // Why did it do that? The decision view of the active window's selected fragment.
+  void OptionsDecisionsItemClick();
   void WindowCascadeItemClick();
   void WindowTileHorizontalItemClick();
   void WindowTileVerticalItemClick();
@@ -214,6 +217,9 @@ class TMainForm : public QMainWindow {
   QAction* OptionsThresholdsItem;
   QAction* OptionsMigrationRulesItem;
   QAction* OptionsReplicationRulesItem;
+  QAction* OptionsDecisionsItem;
+  // Made at its first showing; follows the active window while it is shown.
+  TDecisionView* DecisionView = nullptr;
   QMenu* RunMenu;
   QAction* RunSingleFragmentItem;
   QAction* RunDemandsItem;

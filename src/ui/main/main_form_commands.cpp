@@ -24,6 +24,7 @@
 #include "simulation/selection.h"
 #include "simulation/setting_edits.h"
 #include "simulation/simulation.h"
+#include "ui/decisions/decision_view.h"
 #include "ui/designs/design_file_commands.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/frequencies_dialog.h"
@@ -440,6 +441,15 @@ void TMainForm::OptionsReplicationRulesItemClick() {
   TChildForm* window = ActiveNetworkWindow();
   if (window == nullptr) return;
   if (TFragment* fragment = RulesFragment(window->Simulation())) EditReplicationRules(*fragment);
+}
+
+void TMainForm::OptionsDecisionsItemClick() {
+  if (DecisionView == nullptr)
+    DecisionView = new TDecisionView([this] { return ActiveNetworkWindow(); }, this);
+  DecisionView->Refresh();
+  DecisionView->show();
+  DecisionView->raise();
+  DecisionView->activateWindow();
 }
 
 void TMainForm::EditMigrationRules(TFragment& fragment) {
