@@ -47,6 +47,7 @@ if [ -n "${programs[quorlane-sim]:-}" ]; then
   expect "quorlane-sim --network " "a.net designs"
   expect "quorlane-sim --network designs/" "designs/d.net"
   expect "quorlane-sim --trace " "b.csv designs"
+  expect "quorlane-sim --decisions " "b.csv designs"
   # Every option of --help, and no word that is none.
   offered=$(complete_line "quorlane-sim --")
   listed=$("${programs[quorlane-sim]}" --help | sed -n -E 's/^  (--[a-z0-9-]+).*/\1/p' | sort -u |

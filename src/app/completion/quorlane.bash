@@ -60,7 +60,7 @@ _quorlane_complete() {
     value=${values[$prev]}
     case "$prev" in
       --network | --save) _quorlane_files '*.net' "$cur"; return ;;
-      --trace) _quorlane_files '*.csv' "$cur"; return ;;
+      --trace | --decisions) _quorlane_files '*.csv' "$cur"; return ;;
       --state) _quorlane_files '*.json' "$cur"; return ;;
     esac
     case "$value" in

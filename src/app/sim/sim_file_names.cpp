@@ -31,7 +31,8 @@ void CheckSimFileNames(const TSimOptions& options) {
   const std::vector<TNamedFile> outputs = {{"--save", options.SavePath},
                                            {"--trace", options.TracePath},
                                            {"--state", options.StatePath},
-                                           {"--metrics", options.MetricsPath}};
+                                           {"--metrics", options.MetricsPath},
+                                           {"--decisions", options.DecisionsPath}};
   // Standard output takes one output at most, and never a design.
   if (options.SavePath && *options.SavePath == "-") {
     throw TSimUsageError(

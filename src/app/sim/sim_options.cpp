@@ -430,6 +430,16 @@ const TOption<TSimOptions> OptionTable[] = {
      [](TSimOptions& o, const std::string& n, const std::string& v) {
        o.StatePath = OptionValue::Name(n, v, "file");
      }},
+    {"--decisions", "FILE",
+     "Write every migration and replication decision to FILE as CSV, one row per decision and "
+     "demand entry of another node: tick, decision, node, fragment, candidate, status, each "
+     "stage's inputs and output, score, threshold, chosen, done, target and the rules' firing "
+     "degrees (the columns are described in the README); - is standard output. Recording the "
+     "decisions changes no result.",
+     [](TSimOptions& o, const std::string& n, const std::string& v) {
+       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
+       o.DecisionsPath = v;
+     }},
     {"--metrics", "FILE",
      "Write the metrics --metrics-select names, sampled after every tick whose number is a "
      "multiple of --metrics-every and after the last tick, to FILE as a long CSV: tick, "

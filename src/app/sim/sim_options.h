@@ -49,6 +49,8 @@ struct TSimOptions {
   // "-" is standard output.
   std::optional<std::string> TracePath;
   std::optional<std::string> StatePath;
+  // Every migration and replication decision, as CSV.
+  std::optional<std::string> DecisionsPath;
   // The sampled metrics: the file, the sampling period in ticks and what is sampled.
   std::optional<std::string> MetricsPath;
   int MetricsEvery = 1;

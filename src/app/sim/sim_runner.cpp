@@ -13,6 +13,7 @@
 #include "design/error.h"
 #include "design/file.h"
 #include "design/writer.h"
+#include "simulation/decision_csv.h"
 #include "simulation/run_metrics.h"
 #include "simulation/simulation.h"
 #include "simulation/tick_trace.h"
@@ -80,6 +81,11 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
     outputs.push_back(std::make_unique<TSimOutput>(*options.MetricsPath, out));
     metrics = outputs.back().get();
   }
+  TSimOutput* decisions = nullptr;
+  if (options.DecisionsPath) {
+    outputs.push_back(std::make_unique<TSimOutput>(*options.DecisionsPath, out));
+    decisions = outputs.back().get();
+  }
   try {
     for (const auto& output : outputs) output->Open();
     if (options.SavePath) TDesignFile::CheckWritable(*options.SavePath);
@@ -108,8 +114,16 @@ int RunQuorlaneSim(const std::vector<std::string>& arguments, std::ostream& out,
   observers.Add(traceWriter.get());
   observers.Add(sampler.get());
 
+  // The decisions are recorded only when asked for; recording them changes no result.
+  std::unique_ptr<TDecisionCsv> decisionsWriter;
+  if (decisions != nullptr) {
+    decisionsWriter = std::make_unique<TDecisionCsv>(decisions->Stream());
+    session->Simulation().DecisionSink = decisionsWriter.get();
+  }
+
   // Step 9: Run, then the ticks.
   const TSimRunEnd end = session->Run(observers.Empty() ? nullptr : &observers);
+  session->Simulation().DecisionSink = nullptr;
   const TSimulation& simulation = session->Simulation();
   if (sampler) sampler->Finish(simulation);
 

@@ -11,6 +11,7 @@
 
 #include "fuzzy/no_value.h"
 #include "model/fragment.h"
+#include "model/node.h"
 #include "simulation/last_decisions.h"
 #include "simulation/simulation.h"
 #include "ui/decisions/decision_drawing.h"
@@ -88,6 +89,8 @@ TDecisionView::TDecisionView(std::function<TChildForm*()> activeWindow, QWidget*
     values->setObjectName(QStringLiteral("Stage%1Values").arg(s + 1));
     values->setFixedWidth(PlotWidth + 3 * DegreeCellWidth + DegreeGridLeft + 12);
     values->setWordWrap(true);
+    values->setFixedHeight(2 * values->fontMetrics().height() + 2);
+    values->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StageValueLabels[static_cast<std::size_t>(s)] = values;
     auto* row = new QHBoxLayout;
     row->addWidget(plot);
@@ -162,12 +165,16 @@ void TDecisionView::Refresh() {
   if (window != Followed) {
     Followed = window;
     FragmentId = -1;
+    ShowsCopy = false;
   }
   if (window != nullptr) {
     // The selected fragment; while the self-organization has cleared the selection, the one
     // shown last.
-    if (const TFragment* selected = window->Simulation().SelectedFragment())
+    if (const TFragment* selected = window->Simulation().SelectedFragment()) {
       FragmentId = selected->Id;
+      ShowsCopy = selected->IsReplica;
+      CopyNode = selected->Node() != nullptr ? selected->Node()->Id : -1;
+    }
   }
   const TDecisionRecord* found =
       decisions != nullptr && FragmentId >= 0 ? decisions->Last(FragmentId, Kind) : nullptr;
@@ -208,7 +215,13 @@ void TDecisionView::ShowRecord() {
                               .arg(QLatin1String(kind)));
   } else {
     TitleLabel->setText(Text(DecisionTitle(Record)));
-    OutcomeLabel->setText(Text(DecisionOutcome(Record)));
+    QString outcome = Text(DecisionOutcome(Record));
+    if (ShowsCopy)
+      outcome += QStringLiteral(
+                     " (The selected fragment is a copy on node %1: the copies of a "
+                     "fragment decide nothing; this is its primary copy's decision.)")
+                     .arg(CopyNode);
+    OutcomeLabel->setText(outcome);
   }
   setWindowTitle(FragmentId < 0 ? QStringLiteral("Decisions")
                                 : QStringLiteral("Decisions of Fragment %1").arg(FragmentId));

@@ -68,6 +68,10 @@ class TDecisionView : public QDialog {
   const TChildForm* Followed = nullptr;  // compared only, never read
   TDecisionKind Kind = TDecisionKind::Migration;
   int FragmentId = -1;
+  // The selected fragment is a copy (copies decide nothing; the primary copy's decisions
+  // carry the same id), and the node it is on.
+  bool ShowsCopy = false;
+  int CopyNode = -1;
   bool HasRecord = false;
   TDecisionRecord Record;
   int Entry = -1;
