@@ -91,6 +91,8 @@ _NOT_SETTINGS = {
     "--state": "use Simulation.state()",
     "--metrics": "quorlane-sim --metrics writes the sampled metrics; from Python use "
     "Simulation.nodes(), links() and fragments() between runs",
+    "--decisions": "quorlane-sim --decisions writes every migration and replication "
+    "decision as CSV; run it with the same settings for the same decisions",
     "--save": "use Simulation.save(path)",
     "--help": "use help(quorlane)",
     "--version": "see quorlane.__version__",
