@@ -437,8 +437,7 @@ const TOption<TSimOptions> OptionTable[] = {
      "degrees (the columns are described in the README); - is standard output. Recording the "
      "decisions changes no result.",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       if (v.empty()) throw TSimUsageError(n + ": the file name is empty");
-       o.DecisionsPath = v;
+       o.DecisionsPath = OptionValue::Name(n, v, "file");
      }},
     {"--metrics", "FILE",
      "Write the metrics --metrics-select names, sampled after every tick whose number is a "
