@@ -87,8 +87,10 @@ class TFuzzyliteStage {
 
 // Our stage exactly as the migration model evaluates it, with maximum accumulation.
 double EvaluateOurs(TMigrationFC& model, double remote, double local, int defuzzification) {
-  return model.EvaluateAttraction(0, remote, local, Aggregation::Zadeh, Correlation::Truncate,
-                                  AlphaCut::Strong, Composition::Zadeh, defuzzification);
+  return model.EvaluateAttraction(
+      0, remote, local,
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::Zadeh, defuzzification});
 }
 
 void CompareOverTheGrid(const char* title, int defuzzification, bool centroid, int resolution) {
@@ -173,8 +175,9 @@ void BM_OursDecisionCodes(benchmark::State& state) {
   TGridWalk walk;
   for (auto _ : state) {
     benchmark::DoNotOptimize(model.EvaluateAttraction(
-        0, walk.First, walk.Second, Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-        Composition::BoundedSum, Defuzzification::NearEdge));
+        0, walk.First, walk.Second,
+        TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::NearEdge}));
     walk.Next();
   }
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int GridSize = TGridWalk::GridSize;
 
-using TStageEvaluation = double (*)(TFuzzyController&, double, double, int, int, int, int, int,
+using TStageEvaluation = double (*)(TFuzzyController&, double, double, const TFuzzyOperators&,
                                     std::unique_ptr<TFuzzySet>&);
 
 bool SameSet(const TFuzzySet& a, const TFuzzySet& b) {
@@ -38,11 +38,15 @@ int DifferingInputs(TFuzzyController& stage, int aggregation) {
   for (int first = 0; first < GridSize; ++first) {
     for (int second = 0; second < GridSize; ++second) {
       const double fast =
-          EvaluateStage(stage, first, second, aggregation, Correlation::Truncate, AlphaCut::Strong,
-                        Composition::BoundedSum, Defuzzification::NearEdge, fastSet);
+          EvaluateStage(stage, first, second,
+                        TFuzzyOperators{aggregation, Correlation::Truncate, AlphaCut::Strong,
+                                        Composition::BoundedSum, Defuzzification::NearEdge},
+                        fastSet);
       const double reference = EvaluateStageReference(
-          stage, first, second, aggregation, Correlation::Truncate, AlphaCut::Strong,
-          Composition::BoundedSum, Defuzzification::NearEdge, referenceSet);
+          stage, first, second,
+          TFuzzyOperators{aggregation, Correlation::Truncate, AlphaCut::Strong,
+                          Composition::BoundedSum, Defuzzification::NearEdge},
+          referenceSet);
       if (std::bit_cast<std::uint64_t>(fast) != std::bit_cast<std::uint64_t>(reference) ||
           !SameSet(*fastSet, *referenceSet))
         ++differing;
@@ -57,11 +61,11 @@ void RunStage(benchmark::State& state, TFuzzyController& stage, int aggregation,
               TStageEvaluation evaluate) {
   state.counters["differing"] = DifferingInputs(stage, aggregation);
   std::unique_ptr<TFuzzySet> composed;
+  const TFuzzyOperators operators{aggregation, Correlation::Truncate, AlphaCut::Strong,
+                                  Composition::BoundedSum, Defuzzification::NearEdge};
   TGridWalk walk;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        evaluate(stage, walk.First, walk.Second, aggregation, Correlation::Truncate,
-                 AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge, composed));
+    benchmark::DoNotOptimize(evaluate(stage, walk.First, walk.Second, operators, composed));
     walk.Next();
   }
 }

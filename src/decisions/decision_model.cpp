@@ -62,20 +62,16 @@ double TDecisionModel::PowerLawRecommendation(double force, double input, double
 }
 
 double TDecisionModel::EvaluateAttraction(int slot, double remoteDemand, double localDemand,
-                                          int aggregation, int correlation, int alphaCut,
-                                          int composition, int defuzzification) {
+                                          const TFuzzyOperators& operators) {
   if (slot < 0 || slot >= EntryCapacity) return NoValue;
-  Attraction[slot] =
-      EvaluateStage(*AttractionController, remoteDemand, localDemand, aggregation, correlation,
-                    alphaCut, composition, defuzzification, AttractionSets[slot]);
+  Attraction[slot] = EvaluateStage(*AttractionController, remoteDemand, localDemand, operators,
+                                   AttractionSets[slot]);
   return Attraction[slot];
 }
 
-double TDecisionModel::EvaluateForce(int slot, double attraction, double second, int aggregation,
-                                     int correlation, int alphaCut, int composition,
-                                     int defuzzification) {
+double TDecisionModel::EvaluateForce(int slot, double attraction, double second,
+                                     const TFuzzyOperators& operators) {
   if (slot < 0 || slot >= CandidateCapacity) return NoValue;
-  Force[slot] = EvaluateStage(*ForceController, attraction, second, aggregation, correlation,
-                              alphaCut, composition, defuzzification, ForceSets[slot]);
+  Force[slot] = EvaluateStage(*ForceController, attraction, second, operators, ForceSets[slot]);
   return Force[slot];
 }

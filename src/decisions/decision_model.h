@@ -50,21 +50,11 @@ class TDecisionModel {
   std::vector<std::unique_ptr<TFuzzyRule>> Rules;
 
   // Stage 1 into a slot (0..255); a slot outside the arrays stores nothing and gives NoValue.
-  double EvaluateAttraction(int slot, double remoteDemand, double localDemand, int aggregation,
-                            int correlation, int alphaCut, int composition, int defuzzification);
-  // Stage 3 into a slot (0..15); a slot outside the arrays stores nothing and gives NoValue.
-  double EvaluateForce(int slot, double attraction, double second, int aggregation, int correlation,
-                       int alphaCut, int composition, int defuzzification);
-  // The same with the five operators as one value.
   double EvaluateAttraction(int slot, double remoteDemand, double localDemand,
-                            const TFuzzyOperators& o) {
-    return EvaluateAttraction(slot, remoteDemand, localDemand, o.Aggregation, o.Correlation,
-                              o.AlphaCut, o.Composition, o.Defuzzification);
-  }
-  double EvaluateForce(int slot, double attraction, double second, const TFuzzyOperators& o) {
-    return EvaluateForce(slot, attraction, second, o.Aggregation, o.Correlation, o.AlphaCut,
-                         o.Composition, o.Defuzzification);
-  }
+                            const TFuzzyOperators& operators);
+  // Stage 3 into a slot (0..15); a slot outside the arrays stores nothing and gives NoValue.
+  double EvaluateForce(int slot, double attraction, double second,
+                       const TFuzzyOperators& operators);
 
  protected:
   TDecisionModel(TFragment* fragment, const std::array<TRuleTableEntry, RuleTableSize>& table);

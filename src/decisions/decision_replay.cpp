@@ -21,9 +21,7 @@ TStageReplay ReplayStage(const TDecisionRecord& record, int stage, const TStageR
   BuildStageRules(controller, *variables[0], *variables[1], *variables[2],
                   &record.RuleTable[static_cast<std::size_t>(stage) * StageRuleCount], rules);
   const TFuzzyOperators& o = record.Operators[static_cast<std::size_t>(stage)];
-  replay.Output =
-      EvaluateStage(controller, values.First, values.Second, o.Aggregation, o.Correlation,
-                    o.AlphaCut, o.Composition, o.Defuzzification, replay.Composed);
+  replay.Output = EvaluateStage(controller, values.First, values.Second, o, replay.Composed);
   replay.Degrees =
       ReadStage(controller, values.First, values.Second, replay.Output, o.Aggregation).Degrees;
   // The controller lets go of the rules before they are destroyed.

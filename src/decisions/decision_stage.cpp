@@ -62,20 +62,17 @@ void BuildStageRules(TFuzzyController& controller, const TVariable& first, const
   }
 }
 
-double EvaluateStage(TFuzzyController& controller, double first, double second, int aggregation,
-                     int correlation, int alphaCut, int composition, int defuzzification,
-                     std::unique_ptr<TFuzzySet>& composedSet) {
+double EvaluateStage(TFuzzyController& controller, double first, double second,
+                     const TFuzzyOperators& operators, std::unique_ptr<TFuzzySet>& composedSet) {
   return EvaluateStageBy(
-      controller, first, second, defuzzification, composedSet, [&](TFuzzySet& composed) {
-        return controller.InferFastInto(composed, aggregation, correlation, alphaCut, composition);
-      });
+      controller, first, second, operators.Defuzzification, composedSet,
+      [&](TFuzzySet& composed) { return controller.InferFastInto(composed, operators); });
 }
 
 double EvaluateStageReference(TFuzzyController& controller, double first, double second,
-                              int aggregation, int correlation, int alphaCut, int composition,
-                              int defuzzification, std::unique_ptr<TFuzzySet>& composedSet) {
+                              const TFuzzyOperators& operators,
+                              std::unique_ptr<TFuzzySet>& composedSet) {
   return EvaluateStageBy(
-      controller, first, second, defuzzification, composedSet, [&](TFuzzySet& composed) {
-        return controller.InferInto(composed, aggregation, correlation, alphaCut, composition);
-      });
+      controller, first, second, operators.Defuzzification, composedSet,
+      [&](TFuzzySet& composed) { return controller.InferInto(composed, operators); });
 }

@@ -22,12 +22,11 @@ void BuildStageRules(TFuzzyController& controller, const TVariable& first, const
 // One stage evaluation: both inputs go into every rule, the composed set is kept in
 // `composedSet` (emptied when nothing is inferred) and the crisp result is returned (NoValue
 // when nothing is inferred). Composes by the controller's fast route.
-double EvaluateStage(TFuzzyController& controller, double first, double second, int aggregation,
-                     int correlation, int alphaCut, int composition, int defuzzification,
-                     std::unique_ptr<TFuzzySet>& composedSet);
+double EvaluateStage(TFuzzyController& controller, double first, double second,
+                     const TFuzzyOperators& operators, std::unique_ptr<TFuzzySet>& composedSet);
 
 // The same evaluation with every rule fired and composed in full: the reference the fast route
 // is checked against. It also leaves each rule's Result set.
 double EvaluateStageReference(TFuzzyController& controller, double first, double second,
-                              int aggregation, int correlation, int alphaCut, int composition,
-                              int defuzzification, std::unique_ptr<TFuzzySet>& composedSet);
+                              const TFuzzyOperators& operators,
+                              std::unique_ptr<TFuzzySet>& composedSet);

@@ -122,12 +122,10 @@ void TMigrationFC::SetA4(double value) {
 }
 
 double TMigrationFC::EvaluateRepulsion(int slot, double localLoad, double remoteLoad,
-                                       int aggregation, int correlation, int alphaCut,
-                                       int composition, int defuzzification) {
+                                       const TFuzzyOperators& operators) {
   if (slot < 0 || slot >= CandidateCapacity) return NoValue;
   Repulsion[slot] =
-      EvaluateStage(*RepulsionController, localLoad, remoteLoad, aggregation, correlation, alphaCut,
-                    composition, defuzzification, RepulsionSets[slot]);
+      EvaluateStage(*RepulsionController, localLoad, remoteLoad, operators, RepulsionSets[slot]);
   return Repulsion[slot];
 }
 

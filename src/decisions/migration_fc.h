@@ -55,13 +55,8 @@ class TMigrationFC : public TDecisionModel {
   void SetA4(double value);
 
   // Stage 2 into a slot (0..15); a slot outside the arrays stores nothing and gives NoValue.
-  double EvaluateRepulsion(int slot, double localLoad, double remoteLoad, int aggregation,
-                           int correlation, int alphaCut, int composition, int defuzzification);
   double EvaluateRepulsion(int slot, double localLoad, double remoteLoad,
-                           const TFuzzyOperators& o) {
-    return EvaluateRepulsion(slot, localLoad, remoteLoad, o.Aggregation, o.Correlation, o.AlphaCut,
-                             o.Composition, o.Defuzzification);
-  }
+                           const TFuzzyOperators& operators);
   double EvaluateRecommendation(int slot, double force, double mobility);
 
   // The id of the node the fragment should migrate to, or -1 to stay. With a record, the

@@ -125,11 +125,10 @@ void TReplicationFC::SetA4(double value) {
   A4 = value;
 }
 
-double TReplicationFC::EvaluateDampening(double updateLevel, double availability, int aggregation,
-                                         int correlation, int alphaCut, int composition,
-                                         int defuzzification) {
-  Dampening = EvaluateStage(*DampeningController, updateLevel, availability, aggregation,
-                            correlation, alphaCut, composition, defuzzification, DampeningSet);
+double TReplicationFC::EvaluateDampening(double updateLevel, double availability,
+                                         const TFuzzyOperators& operators) {
+  Dampening =
+      EvaluateStage(*DampeningController, updateLevel, availability, operators, DampeningSet);
   return Dampening;
 }
 

@@ -60,12 +60,8 @@ class TReplicationFC : public TDecisionModel {
   void SetOutputTerm(int stage, int entry, int term);
   void SetA4(double value);
 
-  double EvaluateDampening(double updateLevel, double availability, int aggregation,
-                           int correlation, int alphaCut, int composition, int defuzzification);
-  double EvaluateDampening(double updateLevel, double availability, const TFuzzyOperators& o) {
-    return EvaluateDampening(updateLevel, availability, o.Aggregation, o.Correlation, o.AlphaCut,
-                             o.Composition, o.Defuzzification);
-  }
+  double EvaluateDampening(double updateLevel, double availability,
+                           const TFuzzyOperators& operators);
   double EvaluateRecommendation(int slot, double force);
 
   // Writes the id of every node that should receive a replica into ids, from the first

@@ -1,8 +1,8 @@
 #include "design/decision_models.h"
-#include "decisions/fuzzy_decisions.h"
 
 #include <optional>
 
+#include "decisions/fuzzy_decisions.h"
 #include "decisions/migration_fc.h"
 #include "decisions/replication_fc.h"
 #include "design/number.h"

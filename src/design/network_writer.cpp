@@ -1,10 +1,10 @@
 #include "design/network_writer.h"
-#include "decisions/fuzzy_decisions.h"
 
 #include <map>
 #include <string>
 #include <utility>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/decision_models.h"
 #include "design/error.h"
 #include "design/number.h"

@@ -2,34 +2,33 @@
 
 namespace {
 
-const char* LabelOf(const char* const* labels, int count, int code) {
-  return code >= 0 && code < count ? labels[code] : "";
-}
-
-const char* const CombinationLabels[] = {"Zadeh",   "Mean",    "Mean^2",
-                                         "Mean^.5", "Product", "BoundSum"};
+// Aggregation and composition share their six codes.
+const std::vector<TOperatorCode> CombinationCodes = {
+    {"Zadeh", "zadeh"},       {"Mean", "mean"},       {"Mean^2", "mean-square"},
+    {"Mean^.5", "mean-root"}, {"Product", "product"}, {"BoundSum", "bounded-sum"}};
 
 }  // namespace
 
-const char* AggregationLabel(int code) {
-  return LabelOf(CombinationLabels, 6, code);
+const std::array<TOperatorKind, OperatorKindCount>& OperatorKinds() {
+  static const std::array<TOperatorKind, OperatorKindCount> kinds = {{
+      {"aggregation", "an aggregation", CombinationCodes},
+      {"correlation", "a correlation", {{"Truncate", "truncate"}, {"Scale", "scale"}}},
+      {"alpha-cut", "an alpha cut", {{"Strong", "strong"}, {"Weak", "weak"}}},
+      {"composition", "a composition", CombinationCodes},
+      {"defuzzification",
+       "a defuzzification",
+       {{"Centroid", "centroid"},
+        {"Maximum", "maximum-height"},
+        {"NearEdge", "near-edge"},
+        {"FarEdge", "far-edge"}}},
+  }};
+  return kinds;
 }
 
-const char* CorrelationLabel(int code) {
-  static const char* const labels[] = {"Truncate", "Scale"};
-  return LabelOf(labels, 2, code);
-}
-
-const char* AlphaCutLabel(int code) {
-  static const char* const labels[] = {"Strong", "Weak"};
-  return LabelOf(labels, 2, code);
-}
-
-const char* CompositionLabel(int code) {
-  return LabelOf(CombinationLabels, 6, code);
-}
-
-const char* DefuzzificationLabel(int code) {
-  static const char* const labels[] = {"Centroid", "Maximum", "NearEdge", "FarEdge"};
-  return LabelOf(labels, 4, code);
+const char* OperatorLabel(int kind, int code) {
+  if (kind < 0 || kind >= OperatorKindCount) return "";
+  const std::vector<TOperatorCode>& codes = OperatorKinds()[static_cast<std::size_t>(kind)].Codes;
+  return code >= 0 && code < static_cast<int>(codes.size())
+             ? codes[static_cast<std::size_t>(code)].Label
+             : "";
 }

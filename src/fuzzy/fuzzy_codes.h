@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 // Operator choices of the fuzzy engine travel as small integer codes: the decision models and
 // the model editors pass them by number, so the numeric values below are fixed.
 
@@ -67,10 +70,20 @@ inline constexpr int Rising = 0;
 inline constexpr int Falling = 1;
 }  // namespace ShapeDirection
 
-// The short texts the model editors show for each code; an empty text for a code that is not
-// one of the table's.
-const char* AggregationLabel(int code);
-const char* CorrelationLabel(int code);
-const char* AlphaCutLabel(int code);
-const char* CompositionLabel(int code);
-const char* DefuzzificationLabel(int code);
+// The five operator kinds of an evaluation, in the order TFuzzyOperators::At counts them, each
+// with the names of its codes (a code is its position): the short label the model editors show
+// and the name options and experiment files write.
+struct TOperatorCode {
+  const char* Label;   // "Mean^2"
+  const char* Option;  // "mean-square"
+};
+struct TOperatorKind {
+  const char* Option;       // "aggregation"
+  const char* WithArticle;  // "an aggregation", as messages name the kind
+  std::vector<TOperatorCode> Codes;
+};
+inline constexpr int OperatorKindCount = 5;
+const std::array<TOperatorKind, OperatorKindCount>& OperatorKinds();
+
+// The label of a code of kind (0..4); an empty text for a code that is not one of the kind's.
+const char* OperatorLabel(int kind, int code);

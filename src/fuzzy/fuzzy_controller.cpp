@@ -38,12 +38,13 @@ void TFuzzyController::SetOutput(const TVariable* variable) {
   Output = variable;
 }
 
-bool TFuzzyController::InferInto(TFuzzySet& composed, int aggregation, int correlation,
-                                 int alphaCut, int composition) {
+bool TFuzzyController::InferInto(TFuzzySet& composed, const TFuzzyOperators& operators) {
+  const int composition = operators.Composition;
   std::array<const TFuzzySet*, RuleCapacity> results{};
   int fired = 0;
   while (fired < RuleCapacity && Rules[fired]) {
-    results[fired] = Rules[fired]->Fire(aggregation, correlation, alphaCut);
+    results[fired] =
+        Rules[fired]->Fire(operators.Aggregation, operators.Correlation, operators.AlphaCut);
     ++fired;
   }
   if (fired == 0 || !results[0]) return false;
@@ -53,23 +54,19 @@ bool TFuzzyController::InferInto(TFuzzySet& composed, int aggregation, int corre
   return true;
 }
 
-bool TFuzzyController::InferFastInto(TFuzzySet& composed, int aggregation, int correlation,
-                                     int alphaCut, int composition) {
-  if (Sparse.InferInto(*this, composed, aggregation, correlation, alphaCut, composition))
-    return true;
-  return InferInto(composed, aggregation, correlation, alphaCut, composition);
+bool TFuzzyController::InferFastInto(TFuzzySet& composed, const TFuzzyOperators& operators) {
+  if (Sparse.InferInto(*this, composed, operators)) return true;
+  return InferInto(composed, operators);
 }
 
-std::unique_ptr<TFuzzySet> TFuzzyController::Infer(int aggregation, int correlation, int alphaCut,
-                                                   int composition) {
+std::unique_ptr<TFuzzySet> TFuzzyController::Infer(const TFuzzyOperators& operators) {
   auto composed = std::make_unique<TFuzzySet>();
-  if (!InferInto(*composed, aggregation, correlation, alphaCut, composition)) return nullptr;
+  if (!InferInto(*composed, operators)) return nullptr;
   return composed;
 }
 
-double TFuzzyController::Evaluate(int aggregation, int correlation, int alphaCut, int composition,
-                                  int defuzzification) {
+double TFuzzyController::Evaluate(const TFuzzyOperators& operators) {
   TFuzzySet composed;
-  if (!InferInto(composed, aggregation, correlation, alphaCut, composition)) return NoValue;
-  return composed.Defuzzify(defuzzification);
+  if (!InferInto(composed, operators)) return NoValue;
+  return composed.Defuzzify(operators.Defuzzification);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "fuzzy/fuzzy_operators.h"
 #include "fuzzy/fuzzy_rule.h"
 #include "fuzzy/fuzzy_set.h"
 #include "fuzzy/fuzzy_variable.h"
@@ -34,21 +35,19 @@ class TFuzzyController {
   void ClearRules();
   void SetOutput(const TVariable* variable);
 
-  // Fires every rule and composes the results; null when the first rule yields none.
-  std::unique_ptr<TFuzzySet> Infer(int aggregation, int correlation, int alphaCut, int composition);
+  // Fires every rule and composes the results; null when the first rule yields none. Inference
+  // uses the first four operators; only Evaluate defuzzifies.
+  std::unique_ptr<TFuzzySet> Infer(const TFuzzyOperators& operators);
   // Infer into an existing set, reusing its storage; false (and the set unchanged) when there
   // is nothing to compose. Fires every rule: the straightforward route, and the reference for
   // the faster one.
-  bool InferInto(TFuzzySet& composed, int aggregation, int correlation, int alphaCut,
-                 int composition);
+  bool InferInto(TFuzzySet& composed, const TFuzzyOperators& operators);
   // The same composed set as InferInto, by the sparse route where it applies (see
   // TSparseInference) and by InferInto otherwise. The sparse route leaves the rules' Result
   // sets as they were.
-  bool InferFastInto(TFuzzySet& composed, int aggregation, int correlation, int alphaCut,
-                     int composition);
+  bool InferFastInto(TFuzzySet& composed, const TFuzzyOperators& operators);
   // The crisp result in the output variable's units, or NoValue when nothing is inferred.
-  double Evaluate(int aggregation, int correlation, int alphaCut, int composition,
-                  int defuzzification);
+  double Evaluate(const TFuzzyOperators& operators);
 
  private:
   TSparseInference Sparse;

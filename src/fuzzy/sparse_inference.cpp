@@ -89,8 +89,10 @@ void ComposeLater(TSamples& composed, const TFiringView& firing, int composition
 
 }  // namespace
 
-bool TSparseInference::Handles(int correlation, int alphaCut, int composition) {
-  return correlation == Correlation::Truncate &&
+bool TSparseInference::Handles(const TFuzzyOperators& operators) {
+  const int alphaCut = operators.AlphaCut;
+  const int composition = operators.Composition;
+  return operators.Correlation == Correlation::Truncate &&
          (alphaCut == AlphaCut::Strong || alphaCut == AlphaCut::Weak) &&
          (composition == Composition::Zadeh || composition == Composition::BoundedSum);
 }
@@ -118,9 +120,11 @@ const TSparseInference::TTermProfile& TSparseInference::ProfileOf(
 }
 
 bool TSparseInference::InferInto(const TFuzzyController& controller, TFuzzySet& composed,
-                                 int aggregation, int correlation, int alphaCut, int composition) {
-  if (!Handles(correlation, alphaCut, composition)) return false;
-  const bool strong = alphaCut == AlphaCut::Strong;
+                                 const TFuzzyOperators& operators) {
+  if (!Handles(operators)) return false;
+  const int aggregation = operators.Aggregation;
+  const int composition = operators.Composition;
+  const bool strong = operators.AlphaCut == AlphaCut::Strong;
 
   struct TFiring {
     const TTermProfile* Profile;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "fuzzy/fuzzy_operators.h"
+
 class TFuzzyController;
 class TFuzzySet;
 
@@ -18,14 +20,14 @@ class TFuzzySet;
 // sample. The rules' Result sets are left as they were.
 class TSparseInference {
  public:
-  // Whether the codes are ones this route handles.
-  static bool Handles(int correlation, int alphaCut, int composition);
+  // Whether the operators are ones this route handles.
+  static bool Handles(const TFuzzyOperators& operators);
 
   // Composes the controller's rules into `composed` exactly as TFuzzyController::InferInto
   // would. False, and `composed` unchanged, when the codes, a rule or an output term are not
   // ones this route handles, or when there is no rule; the caller then takes the full route.
-  bool InferInto(const TFuzzyController& controller, TFuzzySet& composed, int aggregation,
-                 int correlation, int alphaCut, int composition);
+  bool InferInto(const TFuzzyController& controller, TFuzzySet& composed,
+                 const TFuzzyOperators& operators);
 
   // Lets go of the terms worked out so far.
   void Forget() { Profiles.clear(); }

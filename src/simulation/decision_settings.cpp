@@ -21,12 +21,13 @@ constexpr std::array<const char*, TModelChanges::CentreCount> ReplicationCentres
 const std::vector<const char*> ThreeTermNames = {"low", "medium", "high"};
 const std::vector<const char*> FiveTermNames = {"very-low", "low", "medium", "high", "very-high"};
 
-const std::vector<const char*> AggregationNames = {"zadeh",     "mean",    "mean-square",
-                                                   "mean-root", "product", "bounded-sum"};
-const std::vector<const char*> CorrelationNames = {"truncate", "scale"};
-const std::vector<const char*> AlphaCutNames = {"strong", "weak"};
-const std::vector<const char*> DefuzzificationNames = {"centroid", "maximum-height", "near-edge",
-                                                       "far-edge"};
+// The option names of a kind's codes, from the engine's table.
+std::vector<const char*> OptionNames(int kind) {
+  std::vector<const char*> names;
+  for (const TOperatorCode& code : OperatorKinds()[static_cast<std::size_t>(kind)].Codes)
+    names.push_back(code.Option);
+  return names;
+}
 
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> items;
@@ -155,21 +156,21 @@ TFuzzyOperators ParseFuzzyOperators(const std::string& text) {
         "defuzzification) separated by commas");
   }
   TFuzzyOperators operators;
-  operators.Aggregation = IndexOf(items[0], AggregationNames, "an aggregation");
-  operators.Correlation = IndexOf(items[1], CorrelationNames, "a correlation");
-  operators.AlphaCut = IndexOf(items[2], AlphaCutNames, "an alpha cut");
-  operators.Composition = IndexOf(items[3], AggregationNames, "a composition");
-  operators.Defuzzification = IndexOf(items[4], DefuzzificationNames, "a defuzzification");
+  for (int kind = 0; kind < TFuzzyOperators::Count; ++kind) {
+    operators.At(kind) = IndexOf(items[static_cast<std::size_t>(kind)], OptionNames(kind),
+                                 OperatorKinds()[static_cast<std::size_t>(kind)].WithArticle);
+  }
   return operators;
 }
 
-std::string FuzzyOperatorsText(const TFuzzyOperators& o) {
-  const auto name = [](const std::vector<const char*>& names, int code) {
-    return std::string(names[static_cast<std::size_t>(code)]);
-  };
-  return name(AggregationNames, o.Aggregation) + "," + name(CorrelationNames, o.Correlation) + "," +
-         name(AlphaCutNames, o.AlphaCut) + "," + name(AggregationNames, o.Composition) + "," +
-         name(DefuzzificationNames, o.Defuzzification);
+std::string FuzzyOperatorsText(const TFuzzyOperators& operators) {
+  std::string text;
+  for (int kind = 0; kind < TFuzzyOperators::Count; ++kind) {
+    const auto& codes = OperatorKinds()[static_cast<std::size_t>(kind)].Codes;
+    text += std::string(kind > 0 ? "," : "") +
+            codes[static_cast<std::size_t>(operators.At(kind))].Option;
+  }
+  return text;
 }
 
 void ApplyDecisionModelSettings(const TDecisionModelSettings& settings, TNetwork& network) {

@@ -33,17 +33,22 @@ TEST(DecisionAllocation, RepeatedStageEvaluationsAllocateNothing) {
   TMigrationFC migration(nullptr);
   TReplicationFC replication(nullptr);
   auto evaluate = [&](int input) {
-    migration.EvaluateAttraction(3, input, 100 - input, Aggregation::Zadeh, Correlation::Truncate,
-                                 AlphaCut::Strong, Composition::BoundedSum,
-                                 Defuzzification::NearEdge);
-    migration.EvaluateRepulsion(3, input, 40, Aggregation::Zadeh, Correlation::Scale,
-                                AlphaCut::Weak, Composition::Mean, Defuzzification::Centroid);
-    migration.EvaluateForce(3, input, 60, Aggregation::Product, Correlation::Truncate,
-                            AlphaCut::Strong, Composition::BoundedSum,
-                            Defuzzification::MaximumHeight);
-    replication.EvaluateDampening(input, 30, Aggregation::Product, Correlation::Truncate,
-                                  AlphaCut::Strong, Composition::BoundedSum,
-                                  Defuzzification::FarEdge);
+    migration.EvaluateAttraction(
+        3, input, 100 - input,
+        TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::NearEdge});
+    migration.EvaluateRepulsion(
+        3, input, 40,
+        TFuzzyOperators{Aggregation::Zadeh, Correlation::Scale, AlphaCut::Weak, Composition::Mean,
+                        Defuzzification::Centroid});
+    migration.EvaluateForce(
+        3, input, 60,
+        TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::MaximumHeight});
+    replication.EvaluateDampening(
+        input, 30,
+        TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::FarEdge});
   };
   evaluate(10);  // the first evaluation of a slot creates its stored set and the rule results
   const long before = AllocationCount.load();

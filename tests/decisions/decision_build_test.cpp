@@ -94,8 +94,10 @@ TEST(MigrationModel, BuildWiresThreeStagesOfNineRules) {
 
 TEST(MigrationModel, SetCentreRebuildsTheTermsAndReleasesStoredSets) {
   TMigrationFC model(nullptr);
-  model.EvaluateAttraction(0, 80, 20, Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                           Composition::BoundedSum, Defuzzification::NearEdge);
+  model.EvaluateAttraction(
+      0, 80, 20,
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::BoundedSum, Defuzzification::NearEdge});
   ASSERT_NE(model.AttractionSets[0], nullptr);
   model.SetCentre(TMigrationCentre::RemoteDemand, 60);
   EXPECT_EQ(model.RemoteDemandCentre, 60);
@@ -112,9 +114,10 @@ TEST(MigrationModel, SetCentreRebuildsTheTermsAndReleasesStoredSets) {
 TEST(MigrationModel, OutputTermsChangeLaterEvaluations) {
   TMigrationFC model(nullptr);
   auto attraction = [&model] {
-    return model.EvaluateAttraction(0, 80, 20, Aggregation::Zadeh, Correlation::Truncate,
-                                    AlphaCut::Strong, Composition::BoundedSum,
-                                    Defuzzification::NearEdge);
+    return model.EvaluateAttraction(
+        0, 80, 20,
+        TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::NearEdge});
   };
   ASSERT_EQ(attraction(), 72);
   model.SetOutputTerm(1, 6, 0);  // "High AND Low" now concludes Low
@@ -137,11 +140,11 @@ TEST(MigrationModel, OutputTermsChangeLaterEvaluations) {
 
 TEST(MigrationModel, SlotsOutsideTheArraysStoreNothing) {
   TMigrationFC model(nullptr);
-  EXPECT_EQ(model.EvaluateAttraction(256, 80, 20, 0, 0, 0, 5, 2), NoValue);
-  EXPECT_EQ(model.EvaluateRepulsion(16, 80, 20, 0, 0, 0, 5, 2), NoValue);
-  EXPECT_EQ(model.EvaluateForce(-1, 80, 20, 0, 0, 0, 5, 2), NoValue);
+  EXPECT_EQ(model.EvaluateAttraction(256, 80, 20, TFuzzyOperators{0, 0, 0, 5, 2}), NoValue);
+  EXPECT_EQ(model.EvaluateRepulsion(16, 80, 20, TFuzzyOperators{0, 0, 0, 5, 2}), NoValue);
+  EXPECT_EQ(model.EvaluateForce(-1, 80, 20, TFuzzyOperators{0, 0, 0, 5, 2}), NoValue);
   EXPECT_EQ(model.EvaluateRecommendation(16, 80, 20), NoValue);
-  EXPECT_EQ(model.EvaluateAttraction(255, 80, 20, 0, 0, 0, 5, 2), 72);
+  EXPECT_EQ(model.EvaluateAttraction(255, 80, 20, TFuzzyOperators{0, 0, 0, 5, 2}), 72);
 }
 
 TEST(ReplicationModel, DefaultTablesAndAlphas) {
@@ -166,9 +169,10 @@ TEST(ReplicationModel, DefaultTablesAndAlphas) {
 TEST(ReplicationModel, InputsAboveTheRangeCountAsOneHundred) {
   TReplicationFC model(nullptr);
   auto dampening = [&model](double updateLevel, double availability) {
-    return model.EvaluateDampening(updateLevel, availability, Aggregation::Product,
-                                   Correlation::Truncate, AlphaCut::Strong, Composition::BoundedSum,
-                                   Defuzzification::NearEdge);
+    return model.EvaluateDampening(
+        updateLevel, availability,
+        TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::NearEdge});
   };
   EXPECT_EQ(dampening(150, 40), dampening(100, 40));
   EXPECT_EQ(dampening(25, 400), dampening(25, 100));

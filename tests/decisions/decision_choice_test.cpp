@@ -106,10 +106,11 @@ TEST_F(DecisionTest, MigrationStagesForOneCandidate) {
   EXPECT_EQ(model.RemoteLoad[0], 10);
   EXPECT_EQ(model.Repulsion[0], 79);
   EXPECT_NE(model.RepulsionSets[0], nullptr);
-  EXPECT_EQ(
-      model.Force[0],
-      model.EvaluateForce(5, 72, 79, Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
-                          Composition::BoundedSum, Defuzzification::NearEdge));
+  EXPECT_EQ(model.Force[0],
+            model.EvaluateForce(
+                5, 72, 79,
+                TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                                Composition::BoundedSum, Defuzzification::NearEdge}));
   EXPECT_NE(model.ForceSets[0], nullptr);
   EXPECT_FLOAT_EQ(model.Mobility, Fragment->SizeFactor());
   EXPECT_DOUBLE_EQ(model.Recommendation[0],
@@ -152,9 +153,10 @@ TEST_F(DecisionTest, LocalDemandIsZeroWithoutAnOwnEntry) {
   EXPECT_EQ(Migration().LocalDemand, 0);
   TMigrationFC reference(nullptr);
   EXPECT_EQ(Migration().Attraction[0],
-            reference.EvaluateAttraction(0, 80, 0, Aggregation::Zadeh, Correlation::Truncate,
-                                         AlphaCut::Strong, Composition::BoundedSum,
-                                         Defuzzification::NearEdge));
+            reference.EvaluateAttraction(
+                0, 80, 0,
+                TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                                Composition::BoundedSum, Defuzzification::NearEdge}));
   EXPECT_NE(Migration().Attraction[0], 72);
 }
 
@@ -324,9 +326,10 @@ TEST_F(DecisionTest, ReplicationUsesTheFragmentsUpdateRatioAndDegree) {
   EXPECT_EQ(Replication().UpdateLevel, 80);
   EXPECT_EQ(Replication().Availability, Fragment->ReplicationDegree());
   EXPECT_EQ(Replication().Dampening,
-            Replication().EvaluateDampening(80, Fragment->ReplicationDegree(), Aggregation::Product,
-                                            Correlation::Truncate, AlphaCut::Strong,
-                                            Composition::BoundedSum, Defuzzification::NearEdge));
+            Replication().EvaluateDampening(
+                80, Fragment->ReplicationDegree(),
+                TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                                Composition::BoundedSum, Defuzzification::NearEdge}));
 }
 
 TEST(ReplicationWithoutFragment, ChoosesNothing) {

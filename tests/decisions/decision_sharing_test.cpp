@@ -19,9 +19,10 @@ std::array<double, 5> AttractionSamples(TMigrationFC& model) {
   std::array<double, 5> results{};
   const double inputs[5][2] = {{80, 20}, {100, 0}, {60, 40}, {35, 10}, {90, 55}};
   for (int k = 0; k < 5; ++k)
-    results[k] = model.EvaluateAttraction(0, inputs[k][0], inputs[k][1], Aggregation::Zadeh,
-                                          Correlation::Truncate, AlphaCut::Strong,
-                                          Composition::BoundedSum, Defuzzification::NearEdge);
+    results[k] = model.EvaluateAttraction(
+        0, inputs[k][0], inputs[k][1],
+        TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::NearEdge});
   return results;
 }
 
@@ -37,10 +38,14 @@ TEST(DecisionSharing, EqualCentresShareVariablesAndPremisesShareTerms) {
   EXPECT_EQ(rule.Predicate->Premises[1]->Set, first.AttractionController->Inputs[1]->Sets[2]);
   EXPECT_EQ(rule.Consequent->Premise->Set, first.AttractionController->Output->Sets[0]);
   // The two models' inputs are their own, though their terms are one.
-  first.EvaluateAttraction(0, 70, 30, Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                           Composition::BoundedSum, Defuzzification::NearEdge);
-  second.EvaluateAttraction(0, 10, 90, Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                            Composition::BoundedSum, Defuzzification::NearEdge);
+  first.EvaluateAttraction(
+      0, 70, 30,
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::BoundedSum, Defuzzification::NearEdge});
+  second.EvaluateAttraction(
+      0, 10, 90,
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::BoundedSum, Defuzzification::NearEdge});
   EXPECT_EQ(rule.Predicate->Premises[0]->Input, 70.0);
   EXPECT_EQ(second.AttractionController->Rules[5]->Predicate->Premises[0]->Input, 10.0);
 }

@@ -18,18 +18,13 @@
 
 namespace {
 
-struct TCodes {
-  int Aggregation;
-  int Correlation;
-  int AlphaCut;
-  int Composition;
-  int Defuzzification;
-};
+using TCodes = TFuzzyOperators;
 
 std::string Describe(const TCodes& codes) {
-  return std::string(AggregationLabel(codes.Aggregation)) + "/" +
-         CorrelationLabel(codes.Correlation) + "/" + AlphaCutLabel(codes.AlphaCut) + "/" +
-         CompositionLabel(codes.Composition) + "/" + DefuzzificationLabel(codes.Defuzzification);
+  std::string text;
+  for (int kind = 0; kind < TFuzzyOperators::Count; ++kind)
+    text += std::string(kind > 0 ? "/" : "") + OperatorLabel(kind, codes.At(kind));
+  return text;
 }
 
 bool SameBits(double a, double b) {
@@ -65,12 +60,8 @@ int CompareOnTheGrid(TFuzzyController& stage, const TCodes& codes, const std::st
   int differing = 0;
   for (int first = 0; first <= 100; first += step) {
     for (int second = 0; second <= 100; second += step) {
-      const double fast =
-          EvaluateStage(stage, first, second, codes.Aggregation, codes.Correlation, codes.AlphaCut,
-                        codes.Composition, codes.Defuzzification, fastSet);
-      const double reference = EvaluateStageReference(
-          stage, first, second, codes.Aggregation, codes.Correlation, codes.AlphaCut,
-          codes.Composition, codes.Defuzzification, referenceSet);
+      const double fast = EvaluateStage(stage, first, second, codes, fastSet);
+      const double reference = EvaluateStageReference(stage, first, second, codes, referenceSet);
       std::string difference = SetDifference(fastSet.get(), referenceSet.get());
       if (!SameBits(fast, reference))
         difference += " result " + std::to_string(fast) + " vs " + std::to_string(reference);
@@ -173,12 +164,16 @@ TEST(StageRoutes, TheDecisionCodesTakeTheFastRoute) {
   TStages stages;
   for (auto& [name, stage] : stages.All()) {
     std::unique_ptr<TFuzzySet> composed;
-    EvaluateStage(*stage, 80, 20, Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
-                  Composition::BoundedSum, Defuzzification::NearEdge, composed);
+    EvaluateStage(*stage, 80, 20,
+                  TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                                  Composition::BoundedSum, Defuzzification::NearEdge},
+                  composed);
     for (int k = 0; k < StageRuleCount; ++k) EXPECT_EQ(stage->Rules[k]->Result, nullptr) << name;
-    EvaluateStageReference(*stage, 80, 20, Aggregation::Product, Correlation::Truncate,
-                           AlphaCut::Strong, Composition::BoundedSum, Defuzzification::NearEdge,
-                           composed);
+    EvaluateStageReference(
+        *stage, 80, 20,
+        TFuzzyOperators{Aggregation::Product, Correlation::Truncate, AlphaCut::Strong,
+                        Composition::BoundedSum, Defuzzification::NearEdge},
+        composed);
     for (int k = 0; k < StageRuleCount; ++k) EXPECT_NE(stage->Rules[k]->Result, nullptr) << name;
   }
 }

@@ -19,8 +19,10 @@ constexpr int Product = Aggregation::Product;
 
 // The decisions' fixed codes besides the aggregation.
 double Attraction(TMigrationFC& model, double a, double b) {
-  return model.EvaluateAttraction(0, a, b, Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                                  Composition::BoundedSum, Defuzzification::NearEdge);
+  return model.EvaluateAttraction(
+      0, a, b,
+      TFuzzyOperators{Zadeh, Correlation::Truncate, AlphaCut::Strong, Composition::BoundedSum,
+                      Defuzzification::NearEdge});
 }
 
 TEST(MigrationStages, DefaultParametersAndDecisionCodes) {
@@ -31,16 +33,18 @@ TEST(MigrationStages, DefaultParametersAndDecisionCodes) {
         << "attraction " << c.First << ", " << c.Second;
   }
   for (const auto& c : std::vector<TStageCase>{{90, 10, 79}, {60, 30, 26}, {75, 75, 0}}) {
-    EXPECT_DOUBLE_EQ(model.EvaluateRepulsion(1, c.First, c.Second, Zadeh, Correlation::Truncate,
-                                             AlphaCut::Strong, Composition::BoundedSum,
-                                             Defuzzification::NearEdge),
+    EXPECT_DOUBLE_EQ(model.EvaluateRepulsion(
+                         1, c.First, c.Second,
+                         TFuzzyOperators{Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                                         Composition::BoundedSum, Defuzzification::NearEdge}),
                      c.Expected)
         << "repulsion " << c.First << ", " << c.Second;
   }
   for (const auto& c : std::vector<TStageCase>{{100, 100, 100}, {60, 40, 84}, {0, 0, 0}}) {
     EXPECT_DOUBLE_EQ(
-        model.EvaluateForce(2, c.First, c.Second, Product, Correlation::Truncate, AlphaCut::Strong,
-                            Composition::BoundedSum, Defuzzification::NearEdge),
+        model.EvaluateForce(2, c.First, c.Second,
+                            TFuzzyOperators{Product, Correlation::Truncate, AlphaCut::Strong,
+                                            Composition::BoundedSum, Defuzzification::NearEdge}),
         c.Expected)
         << "force " << c.First << ", " << c.Second;
   }
@@ -53,25 +57,28 @@ TEST(ReplicationStages, DefaultParametersAndDecisionCodes) {
   TReplicationFC model(nullptr);
   for (const auto& c :
        std::vector<TStageCase>{{80, 20, 67}, {100, 0, 50}, {50, 50, 50}, {30, 70, 25}, {0, 0, 0}}) {
-    EXPECT_DOUBLE_EQ(model.EvaluateAttraction(0, c.First, c.Second, Product, Correlation::Truncate,
-                                              AlphaCut::Strong, Composition::BoundedSum,
-                                              Defuzzification::NearEdge),
+    EXPECT_DOUBLE_EQ(model.EvaluateAttraction(
+                         0, c.First, c.Second,
+                         TFuzzyOperators{Product, Correlation::Truncate, AlphaCut::Strong,
+                                         Composition::BoundedSum, Defuzzification::NearEdge}),
                      c.Expected)
         << "attraction " << c.First << ", " << c.Second;
   }
   for (const auto& c :
        std::vector<TStageCase>{{25, 40, 50}, {80, 10, 62}, {10, 90, 70}, {0, 0, 0}}) {
-    EXPECT_DOUBLE_EQ(
-        model.EvaluateDampening(c.First, c.Second, Product, Correlation::Truncate, AlphaCut::Strong,
-                                Composition::BoundedSum, Defuzzification::NearEdge),
-        c.Expected)
+    EXPECT_DOUBLE_EQ(model.EvaluateDampening(
+                         c.First, c.Second,
+                         TFuzzyOperators{Product, Correlation::Truncate, AlphaCut::Strong,
+                                         Composition::BoundedSum, Defuzzification::NearEdge}),
+                     c.Expected)
         << "dampening " << c.First << ", " << c.Second;
   }
   for (const auto& c :
        std::vector<TStageCase>{{100, 0, 82}, {60, 40, 39}, {100, 100, 33}, {0, 0, 33}}) {
     EXPECT_DOUBLE_EQ(
-        model.EvaluateForce(0, c.First, c.Second, Product, Correlation::Truncate, AlphaCut::Strong,
-                            Composition::BoundedSum, Defuzzification::NearEdge),
+        model.EvaluateForce(0, c.First, c.Second,
+                            TFuzzyOperators{Product, Correlation::Truncate, AlphaCut::Strong,
+                                            Composition::BoundedSum, Defuzzification::NearEdge}),
         c.Expected)
         << "force " << c.First << ", " << c.Second;
   }

@@ -331,38 +331,42 @@ TEST_F(ControllerTest, InferComposesTheRulesAndEvaluateDefuzzifies) {
   AddRule(0, 0);
   AddRule(1, 1);
   SetInput(25);  // Low 0.75, High 0.25
-  const auto composed = Controller.Infer(Aggregation::Zadeh, Correlation::Truncate,
-                                         AlphaCut::Strong, Composition::Zadeh);
+  const auto composed = Controller.Infer(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                                         AlphaCut::Strong, Composition::Zadeh});
   ASSERT_NE(composed, nullptr);
   EXPECT_NEAR(composed->Samples[20], 0.75, Tolerance);
   EXPECT_NEAR(composed->Samples[80], 0.25, Tolerance);
   EXPECT_EQ(composed->Samples[50], 0.0);
   EXPECT_EQ(composed->Name, "Left");  // a copy of the first rule's result
-  EXPECT_EQ(Controller.Evaluate(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                                Composition::Zadeh, Defuzzification::NearEdge),
+  EXPECT_EQ(Controller.Evaluate(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                                AlphaCut::Strong, Composition::Zadeh,
+                                                Defuzzification::NearEdge}),
             15.0);
-  EXPECT_EQ(Controller.Evaluate(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                                Composition::Zadeh, Defuzzification::FarEdge),
+  EXPECT_EQ(Controller.Evaluate(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                                AlphaCut::Strong, Composition::Zadeh,
+                                                Defuzzification::FarEdge}),
             25.0);
-  const double centroid =
-      Controller.Evaluate(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                          Composition::Zadeh, Defuzzification::Centroid);
+  const double centroid = Controller.Evaluate(
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::Zadeh, Defuzzification::Centroid});
   EXPECT_NEAR(centroid, composed->Defuzzify(Defuzzification::Centroid), Tolerance);
   EXPECT_GT(centroid, 20.0);
   EXPECT_LT(centroid, 50.0);
 }
 
 TEST_F(ControllerTest, NothingToInfer) {
-  EXPECT_EQ(Controller.Infer(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                             Composition::Zadeh),
+  EXPECT_EQ(Controller.Infer(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                             AlphaCut::Strong, Composition::Zadeh}),
             nullptr);
-  EXPECT_EQ(Controller.Evaluate(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                                Composition::Zadeh, Defuzzification::Centroid),
+  EXPECT_EQ(Controller.Evaluate(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                                AlphaCut::Strong, Composition::Zadeh,
+                                                Defuzzification::Centroid}),
             NoValue);
   AddRule(0, -1);  // a first rule without an output term yields no result
   AddRule(1, 1);
-  EXPECT_EQ(Controller.Evaluate(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                                Composition::Zadeh, Defuzzification::Centroid),
+  EXPECT_EQ(Controller.Evaluate(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                                AlphaCut::Strong, Composition::Zadeh,
+                                                Defuzzification::Centroid}),
             NoValue);
 }
 
@@ -371,8 +375,8 @@ TEST_F(ControllerTest, CompositionStopsAtTheFirstRuleWithoutResult) {
   AddRule(1, -1);
   AddRule(1, 1);
   SetInput(25);
-  const auto composed = Controller.Infer(Aggregation::Zadeh, Correlation::Truncate,
-                                         AlphaCut::Strong, Composition::Zadeh);
+  const auto composed = Controller.Infer(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                                         AlphaCut::Strong, Composition::Zadeh});
   ASSERT_NE(composed, nullptr);
   EXPECT_EQ(composed->Samples[80], 0.0);  // the third rule is not composed
   EXPECT_NE(Rules[2]->Result, nullptr);   // though it fired
@@ -422,10 +426,10 @@ TEST_F(ControllerTest, FastRouteComposesAsTheFullRoute) {
                  {Composition::Zadeh, Composition::BoundedSum, Composition::Mean}) {
               TFuzzySet fast;
               TFuzzySet full;
-              const bool fastInferred =
-                  Controller.InferFastInto(fast, aggregation, correlation, cut, composition);
-              const bool fullInferred =
-                  Controller.InferInto(full, aggregation, correlation, cut, composition);
+              const bool fastInferred = Controller.InferFastInto(
+                  fast, TFuzzyOperators{aggregation, correlation, cut, composition});
+              const bool fullInferred = Controller.InferInto(
+                  full, TFuzzyOperators{aggregation, correlation, cut, composition});
               ASSERT_EQ(fastInferred, fullInferred) << "case " << c;
               EXPECT_TRUE(SameBits(fast, full))
                   << "case " << c << " input " << input << " codes " << aggregation << " "

@@ -55,8 +55,9 @@ class TippingStage {
       rule->Predicate->Premises[0]->SetInput(service);
       rule->Predicate->Premises[1]->SetInput(food);
     }
-    return Controller.Evaluate(Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
-                               Composition::Zadeh, Defuzzification::Centroid);
+    return Controller.Evaluate(TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate,
+                                               AlphaCut::Strong, Composition::Zadeh,
+                                               Defuzzification::Centroid});
   }
 
  private:

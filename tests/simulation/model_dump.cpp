@@ -1,11 +1,11 @@
 #include "simulation/model_dump.h"
-#include "decisions/fuzzy_decisions.h"
 
 #include <bit>
 #include <cstdint>
 #include <sstream>
 #include <type_traits>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"

@@ -38,10 +38,9 @@
 namespace {
 
 // The stage's crisp output at one pair of inputs, evaluated by the model's own stage code.
-double StageValue(TFuzzyController& controller, int first, int second, const TOperatorChoices& c) {
+double StageValue(TFuzzyController& controller, int first, int second, const TFuzzyOperators& c) {
   std::unique_ptr<TFuzzySet> composed;
-  return EvaluateStage(controller, first, second, c.Aggregation, c.Correlation, c.AlphaCut,
-                       c.Composition, c.Defuzzification, composed);
+  return EvaluateStage(controller, first, second, c, composed);
 }
 
 // The design of a simulation whose network is the given one, as text.
@@ -96,7 +95,7 @@ class EditorsControlSurfaceTest : public QObject {
   void SurfaceIsTheStageEvaluationAtEveryPoint() {
     TEditorsWorld world;
     TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
-    TOperatorChoices choices;
+    TFuzzyOperators choices = InitialOperatorChoices();
     choices.Aggregation = 0;
     choices.Defuzzification = 0;
     for (TFuzzyController* controller :
@@ -135,7 +134,7 @@ class EditorsControlSurfaceTest : public QObject {
     TEditorsWorld world;
     TMigrationFC& model = *MigrationModel(world.FragmentAt(0, 0));
     const std::string before = DesignOf(world.Settings, world.Random, world.Network);
-    ComputeControlSurface(*model.ForceController, TOperatorChoices{});
+    ComputeControlSurface(*model.ForceController, InitialOperatorChoices());
     RuleFiringDegrees(*model.ForceController, 30, 70, 4);
     QCOMPARE(DesignOf(world.Settings, world.Random, world.Network), before);
   }
@@ -212,7 +211,7 @@ class EditorsControlSurfaceTest : public QObject {
 
     // An operator choice too.
     const TControlSurface atProduct = surface->Surface();
-    form.AggregationZadehClick();
+    form.ChooseOperator(0, Aggregation::Zadeh);
     QVERIFY(surface->Surface().Values != atProduct.Values);
 
     // Letting go of the model closes it.

@@ -115,9 +115,10 @@ TFragment& DemandedFragment(TEditorsWorld& world) {
 
 // Stage 1 of a model for one input pair, with the decision's codes.
 double AttractionOf(TMigrationFC& model) {
-  return model.EvaluateAttraction(0, 80, 20, Aggregation::Zadeh, Correlation::Truncate,
-                                  AlphaCut::Strong, Composition::BoundedSum,
-                                  Defuzzification::NearEdge);
+  return model.EvaluateAttraction(
+      0, 80, 20,
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::BoundedSum, Defuzzification::NearEdge});
 }
 
 }  // namespace
@@ -401,7 +402,7 @@ class EditorsMigrationFormTest : public QObject {
     QCOMPARE(form.Choices().Composition, 3);
     QCOMPARE(form.Choices().Defuzzification, 3);
     // Named handlers choose the same way.
-    form.CompositionZadehClick();
+    form.ChooseOperator(3, Composition::Zadeh);
     QCOMPARE(TextOf(form, "CompositionLabel"), QString("Zadeh"));
     QVERIFY(MenuItem(form, "CompositionZadeh")->isChecked());
     QVERIFY(!MenuItem(form, "CompositionMeanRoot")->isChecked());
@@ -444,8 +445,8 @@ class EditorsMigrationFormTest : public QObject {
     const TDecision withEdit = Decide(model);
     QVERIFY(withDefault.CandidateCount > 0);
     QVERIFY(withEdit.CandidateCount < withDefault.CandidateCount);
-    QCOMPARE(model.EvaluateAttraction(1, 100, 0, 0, 0, 0, 5, 2), 0.0);
-    QCOMPARE(untouched.EvaluateAttraction(1, 100, 0, 0, 0, 0, 5, 2), 100.0);
+    QCOMPARE(model.EvaluateAttraction(1, 100, 0, TFuzzyOperators{0, 0, 0, 5, 2}), 0.0);
+    QCOMPARE(untouched.EvaluateAttraction(1, 100, 0, TFuzzyOperators{0, 0, 0, 5, 2}), 100.0);
   }
 
   void StageThreeListsWriteTheForceTable() {
@@ -497,7 +498,7 @@ class EditorsMigrationFormTest : public QObject {
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(20, 50));
     QVERIFY(Child<QWidget>(form, "Panel222")->isVisible());
     QVERIFY(!panel->isVisible());
-    form.PaintBox3Click();
+    form.ToggleRulePanel(3);
     QVERIFY(Child<QWidget>(form, "Panel333")->isVisible());
     // The last plot has no rule panel.
     QTest::mouseClick(Child<QWidget>(form, "PaintBox4"), Qt::LeftButton, {}, QPoint(20, 50));
@@ -563,7 +564,7 @@ class EditorsMigrationFormTest : public QObject {
             QVERIFY(QApplication::activePopupWidget() == nullptr);
           }
           if (test.RuleListFocus) {
-            form->PaintBox1Click();
+            form->ToggleRulePanel(1);
             form->RulePanel(1)->ComboBoxes[4]->setFocus();
             QCOMPARE(QApplication::focusWidget(), form->RulePanel(1)->ComboBoxes[4]);
           }
@@ -575,7 +576,7 @@ class EditorsMigrationFormTest : public QObject {
         form->exec();
         QVERIFY2(closedAtOnce, (form->windowTitle() + ": " + test.Name).toUtf8());
         QCOMPARE(form->result(), int(QDialog::Rejected));
-        if (test.RuleListFocus) form->PaintBox1Click();
+        if (test.RuleListFocus) form->ToggleRulePanel(1);
       }
     }
   }

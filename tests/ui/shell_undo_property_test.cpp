@@ -106,13 +106,13 @@ class TUndoSession {
         const Qt::MouseButton button = local.bounded(2) == 0 ? Qt::LeftButton : Qt::RightButton;
         switch (local.bounded(5)) {
           case 0:
-            form->Input11LabelMouseDown(button, {});
+            form->ShiftCentre(TCentreLabel::Input11, button);
             break;
           case 1:
-            form->Output2LabelMouseDown(button, {});
+            form->ShiftCentre(TCentreLabel::Output2, button);
             break;
           case 2:
-            form->Input42LabelMouseDown(button, {});
+            form->AdjustA4(button);
             break;
           case 3: {
             QComboBox* list = form->RulePanel(1 + local.bounded(3))->ComboBoxes[local.bounded(9)];
@@ -122,7 +122,7 @@ class TUndoSession {
             break;
           }
           default:
-            form->AggregationZadehClick();
+            form->ChooseOperator(0, Aggregation::Zadeh);
             break;
         }
       }

@@ -310,8 +310,8 @@ class ShellUndoTest : public QObject {
     TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
       editor = qobject_cast<TFuzzyModelForm*>(&widget);
       if (editor == nullptr) return;
-      editor->Input11LabelMouseDown(Qt::RightButton, {});
-      editor->AggregationZadehClick();
+      editor->ShiftCentre(TCentreLabel::Input11, Qt::RightButton);
+      editor->ChooseOperator(0, Aggregation::Zadeh);
       // The editor's Edit menu names its steps and undoes the operator first, then the centre.
       editorSteps << editor->EditUndoItem->text();
       editor->EditUndoItem->trigger();
@@ -356,7 +356,7 @@ class ShellUndoTest : public QObject {
       if (editor == nullptr) return;
       // The Add Node before the showing is not the editor's to undo.
       beforeAnyChange = editor->EditUndoItem->isEnabled();
-      editor->Input11LabelMouseDown(Qt::RightButton, {});
+      editor->ShiftCentre(TCentreLabel::Input11, Qt::RightButton);
       afterChange = editor->EditUndoItem->isEnabled();
       hint = editor->EditUndoItem->statusTip();
       QCOMPARE(editor->EditUndoItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));

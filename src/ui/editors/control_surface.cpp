@@ -9,7 +9,7 @@
 #include "fuzzy/no_value.h"
 
 TControlSurface ComputeControlSurface(TFuzzyController& controller,
-                                      const TOperatorChoices& choices) {
+                                      const TFuzzyOperators& choices) {
   TControlSurface surface;
   surface.Values.assign(TControlSurface::Steps * TControlSurface::Steps, NoValue);
   if (controller.Output != nullptr) {
@@ -20,8 +20,7 @@ TControlSurface ComputeControlSurface(TFuzzyController& controller,
   for (int second = 0; second < TControlSurface::Steps; ++second) {
     for (int first = 0; first < TControlSurface::Steps; ++first) {
       surface.Values[second * TControlSurface::Steps + first] =
-          EvaluateStage(controller, first, second, choices.Aggregation, choices.Correlation,
-                        choices.AlphaCut, choices.Composition, choices.Defuzzification, composed);
+          EvaluateStage(controller, first, second, choices, composed);
     }
   }
   return surface;

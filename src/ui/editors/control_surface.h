@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/editors/operator_choices.h"
+#include "fuzzy/fuzzy_operators.h"
 #include "ui/toolkit/canvas.h"
 
 class TFuzzyController;
@@ -24,8 +24,7 @@ struct TControlSurface {
 
 // Evaluates the stage at all 101 x 101 input pairs. Only the controller's own working state
 // (its premises' inputs and its rules' last results) changes; nothing the model stores.
-TControlSurface ComputeControlSurface(TFuzzyController& controller,
-                                      const TOperatorChoices& choices);
+TControlSurface ComputeControlSurface(TFuzzyController& controller, const TFuzzyOperators& choices);
 
 // How strongly each rule of the stage fires for the inputs: the degree of its premise under
 // the aggregation operator, in rule order (NoValue for a rule without premises).

@@ -120,7 +120,7 @@ void TControlSurfaceForm::Refresh() {
   Degrees.clear();
   RuleTexts.clear();
   if (TFuzzyController* controller = Editor.SurfaceController(stage)) {
-    const TOperatorChoices& choices = Editor.Choices();
+    const TFuzzyOperators& choices = Editor.Choices();
     ShownSurface = ComputeControlSurface(*controller, choices);
     Degrees = RuleFiringDegrees(*controller, First, Second, choices.Aggregation);
     for (int k = 0; k < static_cast<int>(Degrees.size()); ++k) {

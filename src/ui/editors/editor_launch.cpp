@@ -1,8 +1,8 @@
 #include "ui/editors/editor_launch.h"
-#include "decisions/fuzzy_decisions.h"
 
 #include <QPointer>
 
+#include "decisions/fuzzy_decisions.h"
 #include "model/fragment.h"
 #include "model/node.h"
 #include "ui/editors/migration_form.h"

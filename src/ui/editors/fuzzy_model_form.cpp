@@ -95,9 +95,9 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
     RulePanels[s]->move(ruleOrigin[s]);
     RulePanels[s]->raise();
   }
-  connect(RulePanels[0], &TRulePanel::Changed, this, &TFuzzyModelForm::ComboBox11Change);
-  connect(RulePanels[1], &TRulePanel::Changed, this, &TFuzzyModelForm::ComboBox21Change);
-  connect(RulePanels[2], &TRulePanel::Changed, this, &TFuzzyModelForm::ComboBox31Change);
+  for (int s = 0; s < 3; ++s) {
+    connect(RulePanels[s], &TRulePanel::Changed, this, [this, s] { StoreRuleTable(s + 1); });
+  }
 
   // Hints: every caption and value of the first three stages, the stage outputs and the
   // values of the last stage shift terms; the exponent's caption and value adjust it.
@@ -113,38 +113,44 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
   SetHint(Stages[3]->InputLabel[1], AdjustHint);
   SetHint(Stages[3]->InputValueLabel[1], AdjustHint);
 
-  // Track bars of the first two stages are the display's inputs.
-  Stages[0]->InputTrackBar[0]->OnChange = [this] { Input11TrackBarChange(); };
-  Stages[0]->InputTrackBar[1]->OnChange = [this] { Input12TrackBarChange(); };
-  Stages[1]->InputTrackBar[0]->OnChange = [this] { Input21TrackBarChange(); };
-  Stages[1]->InputTrackBar[1]->OnChange = [this] { Input22TrackBarChange(); };
-  Stages[3]->InputTrackBar[1]->OnChange = [this] { Input42TrackBarChange(); };
+  // Track bars of the first two stages are the display's inputs, and the fourth stage's second.
+  constexpr struct { int Stage, Input; } TrackBars[] = {{1, 0}, {1, 1}, {2, 0}, {2, 1}, {4, 1}};
+  for (const auto [stage, input] : TrackBars) {
+    Stages[stage - 1]->InputTrackBar[input]->OnChange = [this, stage, input] {
+      TrackBarChange(stage, input);
+    };
+  }
 
-  // Centre clicks: each stage output and the input that receives it share one centre.
-  auto bind = [this](TClickLabel* label,
-                     void (TFuzzyModelForm::*handler)(Qt::MouseButton, QPoint)) {
-    connect(label, &TClickLabel::MouseDown, this, handler);
+  // Centre clicks: each stage output and the input that receives it share one centre; a
+  // caption and the value beside it act alike.
+  const struct {
+    TStagePanel* Panel;
+    int Input;  // -1: the stage's output value
+    TCentreLabel Centre;
+  } CentreLabels[] = {
+      {Stages[0], 0, TCentreLabel::Input11},  {Stages[0], 1, TCentreLabel::Input12},
+      {Stages[1], 0, TCentreLabel::Input21},  {Stages[1], 1, TCentreLabel::Input22},
+      {Stages[0], -1, TCentreLabel::Output1}, {Stages[2], 0, TCentreLabel::Output1},
+      {Stages[1], -1, TCentreLabel::Output2}, {Stages[2], 1, TCentreLabel::Output2},
+      {Stages[2], -1, TCentreLabel::Output3}, {Stages[3], 0, TCentreLabel::Output3},
   };
-  bind(Stages[0]->InputLabel[0], &TFuzzyModelForm::Input11LabelMouseDown);
-  bind(Stages[0]->InputValueLabel[0], &TFuzzyModelForm::Input11LabelMouseDown);
-  bind(Stages[0]->InputLabel[1], &TFuzzyModelForm::Input12LabelMouseDown);
-  bind(Stages[0]->InputValueLabel[1], &TFuzzyModelForm::Input12LabelMouseDown);
-  bind(Stages[1]->InputLabel[0], &TFuzzyModelForm::Input21LabelMouseDown);
-  bind(Stages[1]->InputValueLabel[0], &TFuzzyModelForm::Input21LabelMouseDown);
-  bind(Stages[1]->InputLabel[1], &TFuzzyModelForm::Input22LabelMouseDown);
-  bind(Stages[1]->InputValueLabel[1], &TFuzzyModelForm::Input22LabelMouseDown);
-  bind(Stages[0]->OutputValueLabel, &TFuzzyModelForm::Output1LabelMouseDown);
-  bind(Stages[2]->InputLabel[0], &TFuzzyModelForm::Output1LabelMouseDown);
-  bind(Stages[2]->InputValueLabel[0], &TFuzzyModelForm::Output1LabelMouseDown);
-  bind(Stages[1]->OutputValueLabel, &TFuzzyModelForm::Output2LabelMouseDown);
-  bind(Stages[2]->InputLabel[1], &TFuzzyModelForm::Output2LabelMouseDown);
-  bind(Stages[2]->InputValueLabel[1], &TFuzzyModelForm::Output2LabelMouseDown);
-  bind(Stages[2]->OutputValueLabel, &TFuzzyModelForm::Output3LabelMouseDown);
-  bind(Stages[3]->InputLabel[0], &TFuzzyModelForm::Output3LabelMouseDown);
-  bind(Stages[3]->InputValueLabel[0], &TFuzzyModelForm::Output3LabelMouseDown);
+  for (const auto& entry : CentreLabels) {
+    const TCentreLabel centre = entry.Centre;
+    const auto shift = [this, centre](Qt::MouseButton button, QPoint) {
+      ShiftCentre(centre, button);
+    };
+    if (entry.Input < 0) {
+      connect(entry.Panel->OutputValueLabel, &TClickLabel::MouseDown, this, shift);
+    } else {
+      connect(entry.Panel->InputLabel[entry.Input], &TClickLabel::MouseDown, this, shift);
+      connect(entry.Panel->InputValueLabel[entry.Input], &TClickLabel::MouseDown, this, shift);
+    }
+  }
   // The number beside the exponent's caption adjusts the exponent like the caption does.
-  bind(Stages[3]->InputLabel[1], &TFuzzyModelForm::Input42LabelMouseDown);
-  bind(Stages[3]->InputValueLabel[1], &TFuzzyModelForm::Input42LabelMouseDown);
+  for (TClickLabel* label : {Stages[3]->InputLabel[1], Stages[3]->InputValueLabel[1]}) {
+    connect(label, &TClickLabel::MouseDown, this,
+            [this](Qt::MouseButton button, QPoint) { AdjustA4(button); });
+  }
 
   // A double click toggles once: the click that ends it is not counted again.
   for (int s = 0; s < 3; ++s) {
@@ -159,9 +165,7 @@ TFuzzyModelForm::TFuzzyModelForm(const TModelFormLayout& layout, QWidget* parent
         SwallowNextClick[s] = false;
         return;
       }
-      if (s == 0) PaintBox1Click();
-      if (s == 1) PaintBox2Click();
-      if (s == 2) PaintBox3Click();
+      ToggleRulePanel(s + 1);
     };
   }
   for (int s = 0; s < 4; ++s) {
@@ -214,16 +218,16 @@ void TFuzzyModelForm::BuildStrip(int width) {
   bold.Colour = clMaroon;
   const char* names[5] = {"AggregationLabel", "CorrelationLabel", "AlphaCutLabel",
                           "CompositionLabel", "DefuzzificationLabel"};
-  const char* initial[5] = {"Product", "Truncate", "Strong", "BoundSum", "NearEdge"};
-  for (int m = 0; m < 5; ++m) {
-    auto* label = new QLabel(QString::fromLatin1(initial[m]), strip);
+  for (int m = 0; m < OperatorMenuCount; ++m) {
+    auto* label =
+        new QLabel(QString::fromLatin1(::OperatorLabel(m, OperatorMenus()[m].Initial)), strip);
     label->setObjectName(QString::fromLatin1(names[m]));
     SetWidgetFont(label, bold);
     // As wide as the longest choice of its menu needs in the face that stands in.
     int width = StripWidth[m];
-    for (const TOperatorMenuItem& item : OperatorMenus()[m].Items) {
-      width = std::max(
-          width, label->fontMetrics().horizontalAdvance(QString::fromLatin1(item.StripLabel)) + 2);
+    for (const TOperatorCode& code : OperatorKinds()[m].Codes) {
+      width = std::max(width,
+                       label->fontMetrics().horizontalAdvance(QString::fromLatin1(code.Label)) + 2);
     }
     label->setGeometry(StripLeft[m], 4, width, 13);
     StripLabels[m] = label;
@@ -464,10 +468,7 @@ QString TFuzzyModelForm::RuleText(int stage, int rule) const {
 void TFuzzyModelForm::ChooseOperator(int menu, int code) {
   const TOperatorMenu& table = OperatorMenus()[menu];
   if (code < 0 || code >= static_cast<int>(table.Items.size())) return;
-  const int* choice[5] = {&OperatorChoices.Aggregation, &OperatorChoices.Correlation,
-                          &OperatorChoices.AlphaCut, &OperatorChoices.Composition,
-                          &OperatorChoices.Defuzzification};
-  const int before = *choice[menu];
+  const int before = OperatorChoices.At(menu);
   SetOperator(menu, code);
   if (before != code) {
     // Only the display changed: the step stays on the editor's own history.
@@ -494,73 +495,9 @@ void TFuzzyModelForm::SetOperator(int menu, int code) {
   for (QAction* action : MenuGroups[menu]->actions()) {
     action->setChecked(action->data().toInt() == code);
   }
-  int* choice[5] = {&OperatorChoices.Aggregation, &OperatorChoices.Correlation,
-                    &OperatorChoices.AlphaCut, &OperatorChoices.Composition,
-                    &OperatorChoices.Defuzzification};
-  *choice[menu] = code;
-  StripLabels[menu]->setText(QString::fromLatin1(table.Items[code].StripLabel));
+  OperatorChoices.At(menu) = code;
+  StripLabels[menu]->setText(QString::fromLatin1(::OperatorLabel(menu, code)));
   RefreshFromModel();
-}
-
-void TFuzzyModelForm::AggregationZadehClick() {
-  ChooseOperator(0, 0);
-}
-void TFuzzyModelForm::AggregationMeanClick() {
-  ChooseOperator(0, 1);
-}
-void TFuzzyModelForm::AggregationMeanSquareClick() {
-  ChooseOperator(0, 2);
-}
-void TFuzzyModelForm::AggregationMeanRootClick() {
-  ChooseOperator(0, 3);
-}
-void TFuzzyModelForm::AggregationProductClick() {
-  ChooseOperator(0, 4);
-}
-void TFuzzyModelForm::AggregationBoundedSumClick() {
-  ChooseOperator(0, 5);
-}
-void TFuzzyModelForm::CorrelationTruncateClick() {
-  ChooseOperator(1, 0);
-}
-void TFuzzyModelForm::CorrelationScaleClick() {
-  ChooseOperator(1, 1);
-}
-void TFuzzyModelForm::AlphaCutStrongClick() {
-  ChooseOperator(2, 0);
-}
-void TFuzzyModelForm::AlphaCutWeakClick() {
-  ChooseOperator(2, 1);
-}
-void TFuzzyModelForm::CompositionZadehClick() {
-  ChooseOperator(3, 0);
-}
-void TFuzzyModelForm::CompositionMeanClick() {
-  ChooseOperator(3, 1);
-}
-void TFuzzyModelForm::CompositionMeanSquareClick() {
-  ChooseOperator(3, 2);
-}
-void TFuzzyModelForm::CompositionMeanRootClick() {
-  ChooseOperator(3, 3);
-}
-void TFuzzyModelForm::CompositionProductClick() {
-  ChooseOperator(3, 4);
-}
-void TFuzzyModelForm::CompositionBoundedSumClick() {
-  ChooseOperator(3, 5);
-}
-void TFuzzyModelForm::DefuzzificationCentroidClick() {
-  ChooseOperator(4, 0);
-}
-void TFuzzyModelForm::DefuzzificationMaximumHeightClick() {
-  ChooseOperator(4, 1);
-}
-void TFuzzyModelForm::DefuzzificationNearEdgeClick() {
-  ChooseOperator(4, 2);
-}
-void TFuzzyModelForm::DefuzzificationFarEdgeClick() {
-  ChooseOperator(4, 3);
 }
 
 void TFuzzyModelForm::LetGoOfModel() {
@@ -673,22 +610,6 @@ void TFuzzyModelForm::TrackBarChange(int stage, int input) {
   RefreshFromModel();
 }
 
-void TFuzzyModelForm::Input11TrackBarChange() {
-  TrackBarChange(1, 0);
-}
-void TFuzzyModelForm::Input12TrackBarChange() {
-  TrackBarChange(1, 1);
-}
-void TFuzzyModelForm::Input21TrackBarChange() {
-  TrackBarChange(2, 0);
-}
-void TFuzzyModelForm::Input22TrackBarChange() {
-  TrackBarChange(2, 1);
-}
-void TFuzzyModelForm::Input42TrackBarChange() {
-  TrackBarChange(4, 1);
-}
-
 void TFuzzyModelForm::ShiftCentre(TCentreLabel which, Qt::MouseButton button) {
   if (!ConfirmModel()) return;
   const int centre = Centre(which);
@@ -705,29 +626,7 @@ void TFuzzyModelForm::ShiftCentre(TCentreLabel which, Qt::MouseButton button) {
   RefreshFromModel();
 }
 
-void TFuzzyModelForm::Input11LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Input11, button);
-}
-void TFuzzyModelForm::Input12LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Input12, button);
-}
-void TFuzzyModelForm::Input21LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Input21, button);
-}
-void TFuzzyModelForm::Input22LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Input22, button);
-}
-void TFuzzyModelForm::Output1LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Output1, button);
-}
-void TFuzzyModelForm::Output2LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Output2, button);
-}
-void TFuzzyModelForm::Output3LabelMouseDown(Qt::MouseButton button, QPoint) {
-  ShiftCentre(TCentreLabel::Output3, button);
-}
-
-void TFuzzyModelForm::Input42LabelMouseDown(Qt::MouseButton button, QPoint) {
+void TFuzzyModelForm::AdjustA4(Qt::MouseButton button) {
   if (!ConfirmModel()) return;
   double a4 = A4();
   if (button == Qt::LeftButton) {
@@ -753,29 +652,9 @@ void TFuzzyModelForm::StoreRuleTable(int stage) {
   RefreshFromModel();
 }
 
-void TFuzzyModelForm::ComboBox11Change() {
-  StoreRuleTable(1);
-}
-void TFuzzyModelForm::ComboBox21Change() {
-  StoreRuleTable(2);
-}
-void TFuzzyModelForm::ComboBox31Change() {
-  StoreRuleTable(3);
-}
-
 void TFuzzyModelForm::ToggleRulePanel(int stage) {
   TRulePanel* panel = RulePanels[stage - 1];
   panel->setHidden(!panel->isHidden());
-}
-
-void TFuzzyModelForm::PaintBox1Click() {
-  ToggleRulePanel(1);
-}
-void TFuzzyModelForm::PaintBox2Click() {
-  ToggleRulePanel(2);
-}
-void TFuzzyModelForm::PaintBox3Click() {
-  ToggleRulePanel(3);
 }
 
 void TFuzzyModelForm::FormKeyPress(char key) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/editors/editor_history.h"
-#include "ui/editors/operator_choices.h"
+#include "ui/editors/operator_menus.h"
 #include "ui/editors/stage_panel.h"
 #include "ui/editors/stage_plot.h"
 
@@ -61,7 +61,7 @@ class TFuzzyModelForm : public QDialog {
   void LetGoOfModel();
 
   // The display's operators; they never change the model.
-  const TOperatorChoices& Choices() const { return OperatorChoices; }
+  const TFuzzyOperators& Choices() const { return OperatorChoices; }
 
   // Where the window's changes of the bound model go, set by whoever shows it (the network
   // window's undo history): a change is made by `edit` inside ModelEditRecorder. Without a
@@ -125,50 +125,18 @@ class TFuzzyModelForm : public QDialog {
   QAction* ExportPlotItem = nullptr;
   QAction* ExportStagesItem = nullptr;
 
- public slots:
-  void AggregationZadehClick();
-  void AggregationMeanClick();
-  void AggregationMeanSquareClick();
-  void AggregationMeanRootClick();
-  void AggregationProductClick();
-  void AggregationBoundedSumClick();
-  void CorrelationTruncateClick();
-  void CorrelationScaleClick();
-  void AlphaCutStrongClick();
-  void AlphaCutWeakClick();
-  void CompositionZadehClick();
-  void CompositionMeanClick();
-  void CompositionMeanSquareClick();
-  void CompositionMeanRootClick();
-  void CompositionProductClick();
-  void CompositionBoundedSumClick();
-  void DefuzzificationCentroidClick();
-  void DefuzzificationMaximumHeightClick();
-  void DefuzzificationNearEdgeClick();
-  void DefuzzificationFarEdgeClick();
-
-  void Input11TrackBarChange();
-  void Input12TrackBarChange();
-  void Input21TrackBarChange();
-  void Input22TrackBarChange();
-  void Input42TrackBarChange();
-
-  void Input11LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Input12LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Input21LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Input22LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Output1LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Output2LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Output3LabelMouseDown(Qt::MouseButton button, QPoint position);
-  void Input42LabelMouseDown(Qt::MouseButton button, QPoint position);
-
-  void ComboBox11Change();
-  void ComboBox21Change();
-  void ComboBox31Change();
-
-  void PaintBox1Click();
-  void PaintBox2Click();
-  void PaintBox3Click();
+ public:
+  // What the window's controls do, callable as they call it. A menu's item chooses an operator
+  // (menu and code as in OperatorMenus()); a track bar's move shows the stage's input; a click on
+  // a centre's caption or value shifts the centre (left: down, right: up); on the exponent it
+  // adjusts A4; a rule list's change stores the stage's rules; a click on a plot shows or hides
+  // its rule list.
+  void ChooseOperator(int menu, int code);
+  void TrackBarChange(int stage, int input);
+  void ShiftCentre(TCentreLabel which, Qt::MouseButton button);
+  void AdjustA4(Qt::MouseButton button);
+  void StoreRuleTable(int stage);
+  void ToggleRulePanel(int stage);
 
   // Escape (27) closes the window.
   void FormKeyPress(char key);
@@ -189,7 +157,7 @@ class TFuzzyModelForm : public QDialog {
   virtual void SetA4(double value) = 0;
   // Evaluates the four stages in slot 0, each result truncated before it is passed on.
   virtual void EvaluateChain(int input11, int input12, int input21, int input22,
-                             const TOperatorChoices& choices) = 0;
+                             const TFuzzyOperators& choices) = 0;
   // The model's terms and its stored result for stage 1..3 (slot 0).
   virtual TStagePlot ModelStagePlot(int stage) const = 0;
   // The controller of stage 1..3 for the control surface to evaluate, or null.
@@ -219,16 +187,11 @@ class TFuzzyModelForm : public QDialog {
   void PlotContextMenu(int stage, QPoint at);
   void PlaceA4Value(const TModelFormLayout& layout);
   void BuildStrip(int width);
-  void ChooseOperator(int menu, int code);
   void RecordModelEdit(const QString& text, const std::function<void()>& edit);
-  void ShiftCentre(TCentreLabel which, Qt::MouseButton button);
-  void StoreRuleTable(int stage);
-  void ToggleRulePanel(int stage);
-  void TrackBarChange(int stage, int input);
   void TakeResults();
   void CarryStageValues();
 
-  TOperatorChoices OperatorChoices;
+  TFuzzyOperators OperatorChoices = InitialOperatorChoices();
   std::array<TStagePanel*, 4> Stages{};
   std::array<TRulePanel*, 3> RulePanels{};
   std::array<QLabel*, 5> StripLabels{};

@@ -108,17 +108,11 @@ void TMigrationForm::SetA4(double value) {
 }
 
 void TMigrationForm::EvaluateChain(int input11, int input12, int input21, int input22,
-                                   const TOperatorChoices& c) {
+                                   const TFuzzyOperators& c) {
   TMigrationFC& model = *EditedModel;
-  const int attraction =
-      TruncToInt(model.EvaluateAttraction(0, input11, input12, c.Aggregation, c.Correlation,
-                                          c.AlphaCut, c.Composition, c.Defuzzification));
-  const int repulsion =
-      TruncToInt(model.EvaluateRepulsion(0, input21, input22, c.Aggregation, c.Correlation,
-                                         c.AlphaCut, c.Composition, c.Defuzzification));
-  const int force =
-      TruncToInt(model.EvaluateForce(0, attraction, repulsion, c.Aggregation, c.Correlation,
-                                     c.AlphaCut, c.Composition, c.Defuzzification));
+  const int attraction = TruncToInt(model.EvaluateAttraction(0, input11, input12, c));
+  const int repulsion = TruncToInt(model.EvaluateRepulsion(0, input21, input22, c));
+  const int force = TruncToInt(model.EvaluateForce(0, attraction, repulsion, c));
   model.EvaluateRecommendation(0, force, FourthStageInput());
 }
 

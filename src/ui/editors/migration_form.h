@@ -35,7 +35,7 @@ class TMigrationForm : public TDecisionModelForm {
   double A4() const override;
   void SetA4(double value) override;
   void EvaluateChain(int input11, int input12, int input21, int input22,
-                     const TOperatorChoices& choices) override;
+                     const TFuzzyOperators& choices) override;
   int FourthStageInput() const override;
   bool ModelStillExists() const override;
   void ForgetModel() override;

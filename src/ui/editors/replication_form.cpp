@@ -112,17 +112,11 @@ void TReplicationForm::SetA4(double value) {
 }
 
 void TReplicationForm::EvaluateChain(int input11, int input12, int input21, int input22,
-                                     const TOperatorChoices& c) {
+                                     const TFuzzyOperators& c) {
   TReplicationFC& model = *EditedModel;
-  const int attraction =
-      TruncToInt(model.EvaluateAttraction(0, input11, input12, c.Aggregation, c.Correlation,
-                                          c.AlphaCut, c.Composition, c.Defuzzification));
-  const int dampening =
-      TruncToInt(model.EvaluateDampening(input21, input22, c.Aggregation, c.Correlation, c.AlphaCut,
-                                         c.Composition, c.Defuzzification));
-  const int force =
-      TruncToInt(model.EvaluateForce(0, attraction, dampening, c.Aggregation, c.Correlation,
-                                     c.AlphaCut, c.Composition, c.Defuzzification));
+  const int attraction = TruncToInt(model.EvaluateAttraction(0, input11, input12, c));
+  const int dampening = TruncToInt(model.EvaluateDampening(input21, input22, c));
+  const int force = TruncToInt(model.EvaluateForce(0, attraction, dampening, c));
   model.EvaluateRecommendation(0, force);
 }
 

@@ -1,9 +1,9 @@
 #include "ui/undo/window_undo.h"
-#include "decisions/fuzzy_decisions.h"
 
 #include <array>
 #include <utility>
 
+#include "decisions/fuzzy_decisions.h"
 #include "design/decision_models.h"
 #include "model/fragment.h"
 #include "model/network.h"
