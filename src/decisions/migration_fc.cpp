@@ -63,17 +63,19 @@ void TMigrationFC::Build() {
   ReleaseBuild();
 
   const TStageVariables attraction = AddThreeTermStage(
-      *AttractionController, {"RemoteDemand", RemoteDemandCentre},
-      {"LocalDemand", LocalDemandCentre}, {"RemoteAttraction", RemoteAttractionCentre});
+      *AttractionController, {"RemoteDemand", Centres[TMigrationCentre::RemoteDemand]},
+      {"LocalDemand", Centres[TMigrationCentre::LocalDemand]},
+      {"RemoteAttraction", Centres[TMigrationCentre::RemoteAttraction]});
   const TStageVariables repulsion =
-      AddThreeTermStage(*RepulsionController, {"LocalLoad", LocalLoadCentre},
-                        {"RemoteLoad", RemoteLoadCentre}, {"LocalRepulsion", LocalRepulsionCentre});
+      AddThreeTermStage(*RepulsionController, {"LocalLoad", Centres[TMigrationCentre::LocalLoad]},
+                        {"RemoteLoad", Centres[TMigrationCentre::RemoteLoad]},
+                        {"LocalRepulsion", Centres[TMigrationCentre::LocalRepulsion]});
   const TVariable* remoteAttraction = attraction.Output;
   const TVariable* localRepulsion = repulsion.Output;
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
   const TVariable* migrationForce =
-      AddTermVariable("MigrationForce", FiveTerms, MigrationForceCentre);
+      AddTermVariable("MigrationForce", FiveTerms, Centres[TMigrationCentre::MigrationForce]);
   ForceController->AddInput(remoteAttraction);
   ForceController->AddInput(localRepulsion);
   ForceController->SetOutput(migrationForce);
@@ -87,29 +89,8 @@ void TMigrationFC::Build() {
 }
 
 void TMigrationFC::SetCentre(TMigrationCentre which, int value) {
-  switch (which) {
-    case TMigrationCentre::RemoteDemand:
-      RemoteDemandCentre = value;
-      break;
-    case TMigrationCentre::RemoteAttraction:
-      RemoteAttractionCentre = value;
-      break;
-    case TMigrationCentre::LocalDemand:
-      LocalDemandCentre = value;
-      break;
-    case TMigrationCentre::MigrationForce:
-      MigrationForceCentre = value;
-      break;
-    case TMigrationCentre::LocalLoad:
-      LocalLoadCentre = value;
-      break;
-    case TMigrationCentre::LocalRepulsion:
-      LocalRepulsionCentre = value;
-      break;
-    case TMigrationCentre::RemoteLoad:
-      RemoteLoadCentre = value;
-      break;
-  }
+  const auto index = static_cast<std::size_t>(which);
+  if (index < Centres.Values.size()) Centres.Values[index] = value;
   Build();
 }
 

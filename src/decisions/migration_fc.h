@@ -5,17 +5,7 @@
 
 #include "decisions/decision_model.h"
 #include "decisions/decision_record.h"
-
-// Which centre SetCentre changes.
-enum class TMigrationCentre {
-  RemoteDemand,
-  RemoteAttraction,
-  LocalDemand,
-  MigrationForce,
-  LocalLoad,
-  LocalRepulsion,
-  RemoteLoad
-};
+#include "decisions/model_centres.h"
 
 // A fragment's migration decision model: three chained fuzzy controllers (remote attraction,
 // local repulsion, migration force) and a power law on the fragment's mobility, followed by a
@@ -27,13 +17,8 @@ class TMigrationFC : public TDecisionModel {
 
   std::unique_ptr<TFuzzyController> RepulsionController;
   double A4 = 0.33;
-  int RemoteDemandCentre = 50;
-  int RemoteAttractionCentre = 50;
-  int LocalDemandCentre = 50;
-  int MigrationForceCentre = 75;
-  int LocalLoadCentre = 75;
-  int LocalRepulsionCentre = 50;
-  int RemoteLoadCentre = 75;
+  // The term centres Build makes the variables of; SetCentre changes one and builds again.
+  TMigrationCentres Centres = DefaultMigrationCentres;
   double LocalLoad = 0.0;
   std::array<double, CandidateCapacity> RemoteLoad{};
   double Mobility = 0.0;

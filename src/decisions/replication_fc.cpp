@@ -66,18 +66,20 @@ void TReplicationFC::ReleaseBuild() {
 void TReplicationFC::Build() {
   ReleaseBuild();
 
-  const TStageVariables attractionStage =
-      AddThreeTermStage(*AttractionController, {"RemoteDemand", RemoteDemandCentre},
-                        {"LocalDemand", LocalDemandCentre}, {"Attraction", AttractionCentre});
-  const TStageVariables dampeningStage =
-      AddThreeTermStage(*DampeningController, {"UpdateLevel", UpdateLevelCentre},
-                        {"Availability", AvailabilityCentre}, {"Dampening", DampeningCentre});
+  const TStageVariables attractionStage = AddThreeTermStage(
+      *AttractionController, {"RemoteDemand", Centres[TReplicationCentre::RemoteDemand]},
+      {"LocalDemand", Centres[TReplicationCentre::LocalDemand]},
+      {"Attraction", Centres[TReplicationCentre::Attraction]});
+  const TStageVariables dampeningStage = AddThreeTermStage(
+      *DampeningController, {"UpdateLevel", Centres[TReplicationCentre::UpdateLevel]},
+      {"Availability", Centres[TReplicationCentre::Availability]},
+      {"Dampening", Centres[TReplicationCentre::Dampening]});
   const TVariable* attraction = attractionStage.Output;
   const TVariable* dampening = dampeningStage.Output;
 
   // Stage 3 reads the outputs of stages 1 and 2 themselves, not copies.
   const TVariable* replicationForce =
-      AddTermVariable("ReplicationForce", FiveTerms, ReplicationForceCentre);
+      AddTermVariable("ReplicationForce", FiveTerms, Centres[TReplicationCentre::ReplicationForce]);
   ForceController->AddInput(attraction);
   ForceController->AddInput(dampening);
   ForceController->SetOutput(replicationForce);
@@ -91,29 +93,8 @@ void TReplicationFC::Build() {
 }
 
 void TReplicationFC::SetCentre(TReplicationCentre which, int value) {
-  switch (which) {
-    case TReplicationCentre::RemoteDemand:
-      RemoteDemandCentre = value;
-      break;
-    case TReplicationCentre::Attraction:
-      AttractionCentre = value;
-      break;
-    case TReplicationCentre::LocalDemand:
-      LocalDemandCentre = value;
-      break;
-    case TReplicationCentre::ReplicationForce:
-      ReplicationForceCentre = value;
-      break;
-    case TReplicationCentre::UpdateLevel:
-      UpdateLevelCentre = value;
-      break;
-    case TReplicationCentre::Dampening:
-      DampeningCentre = value;
-      break;
-    case TReplicationCentre::Availability:
-      AvailabilityCentre = value;
-      break;
-  }
+  const auto index = static_cast<std::size_t>(which);
+  if (index < Centres.Values.size()) Centres.Values[index] = value;
   Build();
 }
 

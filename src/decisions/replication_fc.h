@@ -5,18 +5,8 @@
 
 #include "decisions/decision_model.h"
 #include "decisions/decision_record.h"
+#include "decisions/model_centres.h"
 #include "model/fragment_decisions.h"
-
-// Which centre SetCentre changes.
-enum class TReplicationCentre {
-  RemoteDemand,
-  Attraction,
-  LocalDemand,
-  ReplicationForce,
-  UpdateLevel,
-  Dampening,
-  Availability
-};
 
 // A fragment's replication decision model: three chained fuzzy controllers (attraction per
 // other node, dampening once per decision from the fragment's update ratio and availability,
@@ -37,13 +27,8 @@ class TReplicationFC : public TDecisionModel {
 
   std::unique_ptr<TFuzzyController> DampeningController;
   double A4 = 0.15;
-  int RemoteDemandCentre = 50;
-  int AttractionCentre = 50;
-  int LocalDemandCentre = 50;
-  int ReplicationForceCentre = 55;
-  int UpdateLevelCentre = 25;
-  int DampeningCentre = 50;
-  int AvailabilityCentre = 40;
+  // The term centres Build makes the variables of; SetCentre changes one and builds again.
+  TReplicationCentres Centres = DefaultReplicationCentres;
   double UpdateLevel = 0.0;
   double Availability = 0.0;
   std::unique_ptr<TFuzzySet> DampeningSet;

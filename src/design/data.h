@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "decisions/model_centres.h"
 
 // A network design as plain, checked data: what a design file holds, between the file and the
 // live model. The parser fills it only when the whole file is consistent, and the builder turns
@@ -61,15 +64,18 @@ struct TDesignRuleStage {
   std::array<double, 9> Weight{};
 };
 
+// The key of a centre in a saved model: its option name with '_' for '-', then "_centre"
+// ("remote-demand" is "remote_demand_centre").
+inline std::string DesignCentreKey(const char* option) {
+  std::string key = option;
+  for (char& c : key)
+    if (c == '-') c = '_';
+  return key + "_centre";
+}
+
 struct TDesignMigrationModel {
   double A4 = 0.33;
-  int RemoteDemandCentre = 50;
-  int RemoteAttractionCentre = 50;
-  int LocalDemandCentre = 50;
-  int MigrationForceCentre = 75;
-  int LocalLoadCentre = 75;
-  int LocalRepulsionCentre = 50;
-  int RemoteLoadCentre = 75;
+  TMigrationCentres Centres = DefaultMigrationCentres;
   std::array<TDesignRuleStage, 3> Stages{};
   int Target = -1;
   // The operators of stages 1 to 3 when they are not the model's defaults.
@@ -78,13 +84,7 @@ struct TDesignMigrationModel {
 
 struct TDesignReplicationModel {
   double A4 = 0.15;
-  int RemoteDemandCentre = 50;
-  int AttractionCentre = 50;
-  int LocalDemandCentre = 50;
-  int ReplicationForceCentre = 55;
-  int UpdateLevelCentre = 25;
-  int DampeningCentre = 50;
-  int AvailabilityCentre = 40;
+  TReplicationCentres Centres = DefaultReplicationCentres;
   std::array<TDesignRuleStage, 3> Stages{};
   std::optional<std::array<TDesignOperators, 3>> Operators;
 };

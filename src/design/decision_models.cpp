@@ -53,6 +53,11 @@ void RestoreTable(const std::array<TDesignRuleStage, 3>& stages,
   }
 }
 
+void AddCentres(TJson& json, const std::array<int, ModelCentreCount>& centres,
+                const std::array<const char*, ModelCentreCount>& options) {
+  for (std::size_t k = 0; k < centres.size(); ++k) json[DesignCentreKey(options[k])] = centres[k];
+}
+
 constexpr const char* OperatorNames[] = {"aggregation", "correlation", "alpha_cut", "composition",
                                          "defuzzification"};
 
@@ -99,13 +104,7 @@ TDesignMigrationModel TDesignDecisionModels::MigrationOf(const TFragment& primar
   const TMigrationFC& fc = *MigrationModel(primary);
   TDesignMigrationModel model;
   model.A4 = fc.A4;
-  model.RemoteDemandCentre = fc.RemoteDemandCentre;
-  model.RemoteAttractionCentre = fc.RemoteAttractionCentre;
-  model.LocalDemandCentre = fc.LocalDemandCentre;
-  model.MigrationForceCentre = fc.MigrationForceCentre;
-  model.LocalLoadCentre = fc.LocalLoadCentre;
-  model.LocalRepulsionCentre = fc.LocalRepulsionCentre;
-  model.RemoteLoadCentre = fc.RemoteLoadCentre;
+  model.Centres = fc.Centres;
   model.Stages = StagesOf(fc.RuleTable);
   model.Target = fc.Target;
   model.Operators = OperatorsOf(fc.DecisionOperators, TMigrationFC::DefaultDecisionOperators());
@@ -116,13 +115,7 @@ TDesignReplicationModel TDesignDecisionModels::ReplicationOf(const TFragment& pr
   const TReplicationFC& fc = *ReplicationModel(primary);
   TDesignReplicationModel model;
   model.A4 = fc.A4;
-  model.RemoteDemandCentre = fc.RemoteDemandCentre;
-  model.AttractionCentre = fc.AttractionCentre;
-  model.LocalDemandCentre = fc.LocalDemandCentre;
-  model.ReplicationForceCentre = fc.ReplicationForceCentre;
-  model.UpdateLevelCentre = fc.UpdateLevelCentre;
-  model.DampeningCentre = fc.DampeningCentre;
-  model.AvailabilityCentre = fc.AvailabilityCentre;
+  model.Centres = fc.Centres;
   model.Stages = StagesOf(fc.RuleTable);
   model.Operators = OperatorsOf(fc.DecisionOperators, TReplicationFC::DefaultDecisionOperators());
   return model;
@@ -134,13 +127,7 @@ void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationMode
   if (!FuzzyDecisionsOf(primary)) primary.ReplaceDecisions(MakeFuzzyDecisions(primary));
   TMigrationFC& m = *MigrationModel(primary);
   m.A4 = migration.A4;
-  m.RemoteDemandCentre = migration.RemoteDemandCentre;
-  m.RemoteAttractionCentre = migration.RemoteAttractionCentre;
-  m.LocalDemandCentre = migration.LocalDemandCentre;
-  m.MigrationForceCentre = migration.MigrationForceCentre;
-  m.LocalLoadCentre = migration.LocalLoadCentre;
-  m.LocalRepulsionCentre = migration.LocalRepulsionCentre;
-  m.RemoteLoadCentre = migration.RemoteLoadCentre;
+  m.Centres = migration.Centres;
   RestoreTable(migration.Stages, m.RuleTable);
   m.Target = migration.Target;
   m.DecisionOperators =
@@ -149,13 +136,7 @@ void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationMode
 
   TReplicationFC& r = *ReplicationModel(primary);
   r.A4 = replication.A4;
-  r.RemoteDemandCentre = replication.RemoteDemandCentre;
-  r.AttractionCentre = replication.AttractionCentre;
-  r.LocalDemandCentre = replication.LocalDemandCentre;
-  r.ReplicationForceCentre = replication.ReplicationForceCentre;
-  r.UpdateLevelCentre = replication.UpdateLevelCentre;
-  r.DampeningCentre = replication.DampeningCentre;
-  r.AvailabilityCentre = replication.AvailabilityCentre;
+  r.Centres = replication.Centres;
   RestoreTable(replication.Stages, r.RuleTable);
   r.DecisionOperators =
       RestoreOperators(replication.Operators, TReplicationFC::DefaultDecisionOperators());
@@ -165,13 +146,7 @@ void TDesignDecisionModels::Apply(TFragment& primary, const TDesignMigrationMode
 nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignMigrationModel& model) {
   TJson json;
   json["a4"] = DesignDouble(model.A4);
-  json["remote_demand_centre"] = model.RemoteDemandCentre;
-  json["remote_attraction_centre"] = model.RemoteAttractionCentre;
-  json["local_demand_centre"] = model.LocalDemandCentre;
-  json["migration_force_centre"] = model.MigrationForceCentre;
-  json["local_load_centre"] = model.LocalLoadCentre;
-  json["local_repulsion_centre"] = model.LocalRepulsionCentre;
-  json["remote_load_centre"] = model.RemoteLoadCentre;
+  AddCentres(json, model.Centres.Values, MigrationCentreOptions);
   json["rules"] = StagesToJson(model.Stages);
   json["target"] = model.Target;
   AddOperators(json, model.Operators);
@@ -181,13 +156,7 @@ nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignMigrationModel
 nlohmann::ordered_json TDesignDecisionModels::ToJson(const TDesignReplicationModel& model) {
   TJson json;
   json["a4"] = DesignDouble(model.A4);
-  json["remote_demand_centre"] = model.RemoteDemandCentre;
-  json["attraction_centre"] = model.AttractionCentre;
-  json["local_demand_centre"] = model.LocalDemandCentre;
-  json["replication_force_centre"] = model.ReplicationForceCentre;
-  json["update_level_centre"] = model.UpdateLevelCentre;
-  json["dampening_centre"] = model.DampeningCentre;
-  json["availability_centre"] = model.AvailabilityCentre;
+  AddCentres(json, model.Centres.Values, ReplicationCentreOptions);
   json["rules"] = StagesToJson(model.Stages);
   AddOperators(json, model.Operators);
   return json;

@@ -70,8 +70,13 @@ std::array<TDesignRuleStage, 3> ParseRuleStages(const TDesignJsonField& field) {
 }
 
 // Term centres stay strictly inside the range of their variable, as the model editor keeps them.
-int Centre(const TDesignJsonField& field, const char* name) {
-  return field.Member(name).Int(10, 90);
+template <class TCentre>
+TModelCentres<TCentre> Centres(const TDesignJsonField& field,
+                               const std::array<const char*, ModelCentreCount>& options) {
+  TModelCentres<TCentre> centres;
+  for (std::size_t k = 0; k < options.size(); ++k)
+    centres.Values[k] = field.Member(DesignCentreKey(options[k]).c_str()).Int(10, 90);
+  return centres;
 }
 
 double Exponent(const TDesignJsonField& field) {
@@ -103,13 +108,7 @@ std::optional<std::array<TDesignOperators, 3>> ParseOperators(const TDesignJsonF
 TDesignMigrationModel ParseMigrationModel(const TDesignJsonField& field) {
   TDesignMigrationModel model;
   model.A4 = Exponent(field);
-  model.RemoteDemandCentre = Centre(field, "remote_demand_centre");
-  model.RemoteAttractionCentre = Centre(field, "remote_attraction_centre");
-  model.LocalDemandCentre = Centre(field, "local_demand_centre");
-  model.MigrationForceCentre = Centre(field, "migration_force_centre");
-  model.LocalLoadCentre = Centre(field, "local_load_centre");
-  model.LocalRepulsionCentre = Centre(field, "local_repulsion_centre");
-  model.RemoteLoadCentre = Centre(field, "remote_load_centre");
+  model.Centres = Centres<TMigrationCentre>(field, MigrationCentreOptions);
   model.Stages = ParseRuleStages(field);
   const TDesignJsonField target = field.Member("target");
   model.Target = target.Int(-1, DesignFormat::NodeSlots);
@@ -121,13 +120,7 @@ TDesignMigrationModel ParseMigrationModel(const TDesignJsonField& field) {
 TDesignReplicationModel ParseReplicationModel(const TDesignJsonField& field) {
   TDesignReplicationModel model;
   model.A4 = Exponent(field);
-  model.RemoteDemandCentre = Centre(field, "remote_demand_centre");
-  model.AttractionCentre = Centre(field, "attraction_centre");
-  model.LocalDemandCentre = Centre(field, "local_demand_centre");
-  model.ReplicationForceCentre = Centre(field, "replication_force_centre");
-  model.UpdateLevelCentre = Centre(field, "update_level_centre");
-  model.DampeningCentre = Centre(field, "dampening_centre");
-  model.AvailabilityCentre = Centre(field, "availability_centre");
+  model.Centres = Centres<TReplicationCentre>(field, ReplicationCentreOptions);
   model.Stages = ParseRuleStages(field);
   model.Operators = ParseOperators(field);
   return model;

@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr std::array<const char*, TModelChanges::CentreCount> MigrationCentres = {
-    "remote-demand", "remote-attraction", "local-demand", "migration-force",
-    "local-load",    "local-repulsion",   "remote-load"};
-constexpr std::array<const char*, TModelChanges::CentreCount> ReplicationCentres = {
-    "remote-demand", "attraction", "local-demand", "replication-force",
-    "update-level",  "dampening",  "availability"};
-
 const std::vector<const char*> ThreeTermNames = {"low", "medium", "high"};
 const std::vector<const char*> FiveTermNames = {"very-low", "low", "medium", "high", "very-high"};
 
@@ -121,11 +114,11 @@ bool TModelChanges::Empty() const {
 }
 
 const std::array<const char*, TModelChanges::CentreCount>& MigrationCentreNames() {
-  return MigrationCentres;
+  return MigrationCentreOptions;
 }
 
 const std::array<const char*, TModelChanges::CentreCount>& ReplicationCentreNames() {
-  return ReplicationCentres;
+  return ReplicationCentreOptions;
 }
 
 std::array<int, 9> ParseOutputTerms(int stage, const std::string& text) {

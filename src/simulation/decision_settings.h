@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "decisions/model_centres.h"
 #include "fuzzy/fuzzy_operators.h"
 #include "model/fragment_decisions.h"
 
@@ -16,7 +17,7 @@ class TNetwork;
 // exponent A4 (0.01..100), the output terms of the nine rules of any of the three stages and
 // the operators any stage decides with.
 struct TModelChanges {
-  static constexpr int CentreCount = 7;
+  static constexpr int CentreCount = ModelCentreCount;
   static constexpr int MinCentre = 10;
   static constexpr int MaxCentre = 90;
   static constexpr double MinA4 = 0.01;

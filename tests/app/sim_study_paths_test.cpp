@@ -279,7 +279,7 @@ std::map<int, int> RemoteDemandCentresAfter(const std::vector<std::string>& argu
   for (const auto& node : session.Simulation().Network->Nodes) {
     for (const auto& fragment : node->Fragments()) {
       if (const TMigrationFC* model = MigrationModel(*fragment)) {
-        centres[fragment->Id] = model->RemoteDemandCentre;
+        centres[fragment->Id] = model->Centres[TMigrationCentre::RemoteDemand];
       }
     }
   }

@@ -100,7 +100,7 @@ TEST(MigrationModel, SetCentreRebuildsTheTermsAndReleasesStoredSets) {
                       Composition::BoundedSum, Defuzzification::NearEdge});
   ASSERT_NE(model.AttractionSets[0], nullptr);
   model.SetCentre(TMigrationCentre::RemoteDemand, 60);
-  EXPECT_EQ(model.RemoteDemandCentre, 60);
+  EXPECT_EQ(model.Centres[TMigrationCentre::RemoteDemand], 60);
   EXPECT_EQ(model.AttractionSets[0], nullptr);
   const TVariable& remote = *model.AttractionController->Inputs[0];
   EXPECT_GT(remote.Sets[0]->Samples[59], 0.0);
@@ -182,7 +182,7 @@ TEST(ReplicationModel, InputsAboveTheRangeCountAsOneHundred) {
 TEST(ReplicationModel, SetCentreMovesTheTerms) {
   TReplicationFC model(nullptr);
   model.SetCentre(TReplicationCentre::Availability, 60);
-  EXPECT_EQ(model.AvailabilityCentre, 60);
+  EXPECT_EQ(model.Centres[TReplicationCentre::Availability], 60);
   const TVariable& availability = *model.DampeningController->Inputs[1];
   EXPECT_EQ(availability.Sets[1]->Samples[60], 1.0);
   model.SetCentre(TReplicationCentre::ReplicationForce, 50);

@@ -97,13 +97,15 @@ TEST(DecisionSettings, ChangeEveryPrimaryAsTheEditorsDo) {
     for (std::size_t f = 0; f < 5; ++f) {
       const TFragment& a = changed.Fragment(static_cast<int>(n), static_cast<int>(f));
       const TFragment& b = edited.Fragment(static_cast<int>(n), static_cast<int>(f));
-      EXPECT_EQ(MigrationModel(a)->RemoteDemandCentre, 65);
-      EXPECT_EQ(MigrationModel(a)->LocalLoadCentre, MigrationModel(b)->LocalLoadCentre);
-      EXPECT_EQ(MigrationModel(a)->RemoteLoadCentre, 75) << "unnamed centres keep their value";
+      EXPECT_EQ(MigrationModel(a)->Centres[TMigrationCentre::RemoteDemand], 65);
+      EXPECT_EQ(MigrationModel(a)->Centres[TMigrationCentre::LocalLoad],
+                MigrationModel(b)->Centres[TMigrationCentre::LocalLoad]);
+      EXPECT_EQ(MigrationModel(a)->Centres[TMigrationCentre::RemoteLoad], 75)
+          << "unnamed centres keep their value";
       EXPECT_EQ(MigrationModel(a)->A4, MigrationModel(b)->A4);
       EXPECT_EQ(MigrationModel(a)->RuleTable, MigrationModel(b)->RuleTable);
       EXPECT_EQ(MigrationModel(a)->DecisionOperators, TMigrationFC::DefaultDecisionOperators());
-      EXPECT_EQ(ReplicationModel(a)->AvailabilityCentre, 20);
+      EXPECT_EQ(ReplicationModel(a)->Centres[TReplicationCentre::Availability], 20);
       EXPECT_EQ(ReplicationModel(a)->A4, 1.25);
       EXPECT_EQ(ReplicationModel(a)->RuleTable, ReplicationModel(b)->RuleTable);
       EXPECT_EQ(ReplicationModel(a)->DecisionOperators, ReplicationModel(b)->DecisionOperators);
@@ -179,9 +181,10 @@ TEST(DecisionSettings, FragmentsMadeLaterTakeTheChangesOfEveryFragment) {
   for (const TFragment* fragment :
        {&later, static_cast<const TFragment*>(node.Fragments().front().get())}) {
     const TFragment& expected = edited.Fragment(2, 0);
-    EXPECT_EQ(MigrationModel(*fragment)->RemoteDemandCentre, 65);
+    EXPECT_EQ(MigrationModel(*fragment)->Centres[TMigrationCentre::RemoteDemand], 65);
     EXPECT_EQ(MigrationModel(*fragment)->RuleTable, MigrationModel(expected)->RuleTable);
-    EXPECT_EQ(MigrationModel(*fragment)->RemoteLoadCentre, 75) << "unnamed centres keep theirs";
+    EXPECT_EQ(MigrationModel(*fragment)->Centres[TMigrationCentre::RemoteLoad], 75)
+        << "unnamed centres keep theirs";
     EXPECT_EQ(ReplicationModel(*fragment)->A4, 1.25);
     EXPECT_EQ(ReplicationModel(*fragment)->DecisionOperators,
               ReplicationModel(expected)->DecisionOperators);

@@ -230,7 +230,7 @@ class EditorsMigrationFormTest : public QObject {
     for (int click = 1; click <= 9; ++click) {
       Press(form, "Input11Label", Qt::RightButton);
       const int expected = std::min(90, 50 + 5 * click);
-      QCOMPARE(model.RemoteDemandCentre, expected);
+      QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], expected);
       const std::vector<TCanvasCall> curves = LinesInColour(PlotLines(form, 1), clGreen);
       // Low, Medium and High of Remote Demand: Low reaches 0 at the centre.
       QCOMPARE(curves.size(), std::size_t{300});
@@ -239,16 +239,16 @@ class EditorsMigrationFormTest : public QObject {
       QCOMPARE(!SameLines(curves, previous), moved);
       previous = curves;
     }
-    QCOMPARE(model.RemoteDemandCentre, 90);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 90);
     // The local demand's terms stayed where they were.
-    QCOMPARE(model.LocalDemandCentre, 50);
+    QCOMPARE(model.Centres[TMigrationCentre::LocalDemand], 50);
     QCOMPARE(FirstZeroX(LinesInColour(PlotLines(form, 1), clTeal)), 100);
 
     // Left clicks lower it by 5 down to 10; other buttons and the value label behave alike.
     for (int click = 0; click < 20; ++click) Press(form, "Input11ValueLabel", Qt::LeftButton);
-    QCOMPARE(model.RemoteDemandCentre, 10);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 10);
     Press(form, "Input11Label", Qt::MiddleButton);
-    QCOMPARE(model.RemoteDemandCentre, 10);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 10);
   }
 
   // Fragments of equal centres share their terms; a centre moved in the editor is one
@@ -267,12 +267,12 @@ class EditorsMigrationFormTest : public QObject {
     form.RefreshFromModel();
     Press(form, "Input11Label", Qt::RightButton);
     Press(form, "Output1ValueLabel", Qt::LeftButton);
-    QCOMPARE(edited.RemoteDemandCentre, 55);
-    QCOMPARE(edited.RemoteAttractionCentre, 45);
+    QCOMPARE(edited.Centres[TMigrationCentre::RemoteDemand], 55);
+    QCOMPARE(edited.Centres[TMigrationCentre::RemoteAttraction], 45);
     QCOMPARE(FirstZeroX(LinesInColour(PlotLines(form, 1), clGreen)), 110);
 
-    QCOMPARE(other.RemoteDemandCentre, 50);
-    QCOMPARE(other.RemoteAttractionCentre, 50);
+    QCOMPARE(other.Centres[TMigrationCentre::RemoteDemand], 50);
+    QCOMPARE(other.Centres[TMigrationCentre::RemoteAttraction], 50);
     QCOMPARE(other.AttractionController->Inputs[0], otherRemoteDemand);
     QVERIFY(otherRemoteDemand->Sets[0]->Samples == otherLow);
     QCOMPARE(AttractionOf(other), before);
@@ -288,22 +288,22 @@ class EditorsMigrationFormTest : public QObject {
     form.Bind(&model, world.Network.get());
     form.RefreshFromModel();
     Press(form, "Input12ValueLabel", Qt::RightButton);
-    QCOMPARE(model.LocalDemandCentre, 55);
+    QCOMPARE(model.Centres[TMigrationCentre::LocalDemand], 55);
     Press(form, "Input21Label", Qt::LeftButton);
-    QCOMPARE(model.LocalLoadCentre, 70);
+    QCOMPARE(model.Centres[TMigrationCentre::LocalLoad], 70);
     Press(form, "Input22Label", Qt::RightButton);
-    QCOMPARE(model.RemoteLoadCentre, 80);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteLoad], 80);
     // A stage output and the input that receives it share one centre.
     Press(form, "Output1ValueLabel", Qt::RightButton);
     Press(form, "Input31Label", Qt::RightButton);
-    QCOMPARE(model.RemoteAttractionCentre, 60);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteAttraction], 60);
     Press(form, "Input32ValueLabel", Qt::LeftButton);
     Press(form, "Output2ValueLabel", Qt::LeftButton);
-    QCOMPARE(model.LocalRepulsionCentre, 40);
+    QCOMPARE(model.Centres[TMigrationCentre::LocalRepulsion], 40);
     Press(form, "Input41Label", Qt::RightButton);
     Press(form, "Output3ValueLabel", Qt::RightButton);
-    QCOMPARE(model.MigrationForceCentre, 85);
-    QCOMPARE(model.RemoteDemandCentre, 50);
+    QCOMPARE(model.Centres[TMigrationCentre::MigrationForce], 85);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 50);
   }
 
   void MobilityClicksAdjustTheExponent_data() {
@@ -338,7 +338,7 @@ class EditorsMigrationFormTest : public QObject {
       QVERIFY2(std::abs(model.A4 - expected) < 1e-9, label);
       QCOMPARE(TextOf(form, "A4ValueLabel"), caption);
       // No term centre moved.
-      QCOMPARE(model.LocalRepulsionCentre, 50);
+      QCOMPARE(model.Centres[TMigrationCentre::LocalRepulsion], 50);
     }
   }
 

@@ -76,7 +76,7 @@ class EditorsReplicationFormTest : public QObject {
     QCOMPARE(force, std::vector<int>({1, 1, 0, 2, 1, 0, 3, 2, 1}));
     QCOMPARE(TextOf(form, "A4ValueLabel"), QString("0.15"));
     Press(form, "Input21Label", Qt::RightButton);
-    QCOMPARE(form.OwnModel()->UpdateLevelCentre, 30);
+    QCOMPARE(form.OwnModel()->Centres[TReplicationCentre::UpdateLevel], 30);
   }
 
   void LinkDelayShowsFiftyWhateverTheFragment() {

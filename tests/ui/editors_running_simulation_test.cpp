@@ -130,7 +130,7 @@ class EditorsRunningSimulationTest : public QObject {
     QVERIFY2(ticksWhileOpen > 5, "the simulation kept ticking under the editor");
     // The fragment's model carries the edits and decides with them.
     QCOMPARE(MigrationModel(*fragment), model);
-    QCOMPARE(model->RemoteDemandCentre, 55);
+    QCOMPARE(model->Centres[TMigrationCentre::RemoteDemand], 55);
     QCOMPARE(model->RuleTable[6].OutputTerm, 0);
     QVERIFY(std::abs(model->A4 - 0.34) < 1e-9);
     // A model built with the same parameters decides exactly as the edited one.
@@ -191,7 +191,7 @@ class EditorsRunningSimulationTest : public QObject {
     run.Clock.stop();
     QCOMPARE(linkDelay, QString("50"));
     QCOMPARE(ReplicationModel(*fragment), model);
-    QCOMPARE(model->UpdateLevelCentre, 30);
+    QCOMPARE(model->Centres[TReplicationCentre::UpdateLevel], 30);
   }
 
   void FragmentAloneFindsItsNetwork() {

@@ -304,7 +304,7 @@ class ShellUndoTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(window.SaveNetworkAs(folder.filePath("a.net")));
     TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes[0]->Fragments()[0]);
-    QCOMPARE(model.RemoteDemandCentre, 50);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 50);
     TFuzzyModelForm* editor = nullptr;
     QStringList editorSteps;
     TModalAnswerer::AnswerNextModal([&](QWidget& widget) {
@@ -317,10 +317,10 @@ class ShellUndoTest : public QObject {
       editor->EditUndoItem->trigger();
       editorSteps << QString::number(editor->Choices().Aggregation) << editor->EditUndoItem->text();
       editor->EditUndoItem->trigger();
-      editorSteps << QString::number(model.RemoteDemandCentre);
+      editorSteps << QString::number(model.Centres[TMigrationCentre::RemoteDemand]);
       editor->EditRedoItem->trigger();
       editor->EditRedoItem->trigger();
-      editorSteps << QString::number(model.RemoteDemandCentre)
+      editorSteps << QString::number(model.Centres[TMigrationCentre::RemoteDemand])
                   << QString::number(editor->Choices().Aggregation);
       editor->reject();
     });
@@ -328,17 +328,17 @@ class ShellUndoTest : public QObject {
     QVERIFY(editor != nullptr);
     QCOMPARE(editorSteps,
              QStringList({"&Undo Choose Aggregation", "4", "&Undo Shift Centre", "50", "55", "0"}));
-    QCOMPARE(model.RemoteDemandCentre, 55);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 55);
     QCOMPARE(editor->Choices().Aggregation, 0);
     QCOMPARE(window.Undo->Stack().count(), 1);
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Shift Centre"));
     QVERIFY(window.HasUnsavedChanges());
     main.EditUndoItemClick();
-    QCOMPARE(model.RemoteDemandCentre, 50);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 50);
     QCOMPARE(editor->Choices().Aggregation, 0);
     QVERIFY(!window.HasUnsavedChanges());
     main.EditRedoItemClick();
-    QCOMPARE(model.RemoteDemandCentre, 55);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 55);
   }
 
   void TheEditorUndoesItsOwnChangesOnly() {
@@ -361,12 +361,12 @@ class ShellUndoTest : public QObject {
       hint = editor->EditUndoItem->statusTip();
       QCOMPARE(editor->EditUndoItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
       editor->EditUndoItem->trigger();
-      undone = model.RemoteDemandCentre;
+      undone = model.Centres[TMigrationCentre::RemoteDemand];
       QVERIFY(!editor->EditUndoItem->isEnabled());
       QVERIFY(editor->EditRedoItem->isEnabled());
       QCOMPARE(editor->EditRedoItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
       editor->EditRedoItem->trigger();
-      redone = model.RemoteDemandCentre;
+      redone = model.Centres[TMigrationCentre::RemoteDemand];
       editor->reject();
     });
     main.OptionsMigrationRulesItemClick();
@@ -378,7 +378,7 @@ class ShellUndoTest : public QObject {
     // Back in the main window both edits are on the history.
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Shift Centre"));
     main.EditUndoItemClick();
-    QCOMPARE(model.RemoteDemandCentre, 50);
+    QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 50);
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Add Node"));
   }
 };

@@ -1,5 +1,8 @@
 #include "ui/editors/migration_form.h"
 
+#include <array>
+#include <cstddef>
+
 #include "decisions/migration_fc.h"
 #include "model/fragment.h"
 #include "ui/editors/model_owner.h"
@@ -30,24 +33,15 @@ TModelFormLayout MigrationLayout() {
   return layout;
 }
 
+// The centre each label shifts, in the order of TCentreLabel (the four inputs, then the three
+// outputs).
 TMigrationCentre CentreOf(TCentreLabel which) {
-  switch (which) {
-    case TCentreLabel::Input11:
-      return TMigrationCentre::RemoteDemand;
-    case TCentreLabel::Input12:
-      return TMigrationCentre::LocalDemand;
-    case TCentreLabel::Input21:
-      return TMigrationCentre::LocalLoad;
-    case TCentreLabel::Input22:
-      return TMigrationCentre::RemoteLoad;
-    case TCentreLabel::Output1:
-      return TMigrationCentre::RemoteAttraction;
-    case TCentreLabel::Output2:
-      return TMigrationCentre::LocalRepulsion;
-    case TCentreLabel::Output3:
-      break;
-  }
-  return TMigrationCentre::MigrationForce;
+  static constexpr std::array<TMigrationCentre, 7> Centres = {
+      TMigrationCentre::RemoteDemand,     TMigrationCentre::LocalDemand,
+      TMigrationCentre::LocalLoad,        TMigrationCentre::RemoteLoad,
+      TMigrationCentre::RemoteAttraction, TMigrationCentre::LocalRepulsion,
+      TMigrationCentre::MigrationForce};
+  return Centres[static_cast<std::size_t>(which)];
 }
 
 }  // namespace
@@ -75,24 +69,7 @@ void TMigrationForm::SetOutputTerm(int stage, int entry, int term) {
 }
 
 int TMigrationForm::Centre(TCentreLabel which) const {
-  const TMigrationFC& model = *EditedModel;
-  switch (CentreOf(which)) {
-    case TMigrationCentre::RemoteDemand:
-      return model.RemoteDemandCentre;
-    case TMigrationCentre::RemoteAttraction:
-      return model.RemoteAttractionCentre;
-    case TMigrationCentre::LocalDemand:
-      return model.LocalDemandCentre;
-    case TMigrationCentre::MigrationForce:
-      return model.MigrationForceCentre;
-    case TMigrationCentre::LocalLoad:
-      return model.LocalLoadCentre;
-    case TMigrationCentre::LocalRepulsion:
-      return model.LocalRepulsionCentre;
-    case TMigrationCentre::RemoteLoad:
-      return model.RemoteLoadCentre;
-  }
-  return 50;
+  return EditedModel->Centres[CentreOf(which)];
 }
 
 void TMigrationForm::SetCentre(TCentreLabel which, int value) {

@@ -1,5 +1,8 @@
 #include "ui/editors/replication_form.h"
 
+#include <array>
+#include <cstddef>
+
 #include "decisions/replication_fc.h"
 #include "ui/editors/model_owner.h"
 
@@ -29,24 +32,15 @@ TModelFormLayout ReplicationLayout() {
   return layout;
 }
 
+// The centre each label shifts, in the order of TCentreLabel (the four inputs, then the three
+// outputs).
 TReplicationCentre CentreOf(TCentreLabel which) {
-  switch (which) {
-    case TCentreLabel::Input11:
-      return TReplicationCentre::RemoteDemand;
-    case TCentreLabel::Input12:
-      return TReplicationCentre::LocalDemand;
-    case TCentreLabel::Input21:
-      return TReplicationCentre::UpdateLevel;
-    case TCentreLabel::Input22:
-      return TReplicationCentre::Availability;
-    case TCentreLabel::Output1:
-      return TReplicationCentre::Attraction;
-    case TCentreLabel::Output2:
-      return TReplicationCentre::Dampening;
-    case TCentreLabel::Output3:
-      break;
-  }
-  return TReplicationCentre::ReplicationForce;
+  static constexpr std::array<TReplicationCentre, 7> Centres = {
+      TReplicationCentre::RemoteDemand,    TReplicationCentre::LocalDemand,
+      TReplicationCentre::UpdateLevel,     TReplicationCentre::Availability,
+      TReplicationCentre::Attraction,      TReplicationCentre::Dampening,
+      TReplicationCentre::ReplicationForce};
+  return Centres[static_cast<std::size_t>(which)];
 }
 
 }  // namespace
@@ -79,24 +73,7 @@ void TReplicationForm::SetOutputTerm(int stage, int entry, int term) {
 }
 
 int TReplicationForm::Centre(TCentreLabel which) const {
-  const TReplicationFC& model = *EditedModel;
-  switch (CentreOf(which)) {
-    case TReplicationCentre::RemoteDemand:
-      return model.RemoteDemandCentre;
-    case TReplicationCentre::Attraction:
-      return model.AttractionCentre;
-    case TReplicationCentre::LocalDemand:
-      return model.LocalDemandCentre;
-    case TReplicationCentre::ReplicationForce:
-      return model.ReplicationForceCentre;
-    case TReplicationCentre::UpdateLevel:
-      return model.UpdateLevelCentre;
-    case TReplicationCentre::Dampening:
-      return model.DampeningCentre;
-    case TReplicationCentre::Availability:
-      return model.AvailabilityCentre;
-  }
-  return 50;
+  return EditedModel->Centres[CentreOf(which)];
 }
 
 void TReplicationForm::SetCentre(TCentreLabel which, int value) {
