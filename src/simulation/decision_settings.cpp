@@ -8,6 +8,7 @@
 #include "model/fragment.h"
 #include "model/network.h"
 #include "model/node.h"
+#include "simulation/comma_list.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ std::vector<const char*> OptionNames(int kind) {
   for (const TOperatorCode& code : OperatorKinds()[static_cast<std::size_t>(kind)].Codes)
     names.push_back(code.Option);
   return names;
-}
-
-std::vector<std::string> SplitCommas(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    items.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
-    if (comma == std::string::npos) return items;
-    start = comma + 1;
-  }
 }
 
 std::string Choices(const std::vector<const char*>& names) {

@@ -4,6 +4,8 @@ if(NOT CHECK_SCRIPT OR NOT WORK_DIR)
   message(FATAL_ERROR "usage: cmake -DCHECK_SCRIPT=<check_includes.cmake> -DWORK_DIR=<dir> -P include_rules_test.cmake")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/planted_rule_check.cmake)
+
 set(cases
   "model/planted.cpp|decisions/migration_fc.h|refused"
   "model/planted.h|simulation/simulation.h|refused"
@@ -28,20 +30,8 @@ foreach(case ${cases})
   else()
     file(WRITE ${tree}/${file} "#include \"${header}\"\n")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECK_SCRIPT}
-    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(result EQUAL 0)
-    set(outcome allowed)
-  else()
-    set(outcome refused)
-  endif()
-  if(NOT outcome STREQUAL expected)
-    list(APPEND failures "${file} including ${header}: ${outcome}, expected ${expected} ${errors}")
-  endif()
+  check_planted_tree(${tree} ${CHECK_SCRIPT} ${expected} "${file} including ${header}")
 endforeach()
 file(REMOVE_RECURSE ${WORK_DIR}/include_rules_case)
 
-if(failures)
-  list(JOIN failures "\n" text)
-  message(FATAL_ERROR "${text}")
-endif()
+report_planted_failures()

@@ -4,6 +4,8 @@ if(NOT CHECK_SCRIPT OR NOT WORK_DIR)
   message(FATAL_ERROR "usage: cmake -DCHECK_SCRIPT=<check_selection_writers.cmake> -DWORK_DIR=<dir> -P selection_writers_test.cmake")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/planted_rule_check.cmake)
+
 set(cases
   "ui/views/planted.cpp|  simulation.SelectedLinkIndex = 3|refused"
   "ui/main/planted.cpp|  window->Simulation().SelectionColour = 0|refused"
@@ -26,20 +28,8 @@ foreach(case ${cases})
   set(tree ${WORK_DIR}/selection_writers_case)
   file(REMOVE_RECURSE ${tree})
   file(WRITE ${tree}/${file} "void Planted() {\n${line};\n}\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} -P ${CHECK_SCRIPT}
-    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(result EQUAL 0)
-    set(outcome allowed)
-  else()
-    set(outcome refused)
-  endif()
-  if(NOT outcome STREQUAL expected)
-    list(APPEND failures "${file} with \"${line}\": ${outcome}, expected ${expected} ${errors}")
-  endif()
+  check_planted_tree(${tree} ${CHECK_SCRIPT} ${expected} "${file} with \"${line}\"")
 endforeach()
 file(REMOVE_RECURSE ${WORK_DIR}/selection_writers_case)
 
-if(failures)
-  list(JOIN failures "\n" text)
-  message(FATAL_ERROR "${text}")
-endif()
+report_planted_failures()

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "design/quoted_text.h"
+#include "simulation/comma_list.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ void ThrowRefused(const std::string& option, const std::string& problem) {
 }
 
 std::vector<std::string> Items(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    items.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
-    if (comma == std::string::npos) return items;
-    start = comma + 1;
-  }
+  return SplitCommas(text);
 }
 
 int WholeNumber(const std::string& option, const std::string& text, int lo, int hi,
