@@ -16,7 +16,7 @@ class TMigrationFC : public TDecisionModel {
   ~TMigrationFC();
 
   std::unique_ptr<TFuzzyController> RepulsionController;
-  double A4 = 0.33;
+  double A4 = DefaultMigrationA4;
   // The term centres Build makes the variables of; SetCentre changes one and builds again.
   TMigrationCentres Centres = DefaultMigrationCentres;
   double LocalLoad = 0.0;

@@ -5,7 +5,7 @@
 
 // The term centres of the two decision models (in percent of each variable's range), indexed by
 // their enums: the one place of their order, their defaults and the names options and saved
-// designs give them.
+// designs give them; beside them the default exponent A4 of each model's last stage.
 
 enum class TMigrationCentre {
   RemoteDemand,
@@ -44,6 +44,10 @@ using TReplicationCentres = TModelCentres<TReplicationCentre>;
 // A new model's centres.
 inline constexpr TMigrationCentres DefaultMigrationCentres{{50, 50, 50, 75, 75, 50, 75}};
 inline constexpr TReplicationCentres DefaultReplicationCentres{{50, 50, 50, 55, 25, 50, 40}};
+
+// A new model's exponent A4 of its last stage.
+inline constexpr double DefaultMigrationA4 = 0.33;
+inline constexpr double DefaultReplicationA4 = 0.15;
 
 // The centres as options name them ("remote-demand", ...); a saved design writes each with '_'
 // for '-' and "_centre" after it.

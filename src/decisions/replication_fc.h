@@ -26,7 +26,7 @@ class TReplicationFC : public TDecisionModel {
   ~TReplicationFC();
 
   std::unique_ptr<TFuzzyController> DampeningController;
-  double A4 = 0.15;
+  double A4 = DefaultReplicationA4;
   // The term centres Build makes the variables of; SetCentre changes one and builds again.
   TReplicationCentres Centres = DefaultReplicationCentres;
   double UpdateLevel = 0.0;

@@ -74,7 +74,7 @@ inline std::string DesignCentreKey(const char* option) {
 }
 
 struct TDesignMigrationModel {
-  double A4 = 0.33;
+  double A4 = DefaultMigrationA4;
   TMigrationCentres Centres = DefaultMigrationCentres;
   std::array<TDesignRuleStage, 3> Stages{};
   int Target = -1;
@@ -83,7 +83,7 @@ struct TDesignMigrationModel {
 };
 
 struct TDesignReplicationModel {
-  double A4 = 0.15;
+  double A4 = DefaultReplicationA4;
   TReplicationCentres Centres = DefaultReplicationCentres;
   std::array<TDesignRuleStage, 3> Stages{};
   std::optional<std::array<TDesignOperators, 3>> Operators;
