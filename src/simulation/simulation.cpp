@@ -1,13 +1,10 @@
 #include "simulation/simulation.h"
 
-#include <limits>
-
 #include "model/cluster.h"
 #include "model/fragment.h"
 #include "model/link.h"
 #include "model/network.h"
 #include "model/node.h"
-#include "simulation/no_simulation_window.h"
 
 TSimulation::TSimulation(TSimulationSettings& settings, TRandom& random,
                          std::shared_ptr<const TDecisionModelFactory> decisionModels)
@@ -33,42 +30,6 @@ void TSimulation::DisableSelfOrganization() {
   for (const auto& node : Network->Nodes) {
     for (const auto& fragment : node->Fragments()) fragment->SetSelfOrganizing(false);
   }
-}
-
-void TSimulation::Tick() {
-  TNoSimulationWindow window;
-  Tick(window);
-}
-
-void TSimulation::Tick(TSimulationWindow& window) {
-  if (!Running) return;
-
-  // A clock at the largest count (only a saved design can carry one this far) cannot advance:
-  // the run ends as at an automatic stop, and nothing is generated or sampled past it.
-  if (TickCount == std::numeric_limits<int>::max()) {
-    StopRun();
-    window.AutomaticStop();
-    return;
-  }
-
-  // The automatic stop: a run ends when TickCount is one below a multiple of 100. It stops this
-  // window's own run; the rest of the tick still works.
-  if (TickCount % 100 == 99) {
-    StopRun();
-    window.AutomaticStop();
-  }
-
-  if (Network && !Network->IsEmpty()) {
-    GenerateDemands();
-    if (IsCycleDue()) SelfOrganizationCycle();
-    RecordResponseTime();
-    RecordResourceUsage();
-    RefreshModel();
-    window.RefreshMenus();
-    window.RepaintViews();
-  }
-
-  ++TickCount;
 }
 
 void TSimulation::RefreshModel() {

@@ -226,10 +226,10 @@ class EditorsControlSurfaceTest : public QObject {
     form.RefreshFromModel();
     form.ShowControlSurface(2);
     QCOMPARE(form.ControlSurface()->windowTitle(), QString("Control Surface: Dampening Force"));
-    QCOMPARE(form.StageInputName(2, 0), QString("Update Level"));
-    QCOMPARE(form.StageInputName(2, 1), QString("Availability"));
+    QCOMPARE(form.StagePanel(2)->InputName(0), QString("Update Level"));
+    QCOMPARE(form.StagePanel(2)->InputName(1), QString("Availability"));
     form.ShowControlSurface(3);
-    QCOMPARE(form.StageInputName(3, 0), QString("Attraction Force"));
+    QCOMPARE(form.StagePanel(3)->InputName(0), QString("Attraction Force"));
     QCOMPARE(form.ControlSurface()->StageComboBox->currentIndex(), 2);
   }
 
@@ -348,7 +348,7 @@ class EditorsControlSurfaceTest : public QObject {
     TEditorsWorld world;
     TMigrationForm form;
     form.Bind(MigrationModel(world.FragmentAt(0, 0)), world.Network.get());
-    form.SetStageInputs(1, 30, 40);
+    form.StagePanel(1)->SetInputs(30, 40);
     form.ShowControlSurface(1);
     TControlSurfaceForm& surface = *form.ControlSurface();
     const QString before = TextOf(form, "Output1ValueLabel");

@@ -10,9 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "fuzzy/no_value.h"
-#include "ui/editors/fuzzy_model_form.h"
+#include "ui/editors/rule_panel.h"
+#include "ui/editors/stage_panel.h"
 #include "ui/export/export_image_dialog.h"
 #include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
@@ -35,8 +37,8 @@ QString Number(double value) {
 
 }  // namespace
 
-TControlSurfaceForm::TControlSurfaceForm(TFuzzyModelForm& editor)
-    : QDialog(&editor), Editor(editor) {
+TControlSurfaceForm::TControlSurfaceForm(TSurfaceSource source)
+    : QDialog(source.Editor), Editor(std::move(source)) {
   setObjectName(QStringLiteral("ControlSurfaceForm"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(false);
@@ -44,7 +46,8 @@ TControlSurfaceForm::TControlSurfaceForm(TFuzzyModelForm& editor)
   StageComboBox = new QComboBox(this);
   StageComboBox->setObjectName(QStringLiteral("StageComboBox"));
   for (int s = 1; s <= 3; ++s) {
-    StageComboBox->addItem(QStringLiteral("Stage %1: %2").arg(s).arg(Editor.StageOutputName(s)));
+    StageComboBox->addItem(
+        QStringLiteral("Stage %1: %2").arg(s).arg(Editor.Stages[s - 1]->OutputName()));
   }
   auto* stageLabel = new QLabel(QStringLiteral("&Stage:"), this);
   stageLabel->setBuddy(StageComboBox);
@@ -110,21 +113,22 @@ void TControlSurfaceForm::ShowStage(int stage) {
 
 void TControlSurfaceForm::Refresh() {
   const int stage = ShownStage;
-  FirstName = Editor.StageInputName(stage, 0);
-  SecondName = Editor.StageInputName(stage, 1);
-  OutputName = Editor.StageOutputName(stage);
+  const TStagePanel& panel = *Editor.Stages[stage - 1];
+  FirstName = panel.InputName(0);
+  SecondName = panel.InputName(1);
+  OutputName = panel.OutputName();
   setWindowTitle(QStringLiteral("Control Surface: %1").arg(OutputName));
-  First = Editor.StageInput(stage, 0);
-  Second = Editor.StageInput(stage, 1);
+  First = panel.Input(0);
+  Second = panel.Input(1);
   ShownSurface = TControlSurface{};
   Degrees.clear();
   RuleTexts.clear();
-  if (TFuzzyController* controller = Editor.SurfaceController(stage)) {
-    const TFuzzyOperators& choices = Editor.Choices();
+  if (TFuzzyController* controller = Editor.StageController(stage)) {
+    const TFuzzyOperators& choices = *Editor.Operators;
     ShownSurface = ComputeControlSurface(*controller, choices);
     Degrees = RuleFiringDegrees(*controller, First, Second, choices.Aggregation);
     for (int k = 0; k < static_cast<int>(Degrees.size()); ++k) {
-      RuleTexts.push_back(Editor.RuleText(stage, k));
+      RuleTexts.push_back(Editor.Rules[stage - 1]->RuleText(k));
     }
   }
   const QString output =
@@ -174,8 +178,8 @@ void TControlSurfaceForm::PointAt(int x, int y) {
   // The degrees at the point under the pointer use the controller's scratch state only, as
   // the map itself does; the editor's display and the model's results stay as they are.
   PointDegrees.clear();
-  if (TFuzzyController* controller = Editor.SurfaceController(ShownStage)) {
-    PointDegrees = RuleFiringDegrees(*controller, first, second, Editor.Choices().Aggregation);
+  if (TFuzzyController* controller = Editor.StageController(ShownStage)) {
+    PointDegrees = RuleFiringDegrees(*controller, first, second, Editor.Operators->Aggregation);
   }
   ShowPointText();
   RulesPaintBox->Repaint();
@@ -193,7 +197,7 @@ void TControlSurfaceForm::ClickAt(int x, int y) {
   int first = 0;
   int second = 0;
   if (!CellAt(x, y, first, second) || ShownStage > 2) return;
-  Editor.SetStageInputs(ShownStage, first, second);
+  Editor.Stages[ShownStage - 1]->SetInputs(first, second);
 }
 
 bool TControlSurfaceForm::eventFilter(QObject* watched, QEvent* event) {
@@ -287,7 +291,7 @@ QSize TControlSurfaceForm::FigureSize() const {
 
 QString TControlSurfaceForm::FigureFooter() const {
   QStringList operators;
-  for (int m = 0; m < 5; ++m) operators << Editor.OperatorLabel(m)->text();
+  for (int m = 0; m < 5; ++m) operators << Editor.OperatorLabels[m]->text();
   const QString output =
       ShownSurface.Values.empty()
           ? QStringLiteral("-")

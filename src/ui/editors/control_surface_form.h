@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ui/editors/control_surface.h"
+#include "ui/editors/surface_source.h"
 
 class QComboBox;
 class QLabel;
 class QPainter;
 class QPushButton;
-class TFuzzyModelForm;
 class TPaintBox;
 
 // The control surface of one stage of a model editor, in a window of its own beside the
@@ -33,7 +33,7 @@ class TControlSurfaceForm : public QDialog {
   static constexpr int RulesWidth = 300;
   static constexpr int RuleRow = 22;
 
-  explicit TControlSurfaceForm(TFuzzyModelForm& editor);
+  explicit TControlSurfaceForm(TSurfaceSource source);
 
   // Shows the surface of stage 1..3.
   void ShowStage(int stage);
@@ -79,7 +79,7 @@ class TControlSurfaceForm : public QDialog {
   bool CellAt(int x, int y, int& first, int& second) const;
   void ShowPointText();
 
-  TFuzzyModelForm& Editor;
+  TSurfaceSource Editor;
   int ShownStage = 1;
   TControlSurface ShownSurface;
   std::vector<double> Degrees;

@@ -353,7 +353,18 @@ void TFuzzyModelForm::PlotContextMenu(int stage, QPoint at) {
 void TFuzzyModelForm::ShowControlSurface(int stage) {
   if (stage < 1 || stage > 3 || !ConfirmModel()) return;
   CurrentStage = stage;
-  if (Surface == nullptr) Surface = new TControlSurfaceForm(*this);
+  if (Surface == nullptr) {
+    TSurfaceSource source;
+    source.Editor = this;
+    for (int s = 0; s < 3; ++s) {
+      source.Stages[s] = Stages[s];
+      source.Rules[s] = RulePanels[s];
+    }
+    for (int m = 0; m < 5; ++m) source.OperatorLabels[m] = StripLabels[m];
+    source.Operators = &OperatorChoices;
+    source.StageController = [this](int s) { return SurfaceController(s); };
+    Surface = new TControlSurfaceForm(std::move(source));
+  }
   Surface->ShowStage(stage);
   Surface->show();
   Surface->raise();
@@ -422,47 +433,9 @@ void TFuzzyModelForm::ExportStages() {
                [this](QPainter& painter) { DrawStagesFigure(painter); });
 }
 
-namespace {
-
-// A caption without its padding and the "%" that ends it.
-QString BareName(QString caption) {
-  caption = caption.trimmed();
-  if (caption.endsWith(QLatin1Char('%'))) caption.chop(1);
-  return caption.simplified();
-}
-
-}  // namespace
-
-QString TFuzzyModelForm::StageInputName(int stage, int input) const {
-  return BareName(Stages[stage - 1]->InputLabel[input]->text());
-}
-
-QString TFuzzyModelForm::StageOutputName(int stage) const {
-  return BareName(Stages[stage - 1]->PlotPanel->Caption());
-}
-
-double TFuzzyModelForm::StageInput(int stage, int input) const {
-  return Stages[stage - 1]->InputTrackBar[input]->value();
-}
-
-void TFuzzyModelForm::SetStageInputs(int stage, int first, int second) {
-  if (stage < 1 || stage > 2) return;
-  Stages[stage - 1]->InputTrackBar[0]->SetPosition(first);
-  Stages[stage - 1]->InputTrackBar[1]->SetPosition(second);
-}
-
 TFuzzyController* TFuzzyModelForm::SurfaceController(int stage) {
   if (stage < 1 || stage > 3 || !HasModel() || !ModelStillExists()) return nullptr;
   return StageControllerOf(stage);
-}
-
-QString TFuzzyModelForm::RuleText(int stage, int rule) const {
-  static const char* const Terms[3] = {"Low", "Medium", "High"};
-  const QString output = rule >= 0 && rule < TRulePanel::RuleCount
-                             ? RulePanels[stage - 1]->ComboBoxes[rule]->currentText()
-                             : QString();
-  return QStringLiteral("%1 & %2 -> %3")
-      .arg(QLatin1String(Terms[(rule / 3) % 3]), QLatin1String(Terms[rule % 3]), output);
 }
 
 void TFuzzyModelForm::ChooseOperator(int menu, int code) {

@@ -111,16 +111,6 @@ class TFuzzyModelForm : public QDialog {
   void DrawPlotFigure(int stage, QPainter& painter);
   QSize StagesFigureSize() const;
   void DrawStagesFigure(QPainter& painter);
-  // What the control surface reads: a stage's input and output names (without the padding
-  // and "%"), its current inputs, its controller (null without a bound model), and the text
-  // of its rule k ("Low & Medium -> High").
-  QString StageInputName(int stage, int input) const;
-  QString StageOutputName(int stage) const;
-  double StageInput(int stage, int input) const;
-  // Sets the two inputs of stage 1 or 2 as their track bars would (the display refreshes).
-  void SetStageInputs(int stage, int first, int second);
-  TFuzzyController* SurfaceController(int stage);
-  QString RuleText(int stage, int rule) const;
   QAction* ControlSurfaceItem = nullptr;
   QAction* ExportPlotItem = nullptr;
   QAction* ExportStagesItem = nullptr;
@@ -190,6 +180,8 @@ class TFuzzyModelForm : public QDialog {
   void RecordModelEdit(const QString& text, const std::function<void()>& edit);
   void TakeResults();
   void CarryStageValues();
+  // The controller of stage 1..3 for the control surface (null without a bound model).
+  TFuzzyController* SurfaceController(int stage);
 
   TFuzzyOperators OperatorChoices = InitialOperatorChoices();
   std::array<TStagePanel*, 4> Stages{};

@@ -43,3 +43,11 @@ TRulePanel::TRulePanel(int stage, const QStringList& outputTerms, QWidget* paren
   }
   hide();
 }
+
+QString TRulePanel::RuleText(int rule) const {
+  static const char* const Terms[3] = {"Low", "Medium", "High"};
+  const QString output =
+      rule >= 0 && rule < RuleCount ? ComboBoxes[rule]->currentText() : QString();
+  return QStringLiteral("%1 & %2 -> %3")
+      .arg(QLatin1String(Terms[(rule / 3) % 3]), QLatin1String(Terms[rule % 3]), output);
+}

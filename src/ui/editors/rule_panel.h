@@ -22,6 +22,9 @@ class TRulePanel : public QFrame {
   std::array<QLabel*, RuleCount> RuleLabels{};
   std::array<QComboBox*, RuleCount> ComboBoxes{};
 
+  // Rule k (0..8) as text, premise and the output term its list shows: "Low & Medium -> High".
+  QString RuleText(int rule) const;
+
  signals:
   // The user chose an item in one of the lists.
   void Changed();

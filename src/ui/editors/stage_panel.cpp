@@ -98,3 +98,31 @@ TStagePanel::TStagePanel(int stage, const TStageCaptions& captions, QWidget* par
     InputTrackBar[1]->setEnabled(false);
   }
 }
+
+namespace {
+
+// A caption without its padding and the "%" that ends it.
+QString BareName(QString caption) {
+  caption = caption.trimmed();
+  if (caption.endsWith(QLatin1Char('%'))) caption.chop(1);
+  return caption.simplified();
+}
+
+}  // namespace
+
+QString TStagePanel::InputName(int input) const {
+  return BareName(InputLabel[input]->text());
+}
+
+QString TStagePanel::OutputName() const {
+  return BareName(PlotPanel->Caption());
+}
+
+int TStagePanel::Input(int input) const {
+  return InputTrackBar[input]->value();
+}
+
+void TStagePanel::SetInputs(int first, int second) {
+  InputTrackBar[0]->SetPosition(first);
+  InputTrackBar[1]->SetPosition(second);
+}

@@ -28,6 +28,13 @@ class TStagePanel : public QFrame {
 
   int Stage() const { return StageNumber; }
 
+  // The names of input 0 or 1 and of the output, without their padding and the "%" that ends
+  // them; the value an input's track bar shows, and both set as their track bars would.
+  QString InputName(int input) const;
+  QString OutputName() const;
+  int Input(int input) const;
+  void SetInputs(int first, int second);
+
   TClickLabel* InputLabel[2] = {};
   TClickLabel* InputValueLabel[2] = {};
   TTrackBar* InputTrackBar[2] = {};
