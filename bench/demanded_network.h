@@ -19,11 +19,11 @@ struct TDemandedNetwork {
   explicit TDemandedNetwork(int nodes) {
     while (Network.NodeCount() < nodes) Network.AddNode(30 * Network.NodeCount(), 200);
     for (int i = 1; i < Network.NodeCount(); ++i)
-      if (Network.Nodes[i]->Links().empty())
-        Network.AddLink(Network.Nodes[i - 1].get(), Network.Nodes[i].get());
-    Fragment = Network.Nodes[0]->Fragments()[0].get();
+      if (Network.Nodes()[i]->Links().empty())
+        Network.AddLink(Network.Nodes()[i - 1].get(), Network.Nodes()[i].get());
+    Fragment = Network.Nodes()[0]->Fragments()[0].get();
     for (int k = 0; k < 4; ++k) {
-      TCluster& cluster = *Fragment->Clusters[k];
+      TCluster& cluster = *Fragment->Clusters()[k];
       for (int i = 0; i < Network.NodeCount(); ++i) {
         cluster.SetDemand(i, 10 + 10 * i);
         cluster.SetUpdateLevel(i, 20);

@@ -21,12 +21,12 @@ inline void MakeLoadedNetwork(TNetwork& network, int nodes) {
   for (const auto& position : positions) {
     if (network.NodeCount() >= nodes) break;
     TNode* node = network.AddNode(position[0], position[1]);
-    network.AddLink(network.Nodes[network.Nodes.size() - 2].get(), node);
-    network.AddLink(network.Nodes[0].get(), node);
+    network.AddLink(network.Nodes()[network.Nodes().size() - 2].get(), node);
+    network.AddLink(network.Nodes()[0].get(), node);
   }
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const auto& fragment : node->Fragments()) {
-      for (const auto& cluster : fragment->Clusters) {
+      for (const auto& cluster : fragment->Clusters()) {
         for (int i = 0; i < network.NodeCount(); ++i) {
           cluster->SetDemand(i, 60);
           cluster->SetUpdateLevel(i, 50);

@@ -19,7 +19,7 @@ void BM_UpdateLinkUtilizationsDefaultNetwork(benchmark::State& state) {
   network.ComputeShortestPaths();
   for (auto _ : state) {
     network.UpdateLinkUtilizations();
-    benchmark::DoNotOptimize(network.Links.front()->Utilization);
+    benchmark::DoNotOptimize(network.Links().front()->Utilization);
   }
 }
 BENCHMARK(BM_UpdateLinkUtilizationsDefaultNetwork);
@@ -39,9 +39,9 @@ void BM_UpdateLinkUtilizationsNineNodesFullDemand(benchmark::State& state) {
   network.AddLink(node9, network.FindNode(6));
   network.UpdateLinkUtilizations();
   network.ComputeShortestPaths();
-  for (auto& node : network.Nodes)
+  for (auto& node : network.Nodes())
     for (auto& fragment : node->Fragments())
-      for (auto& cluster : fragment->Clusters) {
+      for (auto& cluster : fragment->Clusters()) {
         for (int i = 0; i < TNetwork::MaxNodes; ++i) {
           cluster->SetDemand(i, 50 + 5 * i);
           cluster->SetUpdateLevel(i, 30);
@@ -50,7 +50,7 @@ void BM_UpdateLinkUtilizationsNineNodesFullDemand(benchmark::State& state) {
       }
   for (auto _ : state) {
     network.UpdateLinkUtilizations();
-    benchmark::DoNotOptimize(network.Links.front()->Utilization);
+    benchmark::DoNotOptimize(network.Links().front()->Utilization);
   }
 }
 BENCHMARK(BM_UpdateLinkUtilizationsNineNodesFullDemand);

@@ -42,7 +42,7 @@ struct TWindow {
 
   int Fragments() const {
     int total = 0;
-    for (const auto& node : Simulation.Network->Nodes)
+    for (const auto& node : Simulation.Network->Nodes())
       total += static_cast<int>(node->Fragments().size());
     return total;
   }
@@ -71,14 +71,14 @@ std::unique_ptr<TWindow> NineNodesWorstCase() {
   const int positions[3][2] = {{35, 205}, {110, 205}, {185, 205}};
   for (const auto& position : positions) {
     TNode* node = network.AddNode(position[0], position[1]);
-    network.AddLink(network.Nodes[network.Nodes.size() - 2].get(), node);
-    network.AddLink(network.Nodes[0].get(), node);
+    network.AddLink(network.Nodes()[network.Nodes().size() - 2].get(), node);
+    network.AddLink(network.Nodes()[0].get(), node);
   }
   const int n = network.NodeCount();
   for (int h = 0; h < n; ++h) {
-    for (const auto& fragment : network.Nodes[static_cast<std::size_t>(h)]->Fragments()) {
-      for (std::size_t k = 0; k < fragment->Clusters.size(); ++k) {
-        TCluster& cluster = *fragment->Clusters[k];
+    for (const auto& fragment : network.Nodes()[static_cast<std::size_t>(h)]->Fragments()) {
+      for (std::size_t k = 0; k < fragment->Clusters().size(); ++k) {
+        TCluster& cluster = *fragment->Clusters()[k];
         for (int i = 0; i < n; ++i) {
           cluster.SetDemand(static_cast<std::size_t>(i), 20);
           cluster.SetUpdateLevel(static_cast<std::size_t>(i), 10);

@@ -58,7 +58,7 @@ void RunTicks(benchmark::State& state, TRunningSimulation& run) {
     benchmark::ClobberMemory();
   }
   state.counters["fragments"] = 0;
-  for (const auto& node : run.Simulation.Network->Nodes) {
+  for (const auto& node : run.Simulation.Network->Nodes()) {
     state.counters["fragments"] += static_cast<double>(node->Fragments().size());
   }
 }
@@ -150,7 +150,7 @@ void BM_TickNineNodeDesignSelfOrganizing(benchmark::State& state) {
   }
   state.counters["max_tick_ms"] = slowest;
   state.counters["fragments"] = 0;
-  for (const auto& node : simulation.Network->Nodes)
+  for (const auto& node : simulation.Network->Nodes())
     state.counters["fragments"] += static_cast<double>(node->Fragments().size());
 }
 BENCHMARK(BM_TickNineNodeDesignSelfOrganizing)->Unit(benchmark::kMillisecond)->Iterations(1000);

@@ -47,8 +47,8 @@ struct TProgram {
     TNetwork& network = *s.Network;
     while (network.NodeIdCounter < TNetwork::MaxNodes) {
       TNode* node = network.AddNode(30 + 60 * (network.NodeIdCounter - 6), 90);
-      network.AddLink(node, network.Nodes[network.Nodes.size() - 2].get())->SetDelay(10);
-      network.AddLink(node, network.Nodes[0].get())->SetDelay(20);
+      network.AddLink(node, network.Nodes()[network.Nodes().size() - 2].get())->SetDelay(10);
+      network.AddLink(node, network.Nodes()[0].get())->SetDelay(20);
     }
     s.RefreshModel();
     s.AutoDemands = true;
@@ -63,13 +63,13 @@ struct TProgram {
     }
     // A selected fragment and cluster, so every panel has its most to draw.
     s.SelectedNodeIndex = 0;
-    s.SelectedFragmentIndex = network.Nodes[0]->Fragments().empty() ? -1 : 0;
+    s.SelectedFragmentIndex = network.Nodes()[0]->Fragments().empty() ? -1 : 0;
     s.SelectedClusterIndex = s.SelectedFragmentIndex == -1 ? -1 : 0;
   }
 
   int FragmentCount() const {
     int count = 0;
-    for (const auto& node : Window->Simulation().Network->Nodes) {
+    for (const auto& node : Window->Simulation().Network->Nodes()) {
       count += static_cast<int>(node->Fragments().size());
     }
     return count;

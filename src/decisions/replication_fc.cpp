@@ -174,7 +174,7 @@ void TReplicationFC::ChooseReplicationTarget(TTargetList& ids, TDecisionRecord* 
       recorder.Check(k, TCandidateCheck::Missing);
       continue;
     }
-    const int delay = network->Delay[own][other];
+    const int delay = network->Delay()[own][other];
     const double score = static_cast<double>(Real(0.85) * Recommendation[k] + Real(0.15) * delay);
     recorder.Score(k, delay, score);
     if (score >= threshold) ids[next++] = CandidateNodeIds[k];

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design, TFragment* fragment) {
+std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design) {
   auto cluster = std::make_unique<TCluster>(nullptr);
   cluster->RestoreDemand(design.Demand, design.UpdateLevel);
   cluster->UpdatePercent = design.UpdatePercent;
@@ -27,7 +27,6 @@ std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design, TFragment* 
   cluster->Colour = design.Colour;
   cluster->Selected = design.Selected;
   cluster->SelectionColour = design.SelectionColour;
-  cluster->Fragment = fragment;
   return cluster;
 }
 
@@ -36,7 +35,7 @@ void RestoreFragment(const TDesignFragment& design, TNode* node) {
   // A fragment made without a node starts with clusters of its own; they are replaced.
   node->RestoreFragment(std::make_unique<TFragment>(nullptr));
   TFragment* fragment = node->Fragments().back().get();
-  fragment->Clusters.clear();
+  fragment->ClearClusters();
   fragment->DemandEntries.clear();
   fragment->ClusterCounter = design.ClusterCounter;
   fragment->SplitCounter = design.SplitCounter;
@@ -60,7 +59,7 @@ void RestoreFragment(const TDesignFragment& design, TNode* node) {
   fragment->IsReplica = design.IsReplica;
   fragment->SelfOrganizing = design.SelfOrganizing;
   for (const TDesignCluster& cluster : design.Clusters) {
-    fragment->Clusters.push_back(BuildCluster(cluster, fragment));
+    fragment->RestoreCluster(BuildCluster(cluster));
   }
   fragment->UpdateSize();
   for (const TDesignDemandEntry& entry : design.DemandEntries) {
@@ -75,10 +74,7 @@ void RestoreFragment(const TDesignFragment& design, TNode* node) {
 }
 
 std::unique_ptr<TNode> BuildNode(const TDesignNode& design, TNetwork* network) {
-  // A node made without a network starts with fragments of its own; they are replaced.
-  auto node = std::make_unique<TNode>(nullptr, design.X, design.Y);
-  while (!node->Fragments().empty()) node->RemoveFragment(0, true);
-  node->Network = network;
+  std::unique_ptr<TNode> node = network->MakeRestoredNode(design.X, design.Y);
   node->FragmentCounter = design.FragmentCounter;
   node->BoxLeft = design.BoxLeft;
   node->BoxTop = design.BoxTop;
@@ -103,13 +99,10 @@ std::unique_ptr<TNode> BuildNode(const TDesignNode& design, TNetwork* network) {
 }
 
 std::unique_ptr<TLink> BuildLink(const TDesignLink& design, TNetwork* network, TNode* a, TNode* b) {
-  // Made without a network or ends, a link draws nothing and attaches nowhere.
-  auto link = std::make_unique<TLink>(nullptr, nullptr, nullptr);
-  link->Network = network;
+  std::unique_ptr<TLink> link = network->MakeRestoredLink();
   link->Id = design.Id;
   link->Type = design.Type;
-  link->Capacity = design.Capacity;
-  link->Width = design.Capacity / 20;
+  link->SetCapacity(design.Capacity);
   link->Utilization = design.Utilization;
   link->Colour = design.Colour;
   link->Selected = design.Selected;
@@ -137,17 +130,17 @@ std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(
 
   std::map<int, TNode*> nodes;
   for (const TDesignNode& node : design.Nodes) {
-    network->Nodes.push_back(BuildNode(node, network.get()));
-    nodes[node.Id] = network->Nodes.back().get();
+    network->RestoreNode(BuildNode(node, network.get()));
+    nodes[node.Id] = network->Nodes().back().get();
   }
   std::map<int, TLink*> links;
   for (const TDesignLink& link : design.Links) {
-    network->Links.push_back(
+    network->RestoreLink(
         BuildLink(link, network.get(), nodes.at(link.NodeAId), nodes.at(link.NodeBId)));
-    links[link.Id] = network->Links.back().get();
+    links[link.Id] = network->Links().back().get();
   }
   for (std::size_t i = 0; i < design.Nodes.size(); ++i) {
-    TNode& node = *network->Nodes[i];
+    TNode& node = *network->Nodes()[i];
     for (const int id : design.Nodes[i].LinkIds) node.AttachLink(links.at(id));
     // Copies list each other; every copy exists now.
     for (std::size_t p = 0; p < design.Nodes[i].Fragments.size(); ++p) {
@@ -163,7 +156,7 @@ std::unique_ptr<TNetwork> TDesignNetworkBuilder::Build(
   const std::size_t n = design.Nodes.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      network->Delay[i][j] = design.Delay[i][j];
+      network->RestoreDelay(static_cast<int>(i), static_cast<int>(j), design.Delay[i][j]);
       std::array<int, TNetwork::MaxNodes> route;
       route.fill(-1);
       for (std::size_t k = 0; k < design.PathNodes[i][j].size(); ++k) {

@@ -94,7 +94,7 @@ TJson FragmentToJson(const TFragment& fragment, const TPlaces& places) {
   }
   json["demand_entries"] = std::move(entries);
   TJson clusters = TJson::array();
-  for (const auto& cluster : fragment.Clusters) clusters.push_back(ClusterToJson(*cluster));
+  for (const auto& cluster : fragment.Clusters()) clusters.push_back(ClusterToJson(*cluster));
   json["clusters"] = std::move(clusters);
   // A copy that took over from a destroyed primary has no decision models.
   if (MigrationModel(fragment) && ReplicationModel(fragment)) {
@@ -136,7 +136,7 @@ TJson NodeToJson(const TNode& node, const TPlaces& places) {
 }
 
 int NodeIdOf(const TNetwork& network, const TNode* node, int linkId) {
-  for (const auto& candidate : network.Nodes) {
+  for (const auto& candidate : network.Nodes()) {
     if (candidate.get() == node) return candidate->Id;
   }
   throw TDesignError("link " + std::to_string(linkId) +
@@ -151,7 +151,7 @@ TJson LinkToJson(const TNetwork& network, const TLink& link) {
   json["type"] = link.Type;
   json["base_delay"] = DesignFloat(link.BaseDelay());
   json["delay"] = link.Delay();
-  json["capacity"] = link.Capacity;
+  json["capacity"] = link.Capacity();
   json["utilization"] = DesignFloat(link.Utilization);
   json["colour"] = link.Colour;
   json["selected"] = link.Selected;
@@ -169,7 +169,7 @@ TJson History(const std::vector<int>& values) {
 
 nlohmann::ordered_json TDesignNetworkWriter::ToJson(const TNetwork& network) {
   TPlaces places;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (std::size_t p = 0; p < node->Fragments().size(); ++p) {
       places[node->Fragments()[p].get()] = {node->Id, static_cast<int>(p)};
     }
@@ -188,13 +188,13 @@ nlohmann::ordered_json TDesignNetworkWriter::ToJson(const TNetwork& network) {
   json["minimum_usage"] = network.MinimumUsage;
   json["maximum_usage"] = network.MaximumUsage;
   TJson nodes = TJson::array();
-  for (const auto& node : network.Nodes) nodes.push_back(NodeToJson(*node, places));
+  for (const auto& node : network.Nodes()) nodes.push_back(NodeToJson(*node, places));
   json["nodes"] = std::move(nodes);
   TJson links = TJson::array();
-  for (const auto& link : network.Links) links.push_back(LinkToJson(network, *link));
+  for (const auto& link : network.Links()) links.push_back(LinkToJson(network, *link));
   json["links"] = std::move(links);
 
-  const std::size_t n = network.Nodes.size();
+  const std::size_t n = network.Nodes().size();
   TJson delay = TJson::array();
   TJson pathNodes = TJson::array();
   TJson pathLinks = TJson::array();
@@ -203,7 +203,7 @@ nlohmann::ordered_json TDesignNetworkWriter::ToJson(const TNetwork& network) {
     TJson nodesRow = TJson::array();
     TJson linksRow = TJson::array();
     for (std::size_t j = 0; j < n; ++j) {
-      delayRow.push_back(network.Delay[i][j]);
+      delayRow.push_back(network.Delay()[i][j]);
       TJson route = TJson::array();
       for (const int index : network.PathNodes()[i][j]) {
         if (index == -1) break;
@@ -216,7 +216,7 @@ nlohmann::ordered_json TDesignNetworkWriter::ToJson(const TNetwork& network) {
         if (index < 0) {
           throw TDesignError("the routing tables name a link the network no longer holds");
         }
-        routeLinks.push_back(network.Links[static_cast<std::size_t>(index)]->Id);
+        routeLinks.push_back(network.Links()[static_cast<std::size_t>(index)]->Id);
       }
       linksRow.push_back(std::move(routeLinks));
     }

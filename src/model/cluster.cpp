@@ -7,8 +7,8 @@
 #include "model/truncated_sums.h"
 #include "model/wrapping_id.h"
 
-TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
-  if (Fragment != nullptr) Id = ChildId(Fragment->Id, TakeNext(Fragment->ClusterCounter));
+TCluster::TCluster(TFragment* fragment) : FFragment(fragment) {
+  if (FFragment != nullptr) Id = ChildId(FFragment->Id, TakeNext(FFragment->ClusterCounter));
   SetSize(DefaultSize);
   FDemand.fill(0);
   FUpdateLevel.fill(0);
@@ -21,7 +21,7 @@ TCluster::TCluster(TFragment* fragment) : Fragment(fragment) {
 // While this runs the copy still names the original's fragment, whose size and statistics are
 // therefore recomputed (to the same values).
 TCluster::TCluster(const TCluster& cluster)
-    : Id(cluster.Id), X(cluster.X), Y(cluster.Y), Fragment(cluster.Fragment) {
+    : Id(cluster.Id), X(cluster.X), Y(cluster.Y), FFragment(cluster.FFragment) {
   SetSize(cluster.Size);
   FDemand = cluster.FDemand;
   FUpdateLevel = cluster.FUpdateLevel;
@@ -36,7 +36,7 @@ TCluster::~TCluster() {
 }
 
 void TCluster::EntriesWritten(int node) const {
-  if (Fragment != nullptr) Fragment->DemandEntriesWritten(node);
+  if (FFragment != nullptr) FFragment->DemandEntriesWritten(node);
 }
 
 void TCluster::SetDemand(int node, int demand) {
@@ -59,7 +59,7 @@ void TCluster::RestoreDemand(const std::array<int, MaxNodes>& demand,
 void TCluster::SetSize(int size) {
   Size = size;
   Radius = size / 6;
-  if (Fragment != nullptr) Fragment->UpdateSize();
+  if (FFragment != nullptr) FFragment->UpdateSize();
 }
 
 bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
@@ -73,7 +73,7 @@ bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
 
 void TCluster::UpdateDemand() {
   const int n = NodeCount();
-  if (Fragment != nullptr && Fragment->Incremental()) {
+  if (FFragment != nullptr && FFragment->Incremental()) {
     if (Memo.Matches(*this, n)) {
       AverageDemand = Memo.AverageDemand;
       UpdatePercent = Memo.UpdatePercent;
@@ -87,7 +87,7 @@ void TCluster::UpdateDemand() {
     ComputeDemandFigures(n);
     Memo.Valid = false;
   }
-  if (Fragment != nullptr) Fragment->UpdateStatistics();
+  if (FFragment != nullptr) FFragment->UpdateStatistics();
 }
 
 void TCluster::ComputeDemandFigures(int n) {
@@ -95,7 +95,7 @@ void TCluster::ComputeDemandFigures(int n) {
   for (int i = 0; i < n; ++i) sum += FDemand[i];
   AverageDemand = sum / 6;
 
-  const bool quick = Fragment != nullptr && Fragment->Incremental();
+  const bool quick = FFragment != nullptr && FFragment->Incremental();
   int acc = 0;
   for (int i = 0; i < n; ++i)
     acc = TruncatedSums::AddHundredths(acc, FDemand[i] * FUpdateLevel[i], quick);
@@ -119,7 +119,7 @@ void TCluster::HandDemandTo(TCluster& target, int node) {
 }
 
 void TCluster::Select(TColour colour) {
-  if (Fragment != nullptr) Fragment->SelectedCluster = Index();
+  if (FFragment != nullptr) FFragment->SelectedCluster = Index();
   SelectionColour = colour;
   Selected = true;
 }
@@ -128,16 +128,16 @@ void TCluster::Deselect() {
   if (!Selected) return;
   Selected = false;
   SelectionColour = Colour;
-  if (Fragment != nullptr) Fragment->SelectedCluster = -1;
+  if (FFragment != nullptr) FFragment->SelectedCluster = -1;
 }
 
 int TCluster::Index() const {
-  if (Fragment == nullptr) return -1;
-  for (std::size_t i = 0; i < Fragment->Clusters.size(); ++i)
-    if (Fragment->Clusters[i].get() == this) return static_cast<int>(i);
+  if (FFragment == nullptr) return -1;
+  for (std::size_t i = 0; i < FFragment->Clusters().size(); ++i)
+    if (FFragment->Clusters()[i].get() == this) return static_cast<int>(i);
   return -1;
 }
 
 int TCluster::NodeCount() const {
-  return Fragment != nullptr ? Fragment->NodeCount() : 0;
+  return FFragment != nullptr ? FFragment->NodeCount() : 0;
 }

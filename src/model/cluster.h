@@ -7,6 +7,13 @@
 
 class TFragment;
 
+// Only a fragment puts a cluster in itself (TFragment::AddCluster and the like), so a cluster's
+// fragment and the fragment's list of clusters never disagree.
+class TClusterPlacement {
+  friend class TFragment;
+  TClusterPlacement() = default;
+};
+
 // The grain of data that partitioning and combining move between fragments. It records, per
 // node index, how much that node demands it and which share of that demand is updates.
 class TCluster {
@@ -50,7 +57,9 @@ class TCluster {
   TColour Colour = RGB(255, 255, 255);
   bool Selected = false;
   TColour SelectionColour = RGB(255, 255, 255);
-  TFragment* Fragment = nullptr;  // not owned
+  // The fragment holding this cluster (not owned); only a fragment puts a cluster in itself.
+  TFragment* Fragment() const { return FFragment; }
+  void PlaceIn(TFragment* fragment, TClusterPlacement) { FFragment = fragment; }
 
   // Sets Size and Radius, then recomputes the fragment's size.
   void SetSize(int size);
@@ -67,6 +76,7 @@ class TCluster {
   int Index() const;
 
  private:
+  TFragment* FFragment = nullptr;
   std::array<int, MaxNodes> FDemand{};
   std::array<int, MaxNodes> FUpdateLevel{};
 

@@ -37,9 +37,9 @@ TFragment::TFragment(const TFragment& primary)
       SplitCounter(primary.SplitCounter),
       FNode(primary.FNode) {
   // A copy has no decision models.
-  for (const auto& cluster : primary.Clusters) {
-    Clusters.push_back(std::make_unique<TCluster>(*cluster));
-    Clusters.back()->Fragment = this;
+  for (const auto& cluster : primary.Clusters()) {
+    FClusters.push_back(std::make_unique<TCluster>(*cluster));
+    FClusters.back()->PlaceIn(this, {});
   }
   Id = primary.Id;
   OffsetX = primary.OffsetX;
@@ -73,9 +73,9 @@ TFragment::~TFragment() {
       HandDemandToFirstCopy();
   }
   // Clusters go while this fragment is still whole: their destructors deselect them here.
-  while (!Clusters.empty()) {
-    std::unique_ptr<TCluster> cluster = std::move(Clusters.back());
-    Clusters.pop_back();
+  while (!FClusters.empty()) {
+    std::unique_ptr<TCluster> cluster = std::move(FClusters.back());
+    FClusters.pop_back();
     cluster.reset();
   }
   DemandEntries.clear();
@@ -96,10 +96,10 @@ void TFragment::ReplaceDecisions(std::unique_ptr<TFragmentDecisions> decisions) 
 void TFragment::HandDemandToFirstCopy() {
   TFragment* heir = FReplicas.front();
   const int n = std::max(NodeCount(), heir->NodeCount());
-  const std::size_t shared = std::min(Clusters.size(), heir->Clusters.size());
+  const std::size_t shared = std::min(FClusters.size(), heir->Clusters().size());
   for (std::size_t k = 0; k < shared; ++k) {
-    TCluster& mine = *Clusters[k];
-    TCluster& theirs = *heir->Clusters[k];
+    TCluster& mine = *FClusters[k];
+    TCluster& theirs = *heir->Clusters()[k];
     for (int i = 0; i < n; ++i) {
       if (mine.Demand()[i] == 0) continue;
       mine.HandDemandTo(theirs, i);
@@ -110,27 +110,33 @@ void TFragment::HandDemandToFirstCopy() {
 
 void TFragment::AddCluster(std::unique_ptr<TCluster> cluster) {
   if (!cluster) return;
-  const int k = static_cast<int>(Clusters.size());
+  const int k = static_cast<int>(FClusters.size());
   const int column = k % 10;
   const int row = k / 10;
-  cluster->Fragment = this;
+  cluster->PlaceIn(this, {});
   cluster->SetPosition(column * 35 + 20, row * 35 + 35);
-  Clusters.push_back(std::move(cluster));
+  FClusters.push_back(std::move(cluster));
   DeselectClusters();
   UpdateSize();
   UpdateStatistics();
 }
 
+void TFragment::RestoreCluster(std::unique_ptr<TCluster> cluster) {
+  if (!cluster) return;
+  cluster->PlaceIn(this, {});
+  FClusters.push_back(std::move(cluster));
+}
+
 std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
-  if (index < 0 || index >= static_cast<int>(Clusters.size())) return nullptr;
-  for (int j = static_cast<int>(Clusters.size()) - 1; j > index; --j)
-    Clusters[j]->SetPosition(Clusters[j - 1]->X, Clusters[j - 1]->Y);
-  std::unique_ptr<TCluster> cluster = std::move(Clusters[index]);
-  Clusters.erase(Clusters.begin() + index);
+  if (index < 0 || index >= static_cast<int>(FClusters.size())) return nullptr;
+  for (int j = static_cast<int>(FClusters.size()) - 1; j > index; --j)
+    FClusters[j]->SetPosition(FClusters[j - 1]->X, FClusters[j - 1]->Y);
+  std::unique_ptr<TCluster> cluster = std::move(FClusters[index]);
+  FClusters.erase(FClusters.begin() + index);
   if (index == SelectedCluster) SelectedCluster = -1;
   // The cluster no longer belongs here; AddCluster names its next fragment. Without this, a
   // cluster kept after this fragment is gone would reach it from its destructor.
-  cluster->Fragment = nullptr;
+  cluster->PlaceIn(nullptr, {});
   UpdateSize();
   UpdateStatistics();
   return cluster;
@@ -148,7 +154,7 @@ float MeanDemand(float sum, int clusterCount) {
 constexpr std::size_t ExactSumClusters = (1u << 24) / 100;
 
 bool SumsExactly(const TFragment& fragment) {
-  for (const auto& cluster : fragment.Clusters)
+  for (const auto& cluster : fragment.Clusters())
     for (const int demand : cluster->Demand())
       if (demand < 0 || demand > 100) return false;
   return true;
@@ -185,13 +191,13 @@ void TFragment::ShowTotalsToLinkLoads(const TClusterTotals& totals, int n) {
 }
 
 void TFragment::TakeClustersOf(TFragment& from) {
-  if (from.Clusters.empty() || &from == this) return;
+  if (from.FClusters.empty() || &from == this) return;
   TNetwork* network = Network();
-  const std::size_t moving = from.Clusters.size();
-  const bool exact = Clusters.size() + moving < ExactSumClusters && SumsExactly(*this) &&
+  const std::size_t moving = from.FClusters.size();
+  const bool exact = FClusters.size() + moving < ExactSumClusters && SumsExactly(*this) &&
                      SumsExactly(from) && from.Network() == network;
   if (!exact) {
-    while (!from.Clusters.empty()) AddCluster(from.RemoveCluster(0));
+    while (!from.FClusters.empty()) AddCluster(from.RemoveCluster(0));
     return;
   }
   // One cluster at a time, each fragment's statistics would end with the link loads (unless they
@@ -203,13 +209,13 @@ void TFragment::TakeClustersOf(TFragment& from) {
     const int n = NodeCount();
     TClusterTotals giver;
     TClusterTotals taker;
-    for (const auto& cluster : from.Clusters) giver.Add(*cluster, 1);
-    for (const auto& cluster : Clusters) taker.Add(*cluster, 1);
+    for (const auto& cluster : from.FClusters) giver.Add(*cluster, 1);
+    for (const auto& cluster : FClusters) taker.Add(*cluster, 1);
     for (std::size_t k = 0; k + 1 < moving; ++k) {
-      giver.Add(*from.Clusters[k], -1);
+      giver.Add(*from.FClusters[k], -1);
       from.ShowTotalsToLinkLoads(giver, n);
       network->UpdateLinkUtilizations();
-      taker.Add(*from.Clusters[k], 1);
+      taker.Add(*from.FClusters[k], 1);
       ShowTotalsToLinkLoads(taker, n);
       network->UpdateLinkUtilizations();
     }
@@ -217,14 +223,14 @@ void TFragment::TakeClustersOf(TFragment& from) {
   // Taking the clusters from the front one by one leaves none behind; only a selection of the
   // front cluster is ever dropped on the way (the selection index is not shifted).
   if (from.SelectedCluster == 0) from.SelectedCluster = -1;
-  Clusters.reserve(Clusters.size() + moving);
-  for (std::unique_ptr<TCluster>& cluster : from.Clusters) {
-    const int k = static_cast<int>(Clusters.size());
-    cluster->Fragment = this;
+  FClusters.reserve(FClusters.size() + moving);
+  for (std::unique_ptr<TCluster>& cluster : from.FClusters) {
+    const int k = static_cast<int>(FClusters.size());
+    cluster->PlaceIn(this, {});
     cluster->SetPosition((k % 10) * 35 + 20, (k / 10) * 35 + 35);
-    Clusters.push_back(std::move(cluster));
+    FClusters.push_back(std::move(cluster));
   }
-  from.Clusters.clear();
+  from.FClusters.clear();
   from.UpdateSize();
   from.UpdateStatistics();
   DeselectClusters();
@@ -234,7 +240,7 @@ void TFragment::TakeClustersOf(TFragment& from) {
 
 int TFragment::UpdateSize() {
   int sum = 0;
-  for (const auto& cluster : Clusters) sum += cluster->Size;
+  for (const auto& cluster : FClusters) sum += cluster->Size;
   if (sum / 10 != Size)
     if (TNetwork* network = Network())
       network->DerivedFigures().LinkLoadInputsChanged(network->NodeIndex(FNode), -1);
@@ -249,12 +255,12 @@ TFragment* TFragment::NearestCopy(const TNode* node) {
   const int j = network->NodeIndex(node);
   const int h = network->NodeIndex(FNode);
   if (j < 0 || h < 0 || j >= MaxNodes || h >= MaxNodes) return this;
-  int best = network->Delay[h][j];
+  int best = network->Delay()[h][j];
   TFragment* nearest = this;
   for (TFragment* copy : FReplicas) {
     const int c = network->NodeIndex(copy->Node());
     if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
-    const int d = network->Delay[c][j];
+    const int d = network->Delay()[c][j];
     if (d < best) {
       best = d;
       nearest = copy;
@@ -276,13 +282,13 @@ void TFragment::NearestCopies(const TNetwork& network, int n,
   }
   for (std::size_t k = 0; k < copies; ++k) holders[k] = network.NodeIndex(FReplicas[k]->Node());
   for (int j = 0; j < n && j < MaxNodes; ++j) {
-    int best = network.Delay[h][j];
+    int best = network.Delay()[h][j];
     nearest[j] = this;
     for (std::size_t k = 0; k < copies; ++k) {
       const int c = holders[k];
       if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
-      if (network.Delay[c][j] < best) {
-        best = network.Delay[c][j];
+      if (network.Delay()[c][j] < best) {
+        best = network.Delay()[c][j];
         nearest[j] = FReplicas[k];
       }
     }
@@ -303,23 +309,23 @@ void TFragment::MoveDemandToNearestCopies() {
   if (Incremental()) {
     TFragmentMemo::TMoves moves;
     moves.Nodes = n;
-    moves.Clusters = Clusters.size();
+    moves.Clusters = FClusters.size();
     for (int i = 0; i < n; ++i) {
       moves.Nearest[i] = nearestCopies[i];
-      moves.NearestClusters[i] = nearestCopies[i]->Clusters.size();
+      moves.NearestClusters[i] = nearestCopies[i]->Clusters().size();
     }
     nodes = Memo.NodesToMove(moves);
   } else {
     Memo.ForgetMoves();
   }
   if (nodes == 0) return;
-  for (std::size_t k = 0; k < Clusters.size(); ++k) {
-    TCluster& cluster = *Clusters[k];
+  for (std::size_t k = 0; k < FClusters.size(); ++k) {
+    TCluster& cluster = *FClusters[k];
     for (unsigned left = nodes; left != 0; left &= left - 1) {
       const int i = std::countr_zero(left);
       TFragment* nearest = nearestCopies[i];
-      if (nearest == this || k >= nearest->Clusters.size() || cluster.Demand()[i] == 0) continue;
-      cluster.HandDemandTo(*nearest->Clusters[k], i);
+      if (nearest == this || k >= nearest->Clusters().size() || cluster.Demand()[i] == 0) continue;
+      cluster.HandDemandTo(*nearest->Clusters()[k], i);
     }
   }
 }
@@ -370,11 +376,11 @@ void TFragment::ReportDemandChanges(TNetwork& network,
 // nodes whose figures are computed (the others are as the last computation left them), and the
 // averages over the nodes follow.
 void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
-  const int clusterCount = static_cast<int>(Clusters.size());
+  const int clusterCount = static_cast<int>(FClusters.size());
   for (int i = 0; i < n; ++i) {
     if (((nodes >> i) & 1u) == 0) continue;
     NodeDemandSum[i] = 0;
-    for (const auto& cluster : Clusters)
+    for (const auto& cluster : FClusters)
       if (cluster->Demand()[i] != 0)
         NodeDemandSum[i] = static_cast<float>(NodeDemandSum[i] + cluster->Demand()[i]);
     NodeDemand[i] = MeanDemand(NodeDemandSum[i], clusterCount);
@@ -389,7 +395,7 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
   for (int i = 0; i < n; ++i) {
     if (((nodes >> i) & 1u) == 0) continue;
     NodeUpdateSum[i] = 0;
-    for (const auto& cluster : Clusters)
+    for (const auto& cluster : FClusters)
       if (cluster->Demand()[i] != 0)
         NodeUpdateSum[i] = static_cast<float>(
             NodeUpdateSum[i] +
@@ -431,7 +437,7 @@ void TFragment::BuildDemandEntries() {
 int TFragment::HolderIndex(const TNetwork* network, int n) const {
   if (network == nullptr || FNode == nullptr) return -1;
   for (int i = 0; i < n; ++i)
-    if (network->Nodes[i]->Id == FNode->Id) return i;
+    if (network->Nodes()[i]->Id == FNode->Id) return i;
   return -1;
 }
 
@@ -451,7 +457,7 @@ void TFragment::UpdateResponseTimes() {
       network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
   inputs.Replicated = !FReplicas.empty();
   for (int i = 0; i < n; ++i) {
-    inputs.Delays[i] = h >= 0 ? network->Delay[i][h] : 0;
+    inputs.Delays[i] = h >= 0 ? network->Delay()[i][h] : 0;
     inputs.Demand[i] = NodeDemand[i];
     inputs.UpdateRatio[i] = NodeUpdateRatio[i];
   }
@@ -473,7 +479,7 @@ void TFragment::ComputeResponseTimes(const TNetwork* network, int h, int n) {
         network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
     const long double replicated = FReplicas.empty() ? 0 : 1;
     for (int i = 0; i < n; ++i) {
-      const long double d = network->Delay[i][h];
+      const long double d = network->Delay()[i][h];
       const long double demand = NodeDemand[i];
       const long double updates = NodeUpdateRatio[i];
       const double read = static_cast<double>((100 - updates) * 0.01 * (0.01 * demand) * d);
@@ -547,7 +553,7 @@ void TFragment::Deselect() {
 }
 
 void TFragment::DeselectClusters() {
-  for (auto& cluster : Clusters) cluster->Deselect();
+  for (auto& cluster : FClusters) cluster->Deselect();
   SelectedCluster = -1;
 }
 

@@ -80,7 +80,9 @@ class TFragment {
   // fragment's models were made or replaced: it tells them from later ones at the same address.
   std::uint64_t DecisionsStamp() const { return FDecisionsStamp; }
 
-  std::vector<std::unique_ptr<TCluster>> Clusters;
+  // The clusters in clusters-view order; AddCluster, RemoveCluster, TakeClustersOf, the data
+  // operations and the Restore... members write them.
+  const std::vector<std::unique_ptr<TCluster>>& Clusters() const { return FClusters; }
   // A cluster's demand or update level of node index `node` (-1: of every node) was written; its
   // cluster reports every write.
   void DemandEntriesWritten(int node) { Memo.EntriesWritten(node); }
@@ -91,6 +93,11 @@ class TFragment {
   void RestoreCopies(std::vector<TFragment*> copies) { FReplicas = std::move(copies); }
   std::vector<TDemandEntry> DemandEntries;
 
+  // Destroys every cluster and recomputes nothing: a design read back replaces them.
+  void ClearClusters() { FClusters.clear(); }
+  // Appends a cluster read back from a design as it was saved: no new place in the view and no
+  // recomputation.
+  void RestoreCluster(std::unique_ptr<TCluster> cluster);
   // Takes ownership of c and puts it into the next clusters-view slot; null does nothing.
   void AddCluster(std::unique_ptr<TCluster> cluster);
   // Takes the cluster at index out and hands it to the caller (null for a missing index); its
@@ -161,7 +168,7 @@ class TFragment {
   // ----------------------------------------------------------------------------------------
 
   // The network this fragment's node belongs to, or null.
-  TNetwork* Network() const { return FNode != nullptr ? FNode->Network : nullptr; }
+  TNetwork* Network() const { return FNode != nullptr ? FNode->Network() : nullptr; }
   // Number of nodes of that network (0 without one).
   int NodeCount() const {
     const TNetwork* network = Network();
@@ -189,6 +196,7 @@ class TFragment {
   int HolderIndex(const TNetwork* network, int n) const;
 
   TNode* FNode = nullptr;
+  std::vector<std::unique_ptr<TCluster>> FClusters;
   std::vector<TFragment*> FReplicas;
   TFragmentMemo Memo;
   std::unique_ptr<TFragmentDecisions> FDecisions;

@@ -100,7 +100,7 @@ double ScaledCombiningThreshold(double combiningThreshold, int processors) {
 
 bool TFragment::IsSimilarTo(const TCluster* a, const TCluster* b) {
   if (a == nullptr || b == nullptr) return true;
-  const TFragment* fragment = a->Fragment;
+  const TFragment* fragment = a->Fragment();
   const double threshold = ScaledPartitioningThreshold(SettingsOf(fragment).PartitioningThreshold,
                                                        ProcessorsOf(fragment));
   const int n = fragment != nullptr ? fragment->NodeCount() : 0;
@@ -123,13 +123,13 @@ void TFragment::Partition() {
   if (FNode == nullptr) return;
   TFragment* current = this;
   for (;;) {
-    if (current->Clusters.empty()) return;
-    const TCluster* first = current->Clusters.front().get();
+    if (current->Clusters().empty()) return;
+    const TCluster* first = current->Clusters().front().get();
     TFragment* product = nullptr;
     bool moved = false;
     std::size_t k = 1;
-    while (k < current->Clusters.size()) {
-      if (IsSimilarTo(first, current->Clusters[k].get())) {
+    while (k < current->Clusters().size()) {
+      if (IsSimilarTo(first, current->Clusters()[k].get())) {
         ++k;
         continue;
       }
@@ -138,7 +138,7 @@ void TFragment::Partition() {
         // own decision models) that starts without clusters and organizes itself.
         auto made = std::make_unique<TFragment>(FNode);
         made->SetId(NextSplitId(*this));
-        made->Clusters.clear();
+        made->FClusters.clear();
         product = made.get();
         FNode->AddFragment(std::move(made));
         product->SetSelfOrganizing(true);
@@ -190,11 +190,11 @@ TFragment* TFragment::Replicate(TNode* node) {
 void TFragment::SplitDemandWith(TFragment& copy) {
   const int n = NodeCount();
   TNetwork* network = Network();
-  const std::size_t shared = std::min(Clusters.size(), copy.Clusters.size());
+  const std::size_t shared = std::min(FClusters.size(), copy.Clusters().size());
   std::vector<TCluster*> changed;
   for (std::size_t k = 0; k < shared; ++k) {
-    TCluster& mine = *Clusters[k];
-    TCluster& theirs = *copy.Clusters[k];
+    TCluster& mine = *FClusters[k];
+    TCluster& theirs = *copy.Clusters()[k];
     bool mineChanged = false;
     bool theirsChanged = false;
     for (int i = 0; i < n; ++i) {

@@ -19,8 +19,8 @@ void Detach(TNode* node, const TLink* link) {
 
 }  // namespace
 
-TLink::TLink(TNetwork* network, TNode* a, TNode* b) : Network(network) {
-  if (Network != nullptr) Id = ++Network->LinkIdCounter;
+TLink::TLink(TNetwork* network, TNode* a, TNode* b) : FNetwork(network) {
+  if (FNetwork != nullptr) Id = ++FNetwork->LinkIdCounter;
   FNodeA = a;
   if (a != nullptr) a->AttachLink(this);
   FNodeB = b;
@@ -28,7 +28,7 @@ TLink::TLink(TNetwork* network, TNode* a, TNode* b) : Network(network) {
   if (a != nullptr) a->UpdateConnectivity();
   if (b != nullptr) b->UpdateConnectivity();
 
-  TRandom* random = Network != nullptr ? Network->RandomSource : nullptr;
+  TRandom* random = FNetwork != nullptr ? FNetwork->RandomSource : nullptr;
   const bool local = random != nullptr ? random->Random(2) != 0 : true;
   if (local) {
     Type = LAN;
@@ -66,13 +66,13 @@ int TLink::BaseDelayValue() const {
 }
 
 void TLink::SetCapacity(int capacity) {
-  Capacity = capacity;
+  FCapacity = capacity;
   Width = capacity / 20;
 }
 
 void TLink::SetUtilization(float utilization) {
   Utilization = utilization;
-  if (Network == nullptr || !Network->Incremental()) {
+  if (FNetwork == nullptr || !FNetwork->Incremental()) {
     DeriveDelayAndColour(utilization);
     Memo[0].Valid = Memo[1].Valid = false;
   } else {
@@ -110,14 +110,14 @@ void TLink::DeriveDelayAndColour(float utilization) {
 }
 
 void TLink::Select(TColour colour) {
-  if (Network != nullptr) Network->SetSelectedLink(Network->LinkIndex(this));
+  if (FNetwork != nullptr) FNetwork->SetSelectedLink(FNetwork->LinkIndex(this));
   SelectionColour = colour;
   Selected = true;
 }
 
 void TLink::Deselect() {
   if (!Selected) return;
-  if (Network != nullptr) Network->SetSelectedLink(-1);
+  if (FNetwork != nullptr) FNetwork->SetSelectedLink(-1);
   SelectionColour = Colour;
   Selected = false;
 }

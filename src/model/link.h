@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/colour.h"
+#include "model/network_membership.h"
 
 class TNetwork;
 class TNode;
@@ -25,13 +26,15 @@ class TLink {
 
   int Id = 0;
   int Type = LAN;
-  int Capacity = 0;
   int Width = 0;
   float Utilization = 0;
   TColour Colour = RGB(255, 255, 255);
   bool Selected = false;
   TColour SelectionColour = RGB(255, 255, 255);
-  TNetwork* Network = nullptr;
+  // The network the link belongs to (not owned), fixed when it is made.
+  TNetwork* Network() const { return FNetwork; }
+  void JoinNetwork(TNetwork* network, TNetworkMembership) { FNetwork = network; }
+  int Capacity() const { return FCapacity; }
   // The two ends, fixed when the link is made (either may be null).
   TNode* NodeA() const { return FNodeA; }
   TNode* NodeB() const { return FNodeB; }
@@ -62,6 +65,8 @@ class TLink {
   void Deselect();
 
  private:
+  TNetwork* FNetwork = nullptr;
+  int FCapacity = 0;
   TNode* FNodeA = nullptr;
   TNode* FNodeB = nullptr;
   int FDelay = 0;

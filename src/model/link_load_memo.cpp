@@ -41,7 +41,7 @@ void TLinkLoadMemo::RefreshFragmentLoads(const TNetwork& network) {
   const int n = std::min(network.NodeCount(), MaxNodes);
   for (int h = 0; h < n; ++h) {
     if (StaleFragmentLoads[h] == 0) continue;
-    const auto& fragments = network.Nodes[static_cast<std::size_t>(h)]->Fragments();
+    const auto& fragments = network.Nodes()[static_cast<std::size_t>(h)]->Fragments();
     for (int r = 0; r < n; ++r) {
       if (((StaleFragmentLoads[h] >> r) & 1u) == 0) continue;
       std::vector<float>& loads = FragmentLoads[h][r];
@@ -58,20 +58,20 @@ void TLinkLoadMemo::Forget() {
 
 // The nodes and links in their order stand behind the route memo's structure epoch.
 void TLinkLoadMemo::BuildKey(const TNetwork& network, std::uint64_t structureEpoch) {
-  Scratch.resize(2 + network.Links.size());
+  Scratch.resize(2 + network.Links().size());
   std::uintptr_t* word = Scratch.data();
   *word++ = structureEpoch;
-  *word++ = network.Links.size();
-  for (const auto& link : network.Links)
-    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Capacity));
+  *word++ = network.Links().size();
+  for (const auto& link : network.Links())
+    *word++ = static_cast<std::uintptr_t>(static_cast<unsigned>(link->Capacity()));
 }
 
 bool TLinkLoadMemo::IndexRoutes(const TNetwork& network, TLoads& loads) {
   const int n = std::min(network.NodeCount(), MaxNodes);
-  const std::size_t links = network.Links.size();
+  const std::size_t links = network.Links().size();
   loads.IndexedNodes = n;
   loads.Capacities.clear();
-  for (const auto& link : network.Links) loads.Capacities.push_back(link->Capacity);
+  for (const auto& link : network.Links()) loads.Capacities.push_back(link->Capacity());
   loads.LinkTerms.resize(links);
   for (auto& terms : loads.LinkTerms) terms.clear();
   for (int r = 0; r < n; ++r) {
@@ -217,7 +217,7 @@ bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
   const TLoads& loads = *Active;
   TFragmentCounts fragments{};
   for (int h = 0; h < loads.IndexedNodes; ++h)
-    fragments[h] = network.Nodes[static_cast<std::size_t>(h)]->Fragments().size();
+    fragments[h] = network.Nodes()[static_cast<std::size_t>(h)]->Fragments().size();
   // The terms laid out are those of the fragments the nodes store now, unless a count changed.
   const bool laidOut = fragments == loads.LaidOut;
   // A sum of m terms that are not negative, each rounded twice to float and added in float,
@@ -268,10 +268,10 @@ const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network, TRoutes r
   Active = found;
   RefreshFragmentLoads(network);
   loads.LastUse = ++Uses;
-  const std::size_t links = network.Links.size();
+  const std::size_t links = network.Links().size();
   TFragmentCounts fragments{};
   for (int h = 0; h < loads.IndexedNodes; ++h)
-    fragments[h] = network.Nodes[static_cast<std::size_t>(h)]->Fragments().size();
+    fragments[h] = network.Nodes()[static_cast<std::size_t>(h)]->Fragments().size();
   // Another fragment count moves the terms of every later holder: all are written again.
   if (fragments != loads.LaidOut) loads.AllChanged = true;
   loads.LinkSums.resize(links, 0.0f);

@@ -36,7 +36,7 @@ TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random,
   for (auto& row : FPathNodes)
     for (auto& route : row) route.fill(-1);
   for (int i = 0; i < MaxNodes; ++i)
-    for (int j = 0; j < MaxNodes; ++j) Delay[i][j] = i == j ? 0 : Unreachable;
+    for (int j = 0; j < MaxNodes; ++j) FDelay[i][j] = i == j ? 0 : Unreachable;
   SelectedNode = -1;
   SelectedLink = -1;
   DeselectAll();
@@ -61,7 +61,7 @@ void TNetwork::BuildDefaultNetwork() {
     link->SetDelay(preset.Delay);
     link->SetCapacity(preset.Capacity);
   }
-  for (auto& node : Nodes) {
+  for (auto& node : FNodes) {
     node->UpdateConnectivity();
     node->UpdateCapacity();
     node->UpdateUtilization();
@@ -72,32 +72,32 @@ void TNetwork::BuildDefaultNetwork() {
 // the list before it is destroyed, so whatever its fragments' destructors recompute sees a
 // consistent network.
 void TNetwork::DestroyAll() {
-  while (!Links.empty()) {
-    std::unique_ptr<TLink> link = std::move(Links.back());
-    Links.pop_back();
+  while (!FLinks.empty()) {
+    std::unique_ptr<TLink> link = std::move(FLinks.back());
+    FLinks.pop_back();
     link.reset();
   }
-  while (!Nodes.empty()) {
-    std::unique_ptr<TNode> node = std::move(Nodes.back());
-    Nodes.pop_back();
+  while (!FNodes.empty()) {
+    std::unique_ptr<TNode> node = std::move(FNodes.back());
+    FNodes.pop_back();
     node.reset();
   }
 }
 
 TNode* TNetwork::AddNode(int x, int y) {
   // Every per-node table has room for MaxNodes nodes only.
-  if (static_cast<int>(Nodes.size()) >= MaxNodes) return nullptr;
-  Nodes.push_back(std::make_unique<TNode>(this, x, y));
-  TNode* node = Nodes.back().get();
+  if (static_cast<int>(FNodes.size()) >= MaxNodes) return nullptr;
+  FNodes.push_back(std::make_unique<TNode>(this, x, y));
+  TNode* node = FNodes.back().get();
   DeselectAll();
   return node;
 }
 
 TLink* TNetwork::AddLink(TNode* a, TNode* b) {
-  Links.push_back(std::make_unique<TLink>(this, a, b));
-  TLink* link = Links.back().get();
+  FLinks.push_back(std::make_unique<TLink>(this, a, b));
+  TLink* link = FLinks.back().get();
   DeselectAll();
-  for (auto& node : Nodes) node->UpdateConnectivity();
+  for (auto& node : FNodes) node->UpdateConnectivity();
   return link;
 }
 
@@ -111,34 +111,34 @@ void TNetwork::RemoveNode(int index) {
       node->DetachLink(node->Links().front());
       continue;
     }
-    std::unique_ptr<TLink> link = std::move(Links[linkIndex]);
-    Links.erase(Links.begin() + linkIndex);
+    std::unique_ptr<TLink> link = std::move(FLinks[linkIndex]);
+    FLinks.erase(FLinks.begin() + linkIndex);
     link.reset();
   }
-  std::unique_ptr<TNode> removed = std::move(Nodes[index]);
-  Nodes.erase(Nodes.begin() + index);
+  std::unique_ptr<TNode> removed = std::move(FNodes[index]);
+  FNodes.erase(FNodes.begin() + index);
   DeselectAll();
   removed.reset();
-  for (auto& other : Nodes) other->UpdateConnectivity();
+  for (auto& other : FNodes) other->UpdateConnectivity();
 }
 
 void TNetwork::RemoveLink(int index) {
-  if (index < 0 || index >= static_cast<int>(Links.size())) return;
-  std::unique_ptr<TLink> link = std::move(Links[index]);
-  Links.erase(Links.begin() + index);
+  if (index < 0 || index >= static_cast<int>(FLinks.size())) return;
+  std::unique_ptr<TLink> link = std::move(FLinks[index]);
+  FLinks.erase(FLinks.begin() + index);
   if (index == SelectedLink) SelectedLink = -1;
   link.reset();
-  for (auto& node : Nodes) node->UpdateConnectivity();
+  for (auto& node : FNodes) node->UpdateConnectivity();
 }
 
 TNode* TNetwork::FindNode(int id) const {
-  for (const auto& node : Nodes)
+  for (const auto& node : FNodes)
     if (node->Id == id) return node.get();
   return nullptr;
 }
 
 bool TNetwork::IsEmpty() const {
-  return Nodes.empty() && Links.empty();
+  return FNodes.empty() && FLinks.empty();
 }
 
 void TNetwork::Clear() {
@@ -149,25 +149,26 @@ void TNetwork::Clear() {
 }
 
 void TNetwork::DeselectAll() {
-  for (auto& node : Nodes) node->Deselect();
+  for (auto& node : FNodes) node->Deselect();
   SelectedNode = -1;
-  for (auto& link : Links) link->Deselect();
+  for (auto& link : FLinks) link->Deselect();
   SelectedLink = -1;
 }
 
 // An index that names no existing node or link counts as no selection.
 bool TNetwork::HasSelection() const {
   const bool nodeSelected = NodeAt(SelectedNode) != nullptr;
-  const bool linkSelected = SelectedLink >= 0 && SelectedLink < static_cast<int>(Links.size());
+  const bool linkSelected = SelectedLink >= 0 && SelectedLink < static_cast<int>(FLinks.size());
   return nodeSelected || linkSelected;
 }
 
 int TNetwork::NodeIndex(const TNode* node) const {
   if (node == nullptr) return -1;
   const int hint = node->IndexHint;
-  if (hint >= 0 && hint < static_cast<int>(Nodes.size()) && Nodes[hint].get() == node) return hint;
-  for (std::size_t i = 0; i < Nodes.size(); ++i) {
-    if (Nodes[i].get() == node) {
+  if (hint >= 0 && hint < static_cast<int>(FNodes.size()) && FNodes[hint].get() == node)
+    return hint;
+  for (std::size_t i = 0; i < FNodes.size(); ++i) {
+    if (FNodes[i].get() == node) {
       node->IndexHint = static_cast<int>(i);
       return static_cast<int>(i);
     }
@@ -178,9 +179,10 @@ int TNetwork::NodeIndex(const TNode* node) const {
 int TNetwork::LinkIndex(const TLink* link) const {
   if (link == nullptr) return -1;
   const int hint = link->IndexHint;
-  if (hint >= 0 && hint < static_cast<int>(Links.size()) && Links[hint].get() == link) return hint;
-  for (std::size_t i = 0; i < Links.size(); ++i) {
-    if (Links[i].get() == link) {
+  if (hint >= 0 && hint < static_cast<int>(FLinks.size()) && FLinks[hint].get() == link)
+    return hint;
+  for (std::size_t i = 0; i < FLinks.size(); ++i) {
+    if (FLinks[i].get() == link) {
       link->IndexHint = static_cast<int>(i);
       return static_cast<int>(i);
     }
@@ -189,6 +191,29 @@ int TNetwork::LinkIndex(const TLink* link) const {
 }
 
 TNode* TNetwork::NodeAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(Nodes.size())) return nullptr;
-  return Nodes[index].get();
+  if (index < 0 || index >= static_cast<int>(FNodes.size())) return nullptr;
+  return FNodes[index].get();
+}
+
+std::unique_ptr<TNode> TNetwork::MakeRestoredNode(int x, int y) {
+  // A node made without a network starts with fragments of its own; they are replaced.
+  auto node = std::make_unique<TNode>(nullptr, x, y);
+  while (!node->Fragments().empty()) node->RemoveFragment(0, true);
+  node->JoinNetwork(this, {});
+  return node;
+}
+
+void TNetwork::RestoreNode(std::unique_ptr<TNode> node) {
+  FNodes.push_back(std::move(node));
+}
+
+std::unique_ptr<TLink> TNetwork::MakeRestoredLink() {
+  // Made without a network or ends, a link draws nothing and attaches nowhere.
+  auto link = std::make_unique<TLink>(nullptr, nullptr, nullptr);
+  link->JoinNetwork(this, {});
+  return link;
+}
+
+void TNetwork::RestoreLink(std::unique_ptr<TLink> link) {
+  FLinks.push_back(std::move(link));
 }

@@ -47,7 +47,9 @@ class TNetwork {
   // may wait aside until someone reads them (see TRouteMemo).
   using TNodeRoutes = std::array<std::array<std::array<int, MaxNodes>, MaxNodes>, MaxNodes>;
   using TLinkRoutes = std::array<std::array<std::vector<TLink*>, MaxNodes>, MaxNodes>;
-  std::array<std::array<int, MaxNodes>, MaxNodes> Delay{};
+  using TDelays = std::array<std::array<int, MaxNodes>, MaxNodes>;
+  // The shortest delay from node index i to j.
+  const TDelays& Delay() const { return FDelay; }
   const TNodeRoutes& PathNodes() const {
     SettleRoutes();
     return FPathNodes;
@@ -59,10 +61,14 @@ class TNetwork {
   // The route from node index i to j read back from a design, as it was saved.
   void RestoreRoute(int i, int j, const std::array<int, MaxNodes>& nodes,
                     std::vector<TLink*> links);
+  // The shortest delay from node index i to j read back from a design, as it was saved.
+  void RestoreDelay(int i, int j, int delay);
   // Which routing table the network view prints: 0 none, 1 delays, 2 nodes, 3 links.
   int PathInfoMode = 0;
-  std::vector<std::unique_ptr<TNode>> Nodes;
-  std::vector<std::unique_ptr<TLink>> Links;
+  // The nodes and links in the order of their indices; AddNode, AddLink, RemoveNode, RemoveLink
+  // and the Restore... members write them.
+  const std::vector<std::unique_ptr<TNode>>& Nodes() const { return FNodes; }
+  const std::vector<std::unique_ptr<TLink>>& Links() const { return FLinks; }
   std::vector<int> ResponseHistory;
   int FastestResponse = 100;
   int SlowestResponse = 0;
@@ -85,6 +91,13 @@ class TNetwork {
   void RemoveNode(int index);
   // Removes and destroys the link at index; a missing index does nothing.
   void RemoveLink(int index);
+  // A node read back from a design: made in this network with no fragments and not yet in
+  // Nodes; RestoreNode appends it once its saved state is in place. Nothing is recomputed.
+  std::unique_ptr<TNode> MakeRestoredNode(int x, int y);
+  void RestoreNode(std::unique_ptr<TNode> node);
+  // The same for a link: made in this network with no ends and no draws, appended by RestoreLink.
+  std::unique_ptr<TLink> MakeRestoredLink();
+  void RestoreLink(std::unique_ptr<TLink> link);
   // The first node with the given id, or null.
   TNode* FindNode(int id) const;
   bool IsEmpty() const;
@@ -123,7 +136,7 @@ class TNetwork {
   // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
   int NodeIndex(const TNode* node) const;
   int LinkIndex(const TLink* link) const;
-  int NodeCount() const { return static_cast<int>(Nodes.size()); }
+  int NodeCount() const { return static_cast<int>(Nodes().size()); }
   // The node at a node index, or null when there is none.
   TNode* NodeAt(int index) const;
 
@@ -141,6 +154,9 @@ class TNetwork {
   void FillPathLinks(int n);
   void SumLinkLoads(int n);
 
+  std::vector<std::unique_ptr<TNode>> FNodes;
+  std::vector<std::unique_ptr<TLink>> FLinks;
+  TDelays FDelay{};
   TNodeRoutes FPathNodes{};
   TLinkRoutes FPathLinks{};
   TDerivedFigures Figures{*this};

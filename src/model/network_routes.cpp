@@ -23,7 +23,7 @@ void TNetwork::ComputeRoutes(int n) {
   // Reset.
   for (int i = 0; i < MaxNodes; ++i) {
     for (int j = 0; j < MaxNodes; ++j) {
-      Delay[i][j] = i == j ? 0 : Unreachable;
+      FDelay[i][j] = i == j ? 0 : Unreachable;
       FPathNodes[i][j].fill(-1);
     }
   }
@@ -31,22 +31,22 @@ void TNetwork::ComputeRoutes(int n) {
   MarkSelfLinkedNodes();
 
   // Direct links; of parallel links the last one in Links sets the pair's delay.
-  for (const auto& link : Links) {
+  for (const auto& link : FLinks) {
     if (link->NodeA() == nullptr || link->NodeB() == nullptr) continue;
     const int a = NodeIndex(link->NodeA());
     const int b = NodeIndex(link->NodeB());
     if (a < 0 || b < 0 || a >= n || b >= n) continue;
-    Delay[a][b] = link->Delay();
-    Delay[b][a] = link->Delay();
+    FDelay[a][b] = link->Delay();
+    FDelay[b][a] = link->Delay();
   }
 
   // Floyd-Warshall relaxation; PathNodes[i][j][0] records the last relay that improved i->j.
   for (int k = 0; k < n; ++k) {
     for (int j = 0; j < n; ++j) {
       for (int i = 0; i < n; ++i) {
-        const int through = Delay[i][k] + Delay[k][j];
-        if (through < Delay[i][j]) {
-          Delay[i][j] = through;
+        const int through = FDelay[i][k] + FDelay[k][j];
+        if (through < FDelay[i][j]) {
+          FDelay[i][j] = through;
           FPathNodes[i][j][0] = k;
         }
       }
@@ -60,7 +60,7 @@ void TNetwork::ComputeRoutes(int n) {
 // A link whose ends are both this node, or neither, marks the node pure blue until its next
 // utilization update.
 void TNetwork::MarkSelfLinkedNodes() {
-  for (auto& node : Nodes) {
+  for (auto& node : FNodes) {
     for (const TLink* link : node->Links()) {
       if (link->NodeA() == nullptr || link->NodeB() == nullptr) continue;
       const bool endA = link->NodeA() == node.get();
@@ -123,8 +123,8 @@ void TNetwork::FillPathLinks(int n) {
         route[length++] = FPathNodes[i][j][m];
       route[length++] = j;
       for (std::size_t s = 0; s + 1 < length; ++s) {
-        const TNode* u = Nodes[route[s]].get();
-        const TNode* v = Nodes[route[s + 1]].get();
+        const TNode* u = FNodes[route[s]].get();
+        const TNode* v = FNodes[route[s + 1]].get();
         for (TLink* link : u->Links()) {
           if (link->NodeA() == v || link->NodeB() == v) {
             FPathLinks[i][j].push_back(link);
@@ -144,6 +144,11 @@ void TNetwork::RestoreRoute(int i, int j, const std::array<int, MaxNodes>& nodes
   FPathLinks[i][j] = std::move(links);
 }
 
+void TNetwork::RestoreDelay(int i, int j, int delay) {
+  if (i < 0 || j < 0 || i >= MaxNodes || j >= MaxNodes) return;
+  FDelay[i][j] = delay;
+}
+
 void TNetwork::UpdateLinkUtilizations() {
   // Whoever asks for the loads in a stretch of waiting statistics gets the stretch's end first.
   if (Figures.Deferring()) Figures.FinishDeferredStatistics();
@@ -153,29 +158,29 @@ void TNetwork::UpdateLinkUtilizations() {
   if (sums == nullptr) {
     Figures.LinkLoadsSummedInFull();
     SumLinkLoads(n);
-    for (auto& link : Links)
+    for (auto& link : FLinks)
       link->SetUtilization(static_cast<float>(static_cast<long double>(link->Utilization) * 0.01));
     return;
   }
   // Only the final call of the full computation stands (its earlier calls' delays and colours
   // are all replaced), and it depends on the sum alone.
-  for (std::size_t k = 0; k < Links.size(); ++k)
-    Links[k]->SetUtilization(static_cast<float>(static_cast<long double>((*sums)[k]) * 0.01));
+  for (std::size_t k = 0; k < FLinks.size(); ++k)
+    FLinks[k]->SetUtilization(static_cast<float>(static_cast<long double>((*sums)[k]) * 0.01));
 }
 
 // The full computation: every link starts from zero and takes the load of every route over it.
 void TNetwork::SumLinkLoads(int n) {
-  for (auto& link : Links) link->SetUtilization(0);
+  for (auto& link : FLinks) link->SetUtilization(0);
   for (int h = 0; h < n; ++h) {
-    for (const auto& fragment : Nodes[h]->Fragments()) {
+    for (const auto& fragment : FNodes[h]->Fragments()) {
       for (int r = 0; r < n; ++r) {
         if (r == h) continue;
         for (TLink* link : FPathLinks[r][h]) {
           const float load = static_cast<float>(static_cast<long double>(fragment->Size) *
                                                 fragment->NodeDemand[r] * 0.01);
           const float add =
-              link->Capacity >= 1
-                  ? static_cast<float>(static_cast<long double>(load) * 100 / link->Capacity)
+              link->Capacity() >= 1
+                  ? static_cast<float>(static_cast<long double>(load) * 100 / link->Capacity())
                   : 0.0f;
           // Only the load sum matters here: the delays and colours SetUtilization would derive
           // on the way are all replaced by the final call, and nothing reads them before.

@@ -7,9 +7,9 @@
 #include "model/link.h"
 #include "model/network.h"
 
-TNode::TNode(TNetwork* network, int x, int y) : X(x), Y(y), Network(network) {
+TNode::TNode(TNetwork* network, int x, int y) : X(x), Y(y), FNetwork(network) {
   FragmentCounter = 0;
-  if (Network != nullptr) Id = ++Network->NodeIdCounter;
+  if (FNetwork != nullptr) Id = ++FNetwork->NodeIdCounter;
   for (int i = 0; i < InitialFragments; ++i) AddFragment(std::make_unique<TFragment>(this));
   DeselectFragments();
   UpdateConnectivity();
@@ -38,7 +38,7 @@ void TNode::UpdateCapacity() {
 }
 
 float TNode::UpdateUtilization() {
-  if (Network != nullptr && Network->Incremental()) {
+  if (FNetwork != nullptr && FNetwork->Incremental()) {
     if (UtilizationMemo.Same(*this)) {
       // The figures are those the computation would write; the colour may have been painted
       // over by a route computation since.
@@ -78,11 +78,11 @@ void TNode::ComputeUtilization() {
 }
 
 void TNode::FragmentsChanged() {
-  if (Network != nullptr) Network->DerivedFigures().LinkLoadInputsChanged(Index(), -1);
+  if (FNetwork != nullptr) FNetwork->DerivedFigures().LinkLoadInputsChanged(Index(), -1);
 }
 
 int TNode::UpdateConnectivity() {
-  const int n = Network != nullptr ? Network->NodeCount() : 0;
+  const int n = FNetwork != nullptr ? FNetwork->NodeCount() : 0;
   Connectivity = n - 1 == 0 ? 0 : static_cast<int>(FLinks.size()) * 100 / (n - 1);
   return Connectivity;
 }
@@ -176,11 +176,11 @@ int TNode::FragmentIndex(const TFragment* fragment) const {
 }
 
 int TNode::Index() const {
-  return Network != nullptr ? Network->NodeIndex(this) : -1;
+  return FNetwork != nullptr ? FNetwork->NodeIndex(this) : -1;
 }
 
 void TNode::Select(TColour colour) {
-  if (Network != nullptr) Network->SetSelectedNode(Index());
+  if (FNetwork != nullptr) FNetwork->SetSelectedNode(Index());
   SelectionColour = colour;
   Selected = true;
 }
@@ -189,7 +189,7 @@ void TNode::Deselect() {
   if (!Selected) return;
   Selected = false;
   SelectionColour = Colour;
-  if (Network != nullptr) Network->SetSelectedNode(-1);
+  if (FNetwork != nullptr) FNetwork->SetSelectedNode(-1);
   DeselectFragments();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/colour.h"
+#include "model/network_membership.h"
 #include "model/statistics_memo.h"
 
 class TNetwork;
@@ -43,7 +44,9 @@ class TNode {
   TColour SelectionColour = RGB(255, 255, 255);
   int SelectedFragment = -1;
   int Connectivity = 0;
-  TNetwork* Network = nullptr;
+  // The network the node belongs to (not owned), fixed when it is made.
+  TNetwork* Network() const { return FNetwork; }
+  void JoinNetwork(TNetwork* network, TNetworkMembership) { FNetwork = network; }
   // The links ending here, in attachment order (not owned); a link joining the node to itself
   // is listed twice. The link attaches and detaches itself; the caller recomputes the
   // connectivity.
@@ -90,6 +93,7 @@ class TNode {
   // Tells the network's link loads that the fragment list changed.
   void FragmentsChanged();
 
+  TNetwork* FNetwork = nullptr;
   std::vector<TLink*> FLinks;
   std::vector<std::unique_ptr<TFragment>> FFragments;
   TNodeUtilizationMemo UtilizationMemo;

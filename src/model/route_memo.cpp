@@ -43,15 +43,15 @@ bool LinksItself(const TLink* link, const TNode* node) {
 bool TRouteMemo::SameStructure(const TNetwork& network) const {
   if (!StructureKnown) return false;
   const std::uintptr_t* word = Structure.data();
-  if (*word++ != network.Links.size()) return false;
-  for (const auto& link : network.Links) {
+  if (*word++ != network.Links().size()) return false;
+  for (const auto& link : network.Links()) {
     if (word[0] != Word(link.get()) || word[1] != Word(link->NodeA()) ||
         word[2] != Word(link->NodeB()))
       return false;
     word += 3;
   }
-  if (*word++ != network.Nodes.size()) return false;
-  for (const auto& node : network.Nodes) {
+  if (*word++ != network.Nodes().size()) return false;
+  for (const auto& node : network.Nodes()) {
     if (word[0] != Word(node.get()) || word[1] != node->Links().size()) return false;
     word += 2;
     for (const TLink* link : node->Links()) {
@@ -69,14 +69,14 @@ void TRouteMemo::RecordStructure(const TNetwork& network) {
   Structure.clear();
   SelfLinked = false;
   ++StructureRecords;
-  Structure.push_back(network.Links.size());
-  for (const auto& link : network.Links) {
+  Structure.push_back(network.Links().size());
+  for (const auto& link : network.Links()) {
     Structure.push_back(Word(link.get()));
     Structure.push_back(Word(link->NodeA()));
     Structure.push_back(Word(link->NodeB()));
   }
-  Structure.push_back(network.Nodes.size());
-  for (const auto& node : network.Nodes) {
+  Structure.push_back(network.Nodes().size());
+  for (const auto& node : network.Nodes()) {
     Structure.push_back(Word(node.get()));
     Structure.push_back(node->Links().size());
     for (const TLink* link : node->Links()) {
@@ -96,16 +96,16 @@ void TRouteMemo::RecordStructure(const TNetwork& network) {
 
 // The delays of the network's links in their order; the structure gives their number.
 bool TRouteMemo::SameDelays(const TNetwork& network, const std::vector<int>& delays) {
-  if (delays.size() != network.Links.size()) return false;
+  if (delays.size() != network.Links().size()) return false;
   const int* delay = delays.data();
   int differs = 0;
-  for (const auto& link : network.Links) differs |= *delay++ ^ link->Delay();
+  for (const auto& link : network.Links()) differs |= *delay++ ^ link->Delay();
   return differs == 0;
 }
 
 void TRouteMemo::RecordDelays(const TNetwork& network, std::vector<int>& delays) {
   delays.clear();
-  for (const auto& link : network.Links) delays.push_back(link->Delay());
+  for (const auto& link : network.Links()) delays.push_back(link->Delay());
 }
 
 bool TRouteMemo::Matches(const TNetwork& network) {
@@ -143,7 +143,7 @@ bool TRouteMemo::Restore(TNetwork& network) {
   for (int k = 0; k < KeptStates; ++k) {
     TKeptState& state = Kept[k];
     if (state.Inputs.Valid && SameDelays(network, state.Inputs.Delays)) {
-      SwapTableBytes(network.Delay, state.Delay);
+      SwapTableBytes(network.FDelay, state.Delay);
       // Crossed with this state, the network already holds its route tables and it holds the
       // network's; crossed with another, that one is put right first.
       if (Crossed == k) {
@@ -167,7 +167,7 @@ bool TRouteMemo::Restore(TNetwork& network) {
   // Set the current tables aside for when the network comes back to their state; the network's
   // are computed next.
   Settle(network);
-  SwapTableBytes(network.Delay, Kept[oldest].Delay);
+  SwapTableBytes(network.FDelay, Kept[oldest].Delay);
   SwapRouteTables(network, Kept[oldest], n);
   std::swap(Kept[oldest].Inputs, Current);
   Kept[oldest].Inputs.LastUse = ++Uses;

@@ -16,7 +16,7 @@ namespace {
 // changes clamp to 100, and moves between copies carry existing values.
 int LargestDemand(const TFragment& fragment, int n) {
   int largest = 100;
-  for (const auto& cluster : fragment.Clusters)
+  for (const auto& cluster : fragment.Clusters())
     for (int i = 0; i < n; ++i) largest = std::max(largest, cluster->Demand()[i]);
   return largest;
 }
@@ -39,10 +39,10 @@ bool TStatisticsDeferral::AddGroup(const TFragment& primary, std::vector<double>
 bool TStatisticsDeferral::Start() {
   if (!Network.Incremental() || !Routes.Matches(Network)) return false;
   if (!Loads.Current(Network, {Routes.StructureEpoch(), Routes.Generation()})) return false;
-  for (const auto& link : Network.Links)
+  for (const auto& link : Network.Links())
     if (link->Delay() != static_cast<int>(static_cast<long double>(link->BaseDelay())))
       return false;
-  Bounds.assign(Network.Links.size(), 0.0);
+  Bounds.assign(Network.Links().size(), 0.0);
   return true;
 }
 
@@ -73,7 +73,7 @@ bool TStatisticsDeferral::KeepsLinksBelowHalfLoad(const TFragment& taker, const 
   const int demand = std::max(LargestDemand(taker, n), LargestDemand(giver, n));
   int sizes = 0;
   for (const TFragment* fragment : {&taker, &giver})
-    for (const auto& cluster : fragment->Clusters) sizes += cluster->Size;
+    for (const auto& cluster : fragment->Clusters()) sizes += cluster->Size;
   // The taker grows to the size of both, the giver only shrinks; each term is at most its
   // fragment's size at the largest demand, on top of the loads as they stand.
   const int holder = Network.NodeIndex(taker.Node());

@@ -11,17 +11,17 @@
 
 unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
   const TNetwork* network = fragment.Network();
-  const std::size_t clusters = fragment.Clusters.size();
+  const std::size_t clusters = fragment.Clusters().size();
   bool all = !DemandValid || n != DemandNodeCount || clusters != ClusterEntries.size() ||
              network == nullptr;
   for (int i = 0; i < n; ++i) {
-    const int id = network != nullptr ? network->Nodes[static_cast<std::size_t>(i)]->Id : 0;
+    const int id = network != nullptr ? network->Nodes()[static_cast<std::size_t>(i)]->Id : 0;
     if (id != NodeIds[i]) all = true;
     NodeIds[i] = id;
   }
   // The entries are remembered by position: another cluster in a position counts as a change.
   for (std::size_t k = 0; k < clusters && !all; ++k)
-    all = fragment.Clusters[k].get() != EntryClusters[k];
+    all = fragment.Clusters()[k].get() != EntryClusters[k];
   DemandValid = true;
   DemandNodeCount = n;
   const unsigned written = WrittenNodes & ((1u << n) - 1);
@@ -30,7 +30,7 @@ unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
     ClusterEntries.resize(clusters);
     EntryClusters.resize(clusters);
     for (std::size_t k = 0; k < clusters; ++k) {
-      const TCluster& cluster = *fragment.Clusters[k];
+      const TCluster& cluster = *fragment.Clusters()[k];
       std::copy(cluster.Demand().begin(), cluster.Demand().end(), ClusterEntries[k].begin());
       std::copy(cluster.UpdateLevel().begin(), cluster.UpdateLevel().end(),
                 ClusterEntries[k].begin() + MaxNodes);
@@ -42,7 +42,7 @@ unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
   unsigned changed = 0;
   if (written == 0) return 0;
   for (std::size_t k = 0; k < clusters; ++k) {
-    const TCluster& cluster = *fragment.Clusters[k];
+    const TCluster& cluster = *fragment.Clusters()[k];
     std::array<int, 2 * MaxNodes>& entries = ClusterEntries[k];
     for (unsigned nodes = written; nodes != 0; nodes &= nodes - 1) {
       const int i = std::countr_zero(nodes);

@@ -45,7 +45,7 @@ const std::vector<const char*>& TermNames(int stage) {
 std::vector<TFragment*> Targets(const TDecisionModelSettings& settings, TNetwork& network) {
   std::vector<TFragment*> fragments;
   if (settings.Fragments.empty()) {
-    for (const auto& node : network.Nodes) {
+    for (const auto& node : network.Nodes()) {
       for (const auto& fragment : node->Fragments()) {
         if (MigrationModel(*fragment) && ReplicationModel(*fragment))
           fragments.push_back(fragment.get());

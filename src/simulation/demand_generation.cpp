@@ -59,7 +59,7 @@ void TSimulation::GenerateDemands() {
     return;
   }
   // Demand changes move no fragment, so the lists stay as they are during the walk.
-  for (const auto& node : Network->Nodes) {
+  for (const auto& node : Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       // Only this fragment and its copies change demand until the next one's turn.
@@ -83,12 +83,12 @@ void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
       const int step = AutoDemands ? DemandStep() : 0;
       if (seeding) {
         if (!SeedTest(nodeCount)) continue;
-        for (const auto& cluster : fragment.Clusters) {
+        for (const auto& cluster : fragment.Clusters()) {
           cluster->SetDemand(i, demand, updateLevel);
           cluster->UpdateDemand();
         }
       } else {
-        for (const auto& cluster : fragment.Clusters) {
+        for (const auto& cluster : fragment.Clusters()) {
           if (AutoDemands && cluster->Demand()[i] > 0)
             cluster->SetDemand(i, cluster->Demand()[i] + step);
           ClampEntry(*cluster, i);
@@ -98,13 +98,13 @@ void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
     } else if (seeding) {
       // Every cluster draws its own demand and update level.
       if (!SeedTest(nodeCount)) continue;
-      for (const auto& cluster : fragment.Clusters) {
+      for (const auto& cluster : fragment.Clusters()) {
         const int demand = NewDemand();
         cluster->SetDemand(i, demand, NewUpdateLevel());
         cluster->UpdateDemand();
       }
     } else {
-      for (const auto& cluster : fragment.Clusters) {
+      for (const auto& cluster : fragment.Clusters()) {
         if (AutoDemands && cluster->Demand()[i] > 0)
           cluster->SetDemand(i, cluster->Demand()[i] + DemandStep());
         ClampEntry(*cluster, i);
@@ -117,11 +117,11 @@ void TSimulation::GenerateFragmentDemands(TFragment& fragment) {
 void TSimulation::GatherFromCopies(TFragment& fragment) {
   const int nodeCount = Network->NodeCount();
   for (TFragment* copy : fragment.Replicas()) {
-    const std::size_t clusters = std::min(copy->Clusters.size(), fragment.Clusters.size());
+    const std::size_t clusters = std::min(copy->Clusters().size(), fragment.Clusters().size());
     for (std::size_t c = 0; c < clusters; ++c) {
-      TCluster& from = *copy->Clusters[c];
+      TCluster& from = *copy->Clusters()[c];
       for (int i = 0; i < nodeCount; ++i) {
-        if (from.Demand()[i] > 0) from.HandDemandTo(*fragment.Clusters[c], i);
+        if (from.Demand()[i] > 0) from.HandDemandTo(*fragment.Clusters()[c], i);
       }
     }
     copy->UpdateStatistics();
@@ -130,12 +130,12 @@ void TSimulation::GatherFromCopies(TFragment& fragment) {
 
 void TSimulation::SpreadToCopies(TFragment& fragment) {
   const int nodeCount = Network->NodeCount();
-  for (std::size_t c = 0; c < fragment.Clusters.size(); ++c) {
+  for (std::size_t c = 0; c < fragment.Clusters().size(); ++c) {
     for (int i = 0; i < nodeCount; ++i) {
       TFragment* nearest = fragment.NearestCopy(Network->NodeAt(i));
-      TCluster& own = *fragment.Clusters[c];
-      if (nearest != &fragment && c < nearest->Clusters.size() && own.Demand()[i] != 0) {
-        own.HandDemandTo(*nearest->Clusters[c], i);
+      TCluster& own = *fragment.Clusters()[c];
+      if (nearest != &fragment && c < nearest->Clusters().size() && own.Demand()[i] != 0) {
+        own.HandDemandTo(*nearest->Clusters()[c], i);
       }
       nearest->UpdateStatistics();
     }

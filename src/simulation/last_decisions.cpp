@@ -22,7 +22,7 @@ const TDecisionRecord* TLastDecisions::Last(int fragmentId, TDecisionKind kind) 
 void TLastDecisions::ForgetGone(const TNetwork& network) {
   if (ById.empty()) return;
   std::set<int> present;
-  for (const auto& node : network.Nodes)
+  for (const auto& node : network.Nodes())
     for (const auto& fragment : node->Fragments()) present.insert(fragment->Id);
   std::erase_if(ById, [&](const auto& item) { return !present.contains(item.first); });
 }

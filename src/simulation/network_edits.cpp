@@ -28,7 +28,7 @@ TDeletion DeleteSelection(TSimulation& simulation) {
     case TDeletion::Cluster: {
       TFragment* fragment = simulation.SelectedFragment();
       fragment->RemoveCluster(simulation.SelectedClusterIndex);
-      if (!fragment->Clusters.empty()) {
+      if (!fragment->Clusters().empty()) {
         DeselectClusters(simulation, *fragment);
       } else {
         fragment->Node()->RemoveFragment(fragment, true);
@@ -86,8 +86,8 @@ constexpr int FragmentIdsPerNode = 10;
 
 int ClustersIn(const TNetwork& network) {
   std::size_t clusters = 0;
-  for (const auto& node : network.Nodes) {
-    for (const auto& fragment : node->Fragments()) clusters += fragment->Clusters.size();
+  for (const auto& node : network.Nodes()) {
+    for (const auto& fragment : node->Fragments()) clusters += fragment->Clusters().size();
   }
   return static_cast<int>(clusters);
 }
@@ -99,9 +99,9 @@ TFragmentRoom FragmentRoom(const TNode& node, const TDesignCapacity& capacity) {
   const int onNode =
       std::max(0, capacity.FragmentsPerNode - static_cast<int>(node.Fragments().size()));
   if (onNode < room.Count) room = {onNode, TFragmentLimit::FragmentsOnNode};
-  if (node.Network != nullptr) {
+  if (node.Network() != nullptr) {
     const int clusters =
-        std::max(0, capacity.Clusters - ClustersIn(*node.Network)) / TFragment::InitialClusters;
+        std::max(0, capacity.Clusters - ClustersIn(*node.Network())) / TFragment::InitialClusters;
     if (clusters < room.Count) room = {clusters, TFragmentLimit::ClustersInNetwork};
   }
   return room;

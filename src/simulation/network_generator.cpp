@@ -208,7 +208,7 @@ std::unique_ptr<TNetwork> GenerateNetwork(
     link->SetDelay(draws.In(wan ? recipe.WanDelay : recipe.LanDelay));
     link->SetCapacity(draws.In(recipe.LinkCapacity));
   }
-  for (auto& node : network->Nodes) {
+  for (auto& node : network->Nodes()) {
     node->UpdateConnectivity();
     node->UpdateCapacity();
     node->UpdateUtilization();

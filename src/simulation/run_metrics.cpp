@@ -87,7 +87,7 @@ TMetricValue LocalDemand(const TNetwork& network, const TNode& node) {
   const auto i = static_cast<std::size_t>(index);
   double local = 0.0;
   double total = 0.0;
-  for (const auto& holder : network.Nodes) {
+  for (const auto& holder : network.Nodes()) {
     for (const auto& fragment : holder->Fragments()) {
       total += fragment->NodeDemand[i];
       if (holder.get() == &node) local += fragment->NodeDemand[i];
@@ -113,7 +113,7 @@ TMetricValue NodeValue(const TNetwork& network, const TNode& node, const std::st
 
 TMetricValue LinkValue(const TLink& link, const std::string& name) {
   if (name == "load") {
-    return TMetricValue::Double(static_cast<double>(link.Utilization) * link.Capacity / 100.0);
+    return TMetricValue::Double(static_cast<double>(link.Utilization) * link.Capacity() / 100.0);
   }
   if (name == "utilization") return TMetricValue::Float(link.Utilization);
   return TMetricValue::Integer(link.Delay());
@@ -240,15 +240,15 @@ void ReadMetrics(const TSimulation& simulation, const TTickTraceRow& row,
   add(TEntity::Network, 0, [&](const std::string& name) { return NetworkValue(row, name); });
   const TNetwork* network = simulation.Network.get();
   if (network == nullptr) return;
-  for (const auto& node : network->Nodes) {
+  for (const auto& node : network->Nodes()) {
     add(TEntity::Node, node->Id,
         [&](const std::string& name) { return NodeValue(*network, *node, name); });
   }
-  for (const auto& link : network->Links) {
+  for (const auto& link : network->Links()) {
     add(TEntity::Link, link->Id, [&](const std::string& name) { return LinkValue(*link, name); });
   }
   if (!selection.HasAny(TEntity::Fragment)) return;
-  for (const auto& node : network->Nodes) {
+  for (const auto& node : network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       add(TEntity::Fragment, fragment->Id,

@@ -14,7 +14,7 @@
 void TSimulation::RecordResponseTime() {
   if (!Network) return;
   TResponseSample sample(Network->FastestResponse, Network->SlowestResponse);
-  for (const auto& node : Network->Nodes) {
+  for (const auto& node : Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       fragment->UpdateResponseTimes();
       sample.Add(fragment->AverageResponseTime, fragment->AverageDemand);
@@ -28,11 +28,11 @@ void TSimulation::RecordResponseTime() {
 void TSimulation::RecordResourceUsage() {
   if (!Network) return;
   std::vector<float> nodeUtilizations;
-  nodeUtilizations.reserve(Network->Nodes.size());
-  for (const auto& node : Network->Nodes) nodeUtilizations.push_back(node->Utilization);
+  nodeUtilizations.reserve(Network->Nodes().size());
+  for (const auto& node : Network->Nodes()) nodeUtilizations.push_back(node->Utilization);
   std::vector<float> linkUtilizations;
-  linkUtilizations.reserve(Network->Links.size());
-  for (const auto& link : Network->Links) linkUtilizations.push_back(link->Utilization);
+  linkUtilizations.reserve(Network->Links().size());
+  for (const auto& link : Network->Links()) linkUtilizations.push_back(link->Utilization);
 
   int usage = ResourceUsage(nodeUtilizations, linkUtilizations);
   if (IsCycleDue()) usage = ResourceUsageWithActivity(usage, CurrentActivity());

@@ -114,7 +114,8 @@ void FollowMigratedFragment(TSimulation& simulation, TNode& from, TNode& target,
   if (selected >= 0) {
     TFragment& fragment = *target.Fragments()[static_cast<std::size_t>(selected)];
     fragment.Select(simulation.SelectionColour);
-    if (!fragment.Clusters.empty()) fragment.Clusters.front()->Select(simulation.SelectionColour);
+    if (!fragment.Clusters().empty())
+      fragment.Clusters().front()->Select(simulation.SelectionColour);
   }
   simulation.SelectedNodeIndex = target.Index();
   simulation.SelectedFragmentIndex = target.SelectedFragment;

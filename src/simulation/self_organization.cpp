@@ -114,7 +114,8 @@ TSelfOrganizationStep SelfOrganizeStep(TFragment& fragment, TSimulation& simulat
 
   if (!takeTurns) settings.PartitionTurn = true;
   if (settings.PartitionTurn && simulation.PartitioningEnabled && fragment.Replicas().empty() &&
-      !fragment.Clusters.empty() && IsOperationDue(simulation, simulation.PartitioningFrequency)) {
+      !fragment.Clusters().empty() &&
+      IsOperationDue(simulation, simulation.PartitioningFrequency)) {
     fragment.Partition();
   }
 

@@ -28,7 +28,7 @@ void WalkAllFragments(TSimulation& simulation, TSimulationSettings& settings) {
     for (std::size_t j = 0; j < node->Fragments().size(); ++j)
       SelfOrganize(*node->Fragments()[j], simulation, settings);
   }
-  for (const auto& node : network.Nodes) node->UpdateUtilization();
+  for (const auto& node : network.Nodes()) node->UpdateUtilization();
 }
 
 // Only the model's selected fragment takes a step; the selection follows it when it migrates.
@@ -78,7 +78,7 @@ void TSimulation::SelfOrganizationCycle() {
   // While self-organization is off the count of the last cycle that ran with it on stands.
   int total = 0;
   if (Network) {
-    for (const auto& node : Network->Nodes) total += static_cast<int>(node->Fragments().size());
+    for (const auto& node : Network->Nodes()) total += static_cast<int>(node->Fragments().size());
   }
   CurrentActivity() = total > 0 ? OperationCount * 100 / total : 0;
 }

@@ -20,14 +20,14 @@ void TSimulation::NewNetwork() {
 
 void TSimulation::EnableSelfOrganization() {
   if (!Network) return;
-  for (const auto& node : Network->Nodes) {
+  for (const auto& node : Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) fragment->SetSelfOrganizing(true);
   }
 }
 
 void TSimulation::DisableSelfOrganization() {
   if (!Network) return;
-  for (const auto& node : Network->Nodes) {
+  for (const auto& node : Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) fragment->SetSelfOrganizing(false);
   }
 }
@@ -67,10 +67,10 @@ TNode* TSimulation::SelectedNode() const {
 
 TLink* TSimulation::SelectedLink() const {
   if (!Network || SelectedLinkIndex < 0 ||
-      SelectedLinkIndex >= static_cast<int>(Network->Links.size())) {
+      SelectedLinkIndex >= static_cast<int>(Network->Links().size())) {
     return nullptr;
   }
-  return Network->Links[static_cast<std::size_t>(SelectedLinkIndex)].get();
+  return Network->Links()[static_cast<std::size_t>(SelectedLinkIndex)].get();
 }
 
 TFragment* TSimulation::SelectedFragment() const {
@@ -85,8 +85,8 @@ TFragment* TSimulation::SelectedFragment() const {
 TCluster* TSimulation::SelectedCluster() const {
   TFragment* fragment = SelectedFragment();
   if (fragment == nullptr || SelectedClusterIndex < 0 ||
-      SelectedClusterIndex >= static_cast<int>(fragment->Clusters.size())) {
+      SelectedClusterIndex >= static_cast<int>(fragment->Clusters().size())) {
     return nullptr;
   }
-  return fragment->Clusters[static_cast<std::size_t>(SelectedClusterIndex)].get();
+  return fragment->Clusters()[static_cast<std::size_t>(SelectedClusterIndex)].get();
 }

@@ -44,7 +44,7 @@ TTickTraceRow TTickTraceReader::After(const TSimulation& simulation) const {
   if (network == nullptr) return row;
   row.Response = Appended(network->ResponseHistory, ResponseCount);
   row.Resource = Appended(network->ResourceHistory, ResourceCount);
-  for (const auto& node : network->Nodes) {
+  for (const auto& node : network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       ++row.Fragments;
       if (fragment->IsReplica) ++row.Replicas;

@@ -150,8 +150,8 @@ TEST(SimTraceAuditTest, RowsReadTheRingAndTheCountsAfterEachTick) {
   // Without a self-organization frequency the column is 0, whatever the ring holds; a copy
   // counts among the fragments and the replicas.
   simulation.SelfOrganizationFrequency = 0;
-  TFragment& primary = *network.Nodes[0]->Fragments()[0];
-  primary.AttachCopy(network.Nodes[3].get());
+  TFragment& primary = *network.Nodes()[0]->Fragments()[0];
+  primary.AttachCopy(network.Nodes()[3].get());
   const std::string second = row();
   EXPECT_EQ(second.substr(0, second.find(',')), "10006");
   EXPECT_NE(second.find(",0,31,1," + extremes() + "\n"), std::string::npos) << second;

@@ -64,7 +64,7 @@ TEST_F(SimSetupTest, ModesSelfOrganizationAndOperations) {
   EXPECT_TRUE(Simulation.AutoDemands);
   EXPECT_FALSE(Simulation.SameClusterDemands);
   EXPECT_TRUE(Settings.SelfOrganizationEnabled);
-  for (const auto& node : Simulation.Network->Nodes) {
+  for (const auto& node : Simulation.Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) EXPECT_TRUE(fragment->SelfOrganizing);
   }
   EXPECT_FALSE(Simulation.PartitioningEnabled);
@@ -84,7 +84,7 @@ TEST_F(SimSetupTest, SelectActsAsAClickOnTheFragment) {
   EXPECT_EQ(Simulation.SelectedFragmentIndex, 2);
   EXPECT_EQ(Simulation.SelectedClusterIndex, -1);
   EXPECT_EQ(network.SelectedNode, 2);
-  TNode& node = *network.Nodes[2];
+  TNode& node = *network.Nodes()[2];
   EXPECT_TRUE(node.Selected);
   EXPECT_EQ(node.SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(node.SelectedFragment, 2);
@@ -108,13 +108,13 @@ TEST_F(SimSetupTest, SelectClearsTheWindowsLinkSelectionAsTheClickDoes) {
   // A start from a design may bring a selected link; the press of the click clears every index.
   Simulation.SelectedLinkIndex = 4;
   Simulation.SelectedClusterIndex = 2;
-  Simulation.Network->Links[4]->Select(Simulation.SelectionColour);
+  Simulation.Network->Links()[4]->Select(Simulation.SelectionColour);
   TSimOptions options;
   options.Select = std::array<int, 2>{1, 12};
   ApplySimOptions(options, Simulation);
   EXPECT_EQ(Simulation.SelectedLinkIndex, -1);
   EXPECT_EQ(Simulation.SelectedLink(), nullptr);
-  EXPECT_FALSE(Simulation.Network->Links[4]->Selected);
+  EXPECT_FALSE(Simulation.Network->Links()[4]->Selected);
   EXPECT_EQ(Simulation.SelectedClusterIndex, -1);
   EXPECT_EQ(Simulation.SelectedNodeIndex, 0);
   EXPECT_EQ(Simulation.SelectedFragmentIndex, 2);

@@ -276,7 +276,7 @@ std::map<int, int> RemoteDemandCentresAfter(const std::vector<std::string>& argu
   TSimSession session(ParseSimOptions(arguments));
   session.Run(nullptr);
   std::map<int, int> centres;
-  for (const auto& node : session.Simulation().Network->Nodes) {
+  for (const auto& node : session.Simulation().Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       if (const TMigrationFC* model = MigrationModel(*fragment)) {
         centres[fragment->Id] = model->Centres[TMigrationCentre::RemoteDemand];

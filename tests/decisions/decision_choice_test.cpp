@@ -199,16 +199,16 @@ TEST_F(DecisionTest, EqualScoresKeepTheFirstCandidate) {
   SetDemands({{1, 20, 0}, {2, 80, 0}, {4, 80, 0}});
   Settings.MigrationThreshold = 0;
   // Nodes 2 and 4 see the same recommendation; with equal connectivity node 2 stays best.
-  SetLinks(*Nodes[2], {Network.Links[0].get()});
-  Nodes[4]->AttachLink(Network.Links[1].get());
+  SetLinks(*Nodes[2], {Network.Links()[0].get()});
+  Nodes[4]->AttachLink(Network.Links()[1].get());
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 2);
   EXPECT_EQ(Migration().Recommendation[0], Migration().Recommendation[1]);
 
   // One more link gives node 4 the higher score.
   Migration().Target = -1;
-  Nodes[4]->AttachLink(Network.Links[0].get());
+  Nodes[4]->AttachLink(Network.Links()[0].get());
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 4);
-  SetLinks(*Nodes[2], {Network.Links[0].get(), Network.Links[1].get()});
+  SetLinks(*Nodes[2], {Network.Links()[0].get(), Network.Links()[1].get()});
   SetLinks(*Nodes[4], {});
 }
 
@@ -220,12 +220,13 @@ TEST_F(DecisionTest, HigherScoreBelowTheThresholdKeepsAnEarlierQualifyingCandida
   const double second = Migration().Recommendation[0];
   const double third = Migration().Recommendation[1];
   ASSERT_GT(second, third);
-  SetLinks(*Nodes[3], {Network.Links[0].get(), Network.Links[1].get(), Network.Links[0].get()});
+  SetLinks(*Nodes[3],
+           {Network.Links()[0].get(), Network.Links()[1].get(), Network.Links()[0].get()});
   ASSERT_GT(0.85 * third + 0.1 * Nodes[3]->UpdateConnectivity(),
             0.85 * second + 0.1 * Nodes[2]->UpdateConnectivity());
   Settings.MigrationThreshold = (second + third) / 2;
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 2);
-  SetLinks(*Nodes[3], {Network.Links[1].get()});
+  SetLinks(*Nodes[3], {Network.Links()[1].get()});
 }
 
 TEST_F(DecisionTest, LoadLimitOfNinetyFivePercent) {
@@ -304,7 +305,7 @@ TEST_F(DecisionTest, ReplicationChoosesAnUnreachableNode) {
   SetDemands({{1, 20, 0}, {4, 80, 0}});
   Settings.ReplicationThreshold = 100;
   EXPECT_EQ(ReplicationTargets(), (std::vector<int>{4}));
-  EXPECT_EQ(Network.Delay[0][3], TNetwork::Unreachable);
+  EXPECT_EQ(Network.Delay()[0][3], TNetwork::Unreachable);
 
   SetLoad(4, 10, 96, 10);
   EXPECT_TRUE(ReplicationTargets().empty());
@@ -312,10 +313,10 @@ TEST_F(DecisionTest, ReplicationChoosesAnUnreachableNode) {
 
 TEST_F(DecisionTest, ReplicationRecomputesTheRoutesInEveryDecision) {
   SetDemands({{1, 80, 0}});  // no candidate
-  Network.Links[0]->SetDelay(30);
+  Network.Links()[0]->SetDelay(30);
   ReplicationTargets();
-  EXPECT_EQ(Network.Delay[0][1], 30);
-  EXPECT_EQ(Network.Delay[0][2], 80);
+  EXPECT_EQ(Network.Delay()[0][1], 30);
+  EXPECT_EQ(Network.Delay()[0][2], 80);
 }
 
 TEST_F(DecisionTest, ReplicationUsesTheFragmentsUpdateRatioAndDegree) {

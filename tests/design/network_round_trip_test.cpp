@@ -67,7 +67,7 @@ std::unique_ptr<TNetwork> Reopen(const TNetwork& network, const TSimulationSetti
 }
 
 void SetDemand(TFragment& fragment, int node, int demand, int update) {
-  for (auto& cluster : fragment.Clusters) {
+  for (auto& cluster : fragment.Clusters()) {
     cluster->SetDemand(static_cast<std::size_t>(node), demand);
     cluster->SetUpdateLevel(static_cast<std::size_t>(node), update);
     cluster->UpdateDemand();
@@ -95,28 +95,28 @@ TEST_F(DesignNetworkRoundTrip, DefaultNetworkReadsBackUnchanged) {
   const auto reopened = Reopen(network, Settings, other);
   EXPECT_EQ(NetworkText(*reopened), NetworkText(network));
   EXPECT_EQ(other.GetState(), TRandom().GetState()) << "building must draw nothing";
-  for (std::size_t i = 0; i < network.Nodes.size(); ++i) {
-    EXPECT_EQ(reopened->Nodes[i]->Radius, network.Nodes[i]->Radius);
-    EXPECT_EQ(reopened->Nodes[i]->Network, reopened.get());
-    ASSERT_EQ(reopened->Nodes[i]->Links().size(), network.Nodes[i]->Links().size());
-    for (std::size_t k = 0; k < network.Nodes[i]->Links().size(); ++k) {
-      EXPECT_EQ(reopened->Nodes[i]->Links()[k]->Id, network.Nodes[i]->Links()[k]->Id);
+  for (std::size_t i = 0; i < network.Nodes().size(); ++i) {
+    EXPECT_EQ(reopened->Nodes()[i]->Radius, network.Nodes()[i]->Radius);
+    EXPECT_EQ(reopened->Nodes()[i]->Network(), reopened.get());
+    ASSERT_EQ(reopened->Nodes()[i]->Links().size(), network.Nodes()[i]->Links().size());
+    for (std::size_t k = 0; k < network.Nodes()[i]->Links().size(); ++k) {
+      EXPECT_EQ(reopened->Nodes()[i]->Links()[k]->Id, network.Nodes()[i]->Links()[k]->Id);
     }
-    for (std::size_t f = 0; f < network.Nodes[i]->Fragments().size(); ++f) {
-      const TFragment& original = *network.Nodes[i]->Fragments()[f];
-      const TFragment& copy = *reopened->Nodes[i]->Fragments()[f];
+    for (std::size_t f = 0; f < network.Nodes()[i]->Fragments().size(); ++f) {
+      const TFragment& original = *network.Nodes()[i]->Fragments()[f];
+      const TFragment& copy = *reopened->Nodes()[i]->Fragments()[f];
       EXPECT_EQ(copy.Size, original.Size);
       EXPECT_EQ(copy.Radius, original.Radius);
-      EXPECT_EQ(copy.Node(), reopened->Nodes[i].get());
-      for (std::size_t c = 0; c < original.Clusters.size(); ++c) {
-        EXPECT_EQ(copy.Clusters[c]->Radius, original.Clusters[c]->Radius);
-        EXPECT_EQ(copy.Clusters[c]->Fragment, &copy);
+      EXPECT_EQ(copy.Node(), reopened->Nodes()[i].get());
+      for (std::size_t c = 0; c < original.Clusters().size(); ++c) {
+        EXPECT_EQ(copy.Clusters()[c]->Radius, original.Clusters()[c]->Radius);
+        EXPECT_EQ(copy.Clusters()[c]->Fragment(), &copy);
       }
     }
   }
-  for (std::size_t k = 0; k < network.Links.size(); ++k) {
-    EXPECT_EQ(reopened->Links[k]->Width, network.Links[k]->Width);
-    EXPECT_EQ(reopened->Links[k]->Network, reopened.get());
+  for (std::size_t k = 0; k < network.Links().size(); ++k) {
+    EXPECT_EQ(reopened->Links()[k]->Width, network.Links()[k]->Width);
+    EXPECT_EQ(reopened->Links()[k]->Network(), reopened.get());
   }
 }
 
@@ -125,28 +125,28 @@ TEST_F(DesignNetworkRoundTrip, DefaultNetworkReadsBackUnchanged) {
 // original.
 TEST_F(DesignNetworkRoundTrip, ChangedNetworkContinuesLikeTheOriginal) {
   TNetwork network(Settings, Random, FuzzyDecisionModels());
-  SetDemand(*network.Nodes[3]->Fragments()[1], 0, 80, 30);
-  SetDemand(*network.Nodes[3]->Fragments()[1], 5, 40, 10);
-  SetDemand(*network.Nodes[0]->Fragments()[0], 5, 90, 70);
-  Replicate(*network.Nodes[3]->Fragments()[1], *network.Nodes[0]);
-  Replicate(*network.Nodes[3]->Fragments()[1], *network.Nodes[5]);
+  SetDemand(*network.Nodes()[3]->Fragments()[1], 0, 80, 30);
+  SetDemand(*network.Nodes()[3]->Fragments()[1], 5, 40, 10);
+  SetDemand(*network.Nodes()[0]->Fragments()[0], 5, 90, 70);
+  Replicate(*network.Nodes()[3]->Fragments()[1], *network.Nodes()[0]);
+  Replicate(*network.Nodes()[3]->Fragments()[1], *network.Nodes()[5]);
   network.RemoveNode(2);
   network.RemoveLink(0);
   network.AddNode(60, 60);
-  network.AddLink(network.Nodes[0].get(), network.Nodes[5].get());
+  network.AddLink(network.Nodes()[0].get(), network.Nodes()[5].get());
   network.UpdateLinkUtilizations();
-  network.Nodes[1]->Select(255);
-  network.Nodes[1]->Fragments()[2]->Select(255);
+  network.Nodes()[1]->Select(255);
+  network.Nodes()[1]->Fragments()[2]->Select(255);
 
   const auto reopened = Reopen(network, Settings, Random);
   ASSERT_EQ(NetworkText(*reopened), NetworkText(network));
 
   for (TNetwork* net : {&network, reopened.get()}) {
-    SetDemand(*net->Nodes[2]->Fragments()[1], 1, 55, 20);
-    SetDemand(*net->Nodes[0]->Fragments()[5], 4, 35, 90);
+    SetDemand(*net->Nodes()[2]->Fragments()[1], 1, 55, 20);
+    SetDemand(*net->Nodes()[0]->Fragments()[5], 4, 35, 90);
     net->RemoveNode(4);
     net->UpdateLinkUtilizations();
-    net->Nodes[2]->Fragments()[1]->UpdateStatistics();
+    net->Nodes()[2]->Fragments()[1]->UpdateStatistics();
   }
   EXPECT_EQ(NetworkText(*reopened), NetworkText(network));
 }

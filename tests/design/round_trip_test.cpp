@@ -83,22 +83,22 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   original->Settings.ReplicaSynchronization = 70;
   original->EnableSelfOrganization();
   // Narrow links load up, grow slower and steer later routes around them.
-  for (auto& link : original->Network().Links) link->SetCapacity(20);
+  for (auto& link : original->Network().Links()) link->SetCapacity(20);
   original->Run(40);
 
   TNetwork& network = original->Network();
-  network.Nodes[1]->Fragments()[0]->Replicate(network.Nodes[4].get());
-  network.Nodes[1]->Fragments()[0]->Replicate(network.Nodes[5].get());
-  network.Nodes[3]->Fragments()[2]->Replicate(network.Nodes[1].get());
+  network.Nodes()[1]->Fragments()[0]->Replicate(network.Nodes()[4].get());
+  network.Nodes()[1]->Fragments()[0]->Replicate(network.Nodes()[5].get());
+  network.Nodes()[3]->Fragments()[2]->Replicate(network.Nodes()[1].get());
   network.RemoveNode(0);
   network.RemoveLink(2);
   network.AddNode(100, 100);
-  network.AddLink(network.Nodes[5].get(), network.Nodes[1].get());
-  for (auto& link : network.Links) link->SetCapacity(20);
+  network.AddLink(network.Nodes()[5].get(), network.Nodes()[1].get());
+  for (auto& link : network.Links()) link->SetCapacity(20);
   // Heavy demand from every node, as if set on the track bars.
-  for (auto& node : network.Nodes) {
+  for (auto& node : network.Nodes()) {
     for (auto& fragment : node->Fragments()) {
-      for (auto& cluster : fragment->Clusters) {
+      for (auto& cluster : fragment->Clusters()) {
         for (int i = 0; i < TCluster::MaxNodes; ++i) cluster->SetDemand(i, 90, 40);
         cluster->UpdateDemand();
       }
@@ -106,7 +106,7 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   }
   // Decision models edited as in the model editors.
   TFragment* primary = nullptr;
-  for (const auto& fragment : network.Nodes[2]->Fragments()) {
+  for (const auto& fragment : network.Nodes()[2]->Fragments()) {
     if (!fragment->IsReplica && primary == nullptr) primary = fragment.get();
   }
   ASSERT_NE(primary, nullptr);
@@ -118,15 +118,15 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
   ReplicationModel(edited)->SetOutputTerm(1, 0, 2);
   ReplicationModel(edited)->SetA4(1.2);
   simulation.RefreshModel();
-  network.Nodes[1]->Select(simulation.SelectionColour);
-  network.Nodes[1]->Fragments()[1]->Select(simulation.SelectionColour);
+  network.Nodes()[1]->Select(simulation.SelectionColour);
+  network.Nodes()[1]->Fragments()[1]->Select(simulation.SelectionColour);
   simulation.SelectedNodeIndex = 1;
   simulation.SelectedFragmentIndex = 1;
   original->Run(20);
 
   // The run has done what the test is about.
   int replicas = 0;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const auto& fragment : node->Fragments()) replicas += fragment->IsReplica ? 1 : 0;
   }
   ASSERT_GT(replicas, 0);

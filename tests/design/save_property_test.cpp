@@ -62,8 +62,8 @@ void PrepareRun(TDesignSession& session, const TRunPlan& plan, std::mt19937& cha
   simulation.SameClusterDemands = plan.SameClusterDemands;
   // A fragment selected as a click in the fragments view selects it.
   TNetwork& network = session.Network();
-  const int nodeIndex = static_cast<int>(chance() % network.Nodes.size());
-  TNode& node = *network.Nodes[static_cast<std::size_t>(nodeIndex)];
+  const int nodeIndex = static_cast<int>(chance() % network.Nodes().size());
+  TNode& node = *network.Nodes()[static_cast<std::size_t>(nodeIndex)];
   if (!node.Fragments().empty()) {
     const int fragmentIndex = static_cast<int>(chance() % node.Fragments().size());
     network.DeselectAll();
@@ -155,7 +155,7 @@ TEST(DesignSaveWrappedIds, FragmentsWhoseIdsWrappedSave) {
   session->EnableSelfOrganization();
   session->Run(70);
   bool negative = false;
-  for (const auto& node : session->Network().Nodes)
+  for (const auto& node : session->Network().Nodes())
     for (const auto& fragment : node->Fragments()) negative = negative || fragment->Id < 0;
   EXPECT_TRUE(negative) << "the run no longer carries an id past the int range";
   ExpectSavesAndReopens(*session, "after 70 ticks");

@@ -140,7 +140,7 @@ TEST_F(DesignSave, ADesignThatWouldNotOpenIsNotWritten) {
   const std::string path = PathOf("previous.net");
   ASSERT_EQ(SaveError(path), "");
   const std::string before = Contents(path);
-  Session->Network().Nodes[0]->Utilization = std::numeric_limits<float>::quiet_NaN();
+  Session->Network().Nodes()[0]->Utilization = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(SaveError(path),
             path + ": cannot be saved (the design holds a value that is not a number)");
   EXPECT_EQ(FirstDifference(before, Contents(path)), "");

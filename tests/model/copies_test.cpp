@@ -28,12 +28,12 @@ TEST_F(CopiesTest, CopyConstructorCopiesTheBody) {
   EXPECT_FALSE(Replica->SelfOrganizing);
   EXPECT_EQ(Replica->Node(), Model.Node(3));
   EXPECT_EQ(Replica->ClusterCounter, Primary->ClusterCounter);
-  ASSERT_EQ(Replica->Clusters.size(), Primary->Clusters.size());
-  for (std::size_t k = 0; k < Primary->Clusters.size(); ++k) {
-    EXPECT_EQ(Replica->Clusters[k]->Id, Primary->Clusters[k]->Id);
-    EXPECT_EQ(Replica->Clusters[k]->X, Primary->Clusters[k]->X);
-    EXPECT_EQ(Replica->Clusters[k]->Fragment, Replica);
-    EXPECT_EQ(Primary->Clusters[k]->Fragment, Primary);
+  ASSERT_EQ(Replica->Clusters().size(), Primary->Clusters().size());
+  for (std::size_t k = 0; k < Primary->Clusters().size(); ++k) {
+    EXPECT_EQ(Replica->Clusters()[k]->Id, Primary->Clusters()[k]->Id);
+    EXPECT_EQ(Replica->Clusters()[k]->X, Primary->Clusters()[k]->X);
+    EXPECT_EQ(Replica->Clusters()[k]->Fragment(), Replica);
+    EXPECT_EQ(Primary->Clusters()[k]->Fragment(), Primary);
   }
   EXPECT_EQ(Replica->Size, 50);
   EXPECT_TRUE(IsCompleteGroup({Primary, Replica}));
@@ -42,13 +42,13 @@ TEST_F(CopiesTest, CopyConstructorCopiesTheBody) {
 TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
   const int three = Model.Index(3);
   // Copying does not move demand; the primary's next recomputation does.
-  EXPECT_EQ(Primary->Clusters[0]->Demand()[three], 30);
+  EXPECT_EQ(Primary->Clusters()[0]->Demand()[three], 30);
   Primary->UpdateStatistics();
-  for (std::size_t k = 0; k < Primary->Clusters.size(); ++k) {
-    EXPECT_EQ(Primary->Clusters[k]->Demand()[three], 0);
-    EXPECT_EQ(Primary->Clusters[k]->UpdateLevel()[three], 0);
-    EXPECT_EQ(Replica->Clusters[k]->Demand()[three], 30);
-    EXPECT_EQ(Replica->Clusters[k]->UpdateLevel()[three], 40);
+  for (std::size_t k = 0; k < Primary->Clusters().size(); ++k) {
+    EXPECT_EQ(Primary->Clusters()[k]->Demand()[three], 0);
+    EXPECT_EQ(Primary->Clusters()[k]->UpdateLevel()[three], 0);
+    EXPECT_EQ(Replica->Clusters()[k]->Demand()[three], 30);
+    EXPECT_EQ(Replica->Clusters()[k]->UpdateLevel()[three], 40);
   }
   EXPECT_EQ(Primary->NodeDemand[three], 0.0f);
   Replica->UpdateStatistics();
@@ -57,14 +57,14 @@ TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
 
   // Demand nearer to the primary stays; a replica never hands demand on while it lives.
   SetDemand(*Replica, Model.Index(2), 20);
-  EXPECT_EQ(Replica->Clusters[0]->Demand()[Model.Index(2)], 20);
+  EXPECT_EQ(Replica->Clusters()[0]->Demand()[Model.Index(2)], 20);
 
   // A destroyed replica hands its demand to its first copy.
   Model.Node(3)->RemoveFragment(Replica, true);
   EXPECT_TRUE(Primary->Replicas().empty());
-  EXPECT_EQ(Primary->Clusters[0]->Demand()[three], 30);
-  EXPECT_EQ(Primary->Clusters[0]->UpdateLevel()[three], 40);
-  EXPECT_EQ(Primary->Clusters[0]->Demand()[Model.Index(2)], 20);
+  EXPECT_EQ(Primary->Clusters()[0]->Demand()[three], 30);
+  EXPECT_EQ(Primary->Clusters()[0]->UpdateLevel()[three], 40);
+  EXPECT_EQ(Primary->Clusters()[0]->Demand()[Model.Index(2)], 20);
   EXPECT_EQ(Primary->NodeDemand[three], 30.0f);
 }
 
@@ -72,7 +72,7 @@ TEST_F(CopiesTest, EachCopyLoadsTheLinksToItsRequesters) {
   Primary->UpdateStatistics();  // node 3's demand moves to the replica on node 3
   SetDemand(*Replica, Model.Index(5), 60);
   Model.Network->UpdateLinkUtilizations();
-  for (const auto& link : Model.Network->Links) {
+  for (const auto& link : Model.Network->Links()) {
     SCOPED_TRACE(link->Id);
     // Only node 5's demand on the copy on node 3 travels, over link 6 (3 - 5).
     if (link->Id == 6)
@@ -97,8 +97,8 @@ TEST(CopiesTieTest, OnATieThePrimaryKeepsTheDemand) {
   EXPECT_EQ(replica->NearestCopy(a), replica->Replicas()[0]);
   SetDemand(primary, 1, 40);
   primary.UpdateStatistics();
-  EXPECT_EQ(primary.Clusters[0]->Demand()[1], 40);
-  EXPECT_EQ(replica->Clusters[0]->Demand()[1], 0);
+  EXPECT_EQ(primary.Clusters()[0]->Demand()[1], 40);
+  EXPECT_EQ(replica->Clusters()[0]->Demand()[1], 0);
 }
 
 TEST_F(CopiesTest, DestroyedPrimaryHandsOnTheRoleNotTheDemand) {
@@ -107,20 +107,20 @@ TEST_F(CopiesTest, DestroyedPrimaryHandsOnTheRoleNotTheDemand) {
   EXPECT_TRUE(IsCompleteGroup({Primary, Replica, second}));
   Primary->UpdateStatistics();
   const int two = Model.Index(2);
-  EXPECT_EQ(Primary->Clusters[0]->Demand()[two], 10);
+  EXPECT_EQ(Primary->Clusters()[0]->Demand()[two], 10);
 
   Model.Node(1)->RemoveFragment(Primary, true);
   EXPECT_FALSE(Replica->IsReplica);
   EXPECT_TRUE(second->IsReplica);
   EXPECT_TRUE(IsCompleteGroup({Replica, second}));
-  EXPECT_EQ(Replica->Clusters[0]->Demand()[two], 0);
-  EXPECT_EQ(second->Clusters[0]->Demand()[two], 0);
+  EXPECT_EQ(Replica->Clusters()[0]->Demand()[two], 0);
+  EXPECT_EQ(second->Clusters()[0]->Demand()[two], 0);
 }
 
 TEST_F(CopiesTest, RemovingTheReplicasNodeReturnsItsDemand) {
   TFragment* second = Primary->Replicate(Model.Node(5));
   Primary->UpdateStatistics();
-  ASSERT_EQ(Replica->Clusters[0]->Demand()[Model.Index(3)], 30);
+  ASSERT_EQ(Replica->Clusters()[0]->Demand()[Model.Index(3)], 30);
   const int three = Model.Index(3);
   const int fragmentsBefore = static_cast<int>(Model.Node(1)->Fragments().size());
 
@@ -129,9 +129,9 @@ TEST_F(CopiesTest, RemovingTheReplicasNodeReturnsItsDemand) {
   EXPECT_TRUE(Primary->Replicas()[0] == second);
   // The demand held for the old index 2 lands on the first copy, the primary; index 2 is node 4
   // now, since removal does not remap the per-node arrays.
-  EXPECT_EQ(Primary->Clusters[0]->Demand()[three], 30);
+  EXPECT_EQ(Primary->Clusters()[0]->Demand()[three], 30);
   EXPECT_EQ(static_cast<int>(Model.Node(1)->Fragments().size()), fragmentsBefore);
-  for (const auto& node : Model.Network->Nodes)
+  for (const auto& node : Model.Network->Nodes())
     for (const auto& fragment : node->Fragments()) {
       EXPECT_EQ(fragment->Node(), node.get());
       for (const TFragment* copy : fragment->Replicas()) EXPECT_GE(copy->Node()->Index(), 0);

@@ -28,7 +28,7 @@ class DefaultNetworkTest : public ::testing::Test {
     std::vector<int> ids;
     for (int index : Network.PathNodes()[Index(fromId)][Index(toId)]) {
       if (index == -1) break;
-      ids.push_back(Network.Nodes[index]->Id);
+      ids.push_back(Network.Nodes()[index]->Id);
     }
     return ids;
   }
@@ -47,9 +47,9 @@ TEST_F(DefaultNetworkTest, NodesMatchTheDefaultTable) {
   const Expected expected[] = {{1, 35, 45, 1, 90, 22},     {2, 110, 45, 4, 70, 17},
                                {3, 185, 45, 16, 80, 20},   {4, 35, 125, 64, 65, 16},
                                {5, 110, 125, 256, 80, 20}, {6, 185, 125, 1024, 95, 23}};
-  ASSERT_EQ(Network.Nodes.size(), 6u);
+  ASSERT_EQ(Network.Nodes().size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
-    const TNode& node = *Network.Nodes[i];
+    const TNode& node = *Network.Nodes()[i];
     SCOPED_TRACE(node.Id);
     EXPECT_EQ(node.Id, expected[i].Id);
     EXPECT_EQ(node.X, expected[i].X);
@@ -74,9 +74,9 @@ TEST_F(DefaultNetworkTest, LinksMatchTheDefaultTable) {
   const Expected expected[] = {{1, 1, 2, TLink::LAN, 10, 30}, {2, 2, 3, TLink::WAN, 50, 90},
                                {3, 3, 6, TLink::LAN, 10, 30}, {4, 6, 5, TLink::LAN, 10, 30},
                                {5, 5, 4, TLink::WAN, 50, 90}, {6, 3, 5, TLink::LAN, 15, 30}};
-  ASSERT_EQ(Network.Links.size(), 6u);
+  ASSERT_EQ(Network.Links().size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
-    const TLink& link = *Network.Links[i];
+    const TLink& link = *Network.Links()[i];
     SCOPED_TRACE(link.Id);
     EXPECT_EQ(link.Id, expected[i].Id);
     EXPECT_EQ(link.NodeA()->Id, expected[i].A);
@@ -84,7 +84,7 @@ TEST_F(DefaultNetworkTest, LinksMatchTheDefaultTable) {
     EXPECT_EQ(link.Type, expected[i].Type);
     EXPECT_EQ(link.Delay(), expected[i].Delay);
     EXPECT_EQ(link.BaseDelay(), static_cast<float>(expected[i].Delay));
-    EXPECT_EQ(link.Capacity, expected[i].Capacity);
+    EXPECT_EQ(link.Capacity(), expected[i].Capacity);
     EXPECT_EQ(link.Width, expected[i].Capacity / 20);
   }
   EXPECT_EQ(Network.LinkIdCounter, 6);
@@ -101,8 +101,8 @@ TEST_F(DefaultNetworkTest, DelaysAfterTheFirstRefresh) {
   const int fromNode1[] = {0, 10, 60, 125, 75, 70};
   const int fromNode4[] = {125, 115, 65, 0, 50, 60};
   for (int id = 1; id <= 6; ++id) {
-    EXPECT_EQ(Network.Delay[Index(1)][Index(id)], fromNode1[id - 1]) << "1 -> " << id;
-    EXPECT_EQ(Network.Delay[Index(4)][Index(id)], fromNode4[id - 1]) << "4 -> " << id;
+    EXPECT_EQ(Network.Delay()[Index(1)][Index(id)], fromNode1[id - 1]) << "1 -> " << id;
+    EXPECT_EQ(Network.Delay()[Index(4)][Index(id)], fromNode4[id - 1]) << "4 -> " << id;
   }
 }
 
@@ -135,7 +135,7 @@ TEST(EmptyNetworkTest, StartsWithTheInitialFields) {
   EXPECT_EQ(network.RandomSource, &random);
   for (int i = 0; i < TNetwork::MaxNodes; ++i)
     for (int j = 0; j < TNetwork::MaxNodes; ++j) {
-      EXPECT_EQ(network.Delay[i][j], i == j ? 0 : TNetwork::Unreachable);
+      EXPECT_EQ(network.Delay()[i][j], i == j ? 0 : TNetwork::Unreachable);
       for (int entry : network.PathNodes()[i][j]) EXPECT_EQ(entry, -1);
       EXPECT_TRUE(network.PathLinks()[i][j].empty());
     }

@@ -34,12 +34,12 @@ struct FragmentDecisionsTest : ::testing::Test {
       });
   TNetwork Network{Settings, Random, Factory};
 
-  TFragment& First() { return *Network.Nodes[0]->Fragments()[0]; }
+  TFragment& First() { return *Network.Nodes()[0]->Fragments()[0]; }
 };
 
 TEST_F(FragmentDecisionsTest, EveryPrimaryOfTheDefaultNetworkHasItsOwnModels) {
   ASSERT_EQ(Made.size(), 30u);
-  for (const auto& node : Network.Nodes) {
+  for (const auto& node : Network.Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       const auto* decisions = dynamic_cast<const TRecordedDecisions*>(fragment->Decisions());
       ASSERT_NE(decisions, nullptr);
@@ -51,7 +51,7 @@ TEST_F(FragmentDecisionsTest, EveryPrimaryOfTheDefaultNetworkHasItsOwnModels) {
 
 TEST_F(FragmentDecisionsTest, StampsTellEveryMakingApart) {
   std::set<std::uint64_t> stamps;
-  for (const auto& node : Network.Nodes)
+  for (const auto& node : Network.Nodes())
     for (const auto& fragment : node->Fragments()) stamps.insert(fragment->DecisionsStamp());
   EXPECT_EQ(stamps.size(), 30u);
   TFragment& fragment = First();
@@ -63,15 +63,15 @@ TEST_F(FragmentDecisionsTest, StampsTellEveryMakingApart) {
 
 TEST_F(FragmentDecisionsTest, ACopyHasNoModelsAndADestroyedPrimaryCountsItsRelease) {
   TFragment& primary = First();
-  TFragment* copy = primary.Replicate(Network.Nodes[1].get());
+  TFragment* copy = primary.Replicate(Network.Nodes()[1].get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Decisions(), nullptr);
   EXPECT_EQ(Made.size(), 30u) << "a copy asks the factory for nothing";
 
   const std::uint64_t generation = Network.DecisionModelGeneration();
-  Network.Nodes[1]->RemoveFragment(copy, true);
+  Network.Nodes()[1]->RemoveFragment(copy, true);
   EXPECT_EQ(Network.DecisionModelGeneration(), generation) << "a copy released no models";
-  Network.Nodes[0]->RemoveFragment(&primary, true);
+  Network.Nodes()[0]->RemoveFragment(&primary, true);
   EXPECT_EQ(Network.DecisionModelGeneration(), generation + 1);
 }
 
@@ -89,24 +89,24 @@ TEST_F(FragmentDecisionsTest, PartitioningAsksTheFactoryForEachNewFragment) {
   TFragment& fragment = First();
   // Clusters 2 and 3 differ from the first and split off together.
   for (const int k : {2, 3}) {
-    fragment.Clusters[k]->SetDemand(0, 80);
-    fragment.Clusters[k]->UpdateDemand();
+    fragment.Clusters()[k]->SetDemand(0, 80);
+    fragment.Clusters()[k]->UpdateDemand();
   }
   const std::size_t before = Made.size();
-  const std::size_t fragments = Network.Nodes[0]->Fragments().size();
+  const std::size_t fragments = Network.Nodes()[0]->Fragments().size();
   fragment.Partition();
-  const std::size_t added = Network.Nodes[0]->Fragments().size() - fragments;
+  const std::size_t added = Network.Nodes()[0]->Fragments().size() - fragments;
   ASSERT_EQ(added, 1u);
   EXPECT_EQ(Made.size() - before, added);
-  EXPECT_EQ(Made.back(), Network.Nodes[0]->Fragments().back().get());
+  EXPECT_EQ(Made.back(), Network.Nodes()[0]->Fragments().back().get());
 }
 
 TEST(FragmentDecisionsWithoutFactoryTest, ANetworkWithoutAFactoryMakesFragmentsWithoutModels) {
   TSimulationSettings settings;
   TRandom random;
   TNetwork network(settings, random, nullptr);
-  ASSERT_FALSE(network.Nodes.empty());
-  for (const auto& node : network.Nodes)
+  ASSERT_FALSE(network.Nodes().empty());
+  for (const auto& node : network.Nodes())
     for (const auto& fragment : node->Fragments()) EXPECT_EQ(fragment->Decisions(), nullptr);
   EXPECT_EQ(network.DecisionModelGeneration(), 0u);
 }

@@ -37,7 +37,7 @@ class FragmentOperationsTest : public ::testing::Test {
 
   static std::vector<int> ClusterIds(const TFragment& fragment) {
     std::vector<int> ids;
-    for (const auto& cluster : fragment.Clusters) ids.push_back(cluster->Id);
+    for (const auto& cluster : fragment.Clusters()) ids.push_back(cluster->Id);
     return ids;
   }
 
@@ -50,7 +50,7 @@ class FragmentOperationsTest : public ::testing::Test {
   // Sets the demand of one node index on one cluster and lets it recompute.
   static void SetClusterDemand(TFragment& fragment, int cluster, int nodeIndex, int demand,
                                int updateLevel = 0) {
-    TCluster& c = *fragment.Clusters[cluster];
+    TCluster& c = *fragment.Clusters()[cluster];
     c.SetDemand(nodeIndex, demand);
     c.SetUpdateLevel(nodeIndex, updateLevel);
     c.UpdateDemand();
@@ -58,7 +58,7 @@ class FragmentOperationsTest : public ::testing::Test {
 
   // Sets the demand of one node index on every cluster of a fragment.
   static void SetFragmentDemand(TFragment& fragment, int nodeIndex, int demand) {
-    for (std::size_t k = 0; k < fragment.Clusters.size(); ++k)
+    for (std::size_t k = 0; k < fragment.Clusters().size(); ++k)
       SetClusterDemand(fragment, static_cast<int>(k), nodeIndex, demand);
   }
 
@@ -113,7 +113,7 @@ TEST_F(FragmentOperationsTest, PartitioningSplitsOffDissimilarClustersIntoANewFr
   EXPECT_TRUE(product->SelfOrganizing);
   EXPECT_FALSE(product->IsReplica);
   EXPECT_EQ(product->Node(), &node);
-  for (const auto& cluster : product->Clusters) EXPECT_EQ(cluster->Fragment, product);
+  for (const auto& cluster : product->Clusters()) EXPECT_EQ(cluster->Fragment(), product);
   EXPECT_EQ(product->Size, 20);
   EXPECT_FLOAT_EQ(product->NodeDemand[Index(1)], 80.0f);
   EXPECT_FLOAT_EQ(fragment.NodeDemand[Index(1)], 0.0f);
@@ -142,7 +142,7 @@ TEST_F(FragmentOperationsTest, FragmentWithEqualClusterDemandsIsNeverPartitioned
   SetFragmentDemand(fragment, 3, 10);
   fragment.Partition();
   EXPECT_EQ(Node(1)->Fragments().size(), 5u);
-  EXPECT_EQ(fragment.Clusters.size(), 5u);
+  EXPECT_EQ(fragment.Clusters().size(), 5u);
   EXPECT_EQ(fragment.SplitCounter, 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(FragmentOperationsTest, PartitioningThresholdShrinksWithTheProcessorLevel
     const std::size_t before = Node(c.NodeId)->Fragments().size();
     SetClusterDemand(fragment, 0, 2, c.Difference > 0 ? 0 : -c.Difference);
     SetClusterDemand(fragment, 4, 2, c.Difference > 0 ? c.Difference : 0);
-    EXPECT_EQ(TFragment::IsSimilarTo(fragment.Clusters[0].get(), fragment.Clusters[4].get()),
+    EXPECT_EQ(TFragment::IsSimilarTo(fragment.Clusters()[0].get(), fragment.Clusters()[4].get()),
               !c.Splits);
     fragment.Partition();
     EXPECT_EQ(Node(c.NodeId)->Fragments().size(), before + (c.Splits ? 1 : 0));
@@ -243,7 +243,7 @@ TEST_F(FragmentOperationsTest, MergeChainLeavesOneSurvivorCarryingTheMergedId) {
             (std::vector<int>{140, 141, 142, 143, 144, 130, 131, 132, 133, 134, 110, 111, 112,
                               113, 114, 100, 101, 102, 103, 104, 120, 121, 122, 123, 124}));
   EXPECT_EQ(survivor.Size, 250);
-  for (const auto& cluster : survivor.Clusters) EXPECT_EQ(cluster->Fragment, &survivor);
+  for (const auto& cluster : survivor.Clusters()) EXPECT_EQ(cluster->Fragment(), &survivor);
 }
 
 TEST_F(FragmentOperationsTest, CombiningSkipsDissimilarFragmentsAndFragmentsWithCopies) {
@@ -321,13 +321,13 @@ TEST_F(FragmentOperationsTest, ReplicaTakesOverOnlyTheDemandItIsNearestTo) {
   TFragment& copy = *Fragment(3, 10);
 
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(fragment.Clusters[k]->Demand()[Index(1)], 40);
-    EXPECT_EQ(copy.Clusters[k]->Demand()[Index(1)], 0);
-    EXPECT_EQ(fragment.Clusters[k]->Demand()[Index(3)], 0);
-    EXPECT_EQ(copy.Clusters[k]->Demand()[Index(3)], 70);
+    EXPECT_EQ(fragment.Clusters()[k]->Demand()[Index(1)], 40);
+    EXPECT_EQ(copy.Clusters()[k]->Demand()[Index(1)], 0);
+    EXPECT_EQ(fragment.Clusters()[k]->Demand()[Index(3)], 0);
+    EXPECT_EQ(copy.Clusters()[k]->Demand()[Index(3)], 70);
     // Node 6 is nearer to node 3 (one link) than to node 1.
-    EXPECT_EQ(fragment.Clusters[k]->Demand()[Index(6)], 0);
-    EXPECT_EQ(copy.Clusters[k]->Demand()[Index(6)], 20);
+    EXPECT_EQ(fragment.Clusters()[k]->Demand()[Index(6)], 0);
+    EXPECT_EQ(copy.Clusters()[k]->Demand()[Index(6)], 20);
   }
   EXPECT_FLOAT_EQ(copy.NodeDemand[Index(3)], 70.0f);
   EXPECT_FLOAT_EQ(fragment.NodeDemand[Index(3)], 0.0f);
@@ -405,12 +405,12 @@ TEST_F(FragmentOperationsTest, DestroyedReplicaHandsItsDemandToItsFirstCopy) {
   primary.Replicate(Node(2));
   TFragment* copy = Fragment(2, 10);
   ASSERT_FLOAT_EQ(copy->AverageDemand, 0.0f);  // 3 / 6
-  ASSERT_EQ(copy->Clusters[0]->Demand()[Index(2)], 3);
+  ASSERT_EQ(copy->Clusters()[0]->Demand()[Index(2)], 3);
 
   primary.DestroyUnusedCopies();
 
   EXPECT_EQ(Fragment(2, 10), nullptr);
-  for (const auto& cluster : primary.Clusters) EXPECT_EQ(cluster->Demand()[Index(2)], 3);
+  for (const auto& cluster : primary.Clusters()) EXPECT_EQ(cluster->Demand()[Index(2)], 3);
   EXPECT_FLOAT_EQ(primary.NodeDemand[Index(2)], 3.0f);
 }
 

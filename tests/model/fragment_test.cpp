@@ -11,14 +11,14 @@ TEST(FragmentTest, FirstFragmentOfNode3) {
   TModelFixture model;
   const TFragment& fragment = *model.Node(3)->Fragments()[0];
   EXPECT_EQ(fragment.Id, 30);
-  ASSERT_EQ(fragment.Clusters.size(), 5u);
+  ASSERT_EQ(fragment.Clusters().size(), 5u);
   for (int k = 0; k < 5; ++k) {
-    EXPECT_EQ(fragment.Clusters[k]->Id, 300 + k);
-    EXPECT_EQ(fragment.Clusters[k]->Size, 100);
-    EXPECT_EQ(fragment.Clusters[k]->Radius, 16);
-    EXPECT_EQ(fragment.Clusters[k]->X, k * 35 + 20);
-    EXPECT_EQ(fragment.Clusters[k]->Y, 35);
-    EXPECT_EQ(fragment.Clusters[k]->Fragment, &fragment);
+    EXPECT_EQ(fragment.Clusters()[k]->Id, 300 + k);
+    EXPECT_EQ(fragment.Clusters()[k]->Size, 100);
+    EXPECT_EQ(fragment.Clusters()[k]->Radius, 16);
+    EXPECT_EQ(fragment.Clusters()[k]->X, k * 35 + 20);
+    EXPECT_EQ(fragment.Clusters()[k]->Y, 35);
+    EXPECT_EQ(fragment.Clusters()[k]->Fragment(), &fragment);
   }
   EXPECT_EQ(fragment.ClusterCounter, 5);
   EXPECT_EQ(fragment.Size, 50);
@@ -49,7 +49,7 @@ TEST(FragmentTest, ClusterAggregates) {
   for (const ClusterCase& c : cases) {
     SCOPED_TRACE(c.Demand * 100 + c.Nodes);
     TModelFixture model;
-    TCluster& cluster = *model.Node(1)->Fragments()[0]->Clusters[0];
+    TCluster& cluster = *model.Node(1)->Fragments()[0]->Clusters()[0];
     for (int i = 0; i < c.Nodes; ++i) {
       cluster.SetDemand(i, c.Demand);
       cluster.SetUpdateLevel(i, c.UpdateLevel);
@@ -64,7 +64,7 @@ TEST(FragmentTest, ClusterAggregates) {
 
 TEST(FragmentTest, ClusterAverageIgnoresEntriesBeyondTheNodes) {
   TModelFixture model;
-  TCluster& cluster = *model.Node(1)->Fragments()[0]->Clusters[0];
+  TCluster& cluster = *model.Node(1)->Fragments()[0]->Clusters()[0];
   cluster.SetDemand(7, 90);  // no node has index 7
   cluster.UpdateDemand();
   EXPECT_EQ(cluster.AverageDemand, 0);
@@ -79,7 +79,7 @@ TEST(FragmentTest, AverageDemandDividesBySixWhateverTheNodes) {
       TNode* a = model.Network->AddNode(0, 0);
       model.Network->AddLink(a, model.Network->AddNode(10, 0));
     }
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
+    TFragment& fragment = *model.Network->Nodes()[0]->Fragments()[0];
     SetDemand(fragment, 0, 40, 50);
     SetDemand(fragment, 1, 20, 10);
     EXPECT_EQ(fragment.NodeDemand[0], 40.0f);
@@ -99,7 +99,7 @@ TEST(FragmentTest, AverageDemandDividesBySixWhateverTheNodes) {
 TEST(FragmentTest, PerNodeFiguresAverageOverAllClusters) {
   TModelFixture model;
   TFragment& fragment = *model.Node(2)->Fragments()[1];
-  TCluster& only = *fragment.Clusters[2];
+  TCluster& only = *fragment.Clusters()[2];
   only.SetDemand(4, 50);
   only.SetUpdateLevel(4, 30);
   only.UpdateDemand();
@@ -152,7 +152,7 @@ TEST(FragmentTest, SizeFactorAndReplicationDegree) {
   EXPECT_EQ(replica->ReplicationDegree(), 40.0f);
   EXPECT_EQ(fragment.ReplicationDegree(), 0.0f);
 
-  while (!fragment.Clusters.empty()) fragment.RemoveCluster(0);
+  while (!fragment.Clusters().empty()) fragment.RemoveCluster(0);
   EXPECT_EQ(fragment.Size, 0);
   EXPECT_EQ(fragment.Radius, 0);
   EXPECT_EQ(fragment.SizeFactor(), 100.0f);
@@ -163,33 +163,33 @@ TEST(FragmentTest, SizeFactorAndReplicationDegree) {
 TEST(FragmentTest, RemoveAndAddClusters) {
   TModelFixture model;
   TFragment& fragment = *model.Node(1)->Fragments()[0];
-  TCluster* second = fragment.Clusters[1].get();
-  TCluster* third = fragment.Clusters[2].get();
+  TCluster* second = fragment.Clusters()[1].get();
+  TCluster* third = fragment.Clusters()[2].get();
   second->Select(RGB(0, 0, 255));
   EXPECT_EQ(fragment.SelectedCluster, 1);
   std::unique_ptr<TCluster> taken = fragment.RemoveCluster(1);
   ASSERT_EQ(taken.get(), second);
   EXPECT_EQ(fragment.SelectedCluster, -1);
-  EXPECT_EQ(taken->Fragment, nullptr);
+  EXPECT_EQ(taken->Fragment(), nullptr);
   EXPECT_EQ(fragment.Size, 40);
   EXPECT_EQ(fragment.Radius, 7);  // 40^0.75 = 15.9
-  EXPECT_EQ(fragment.Clusters[1].get(), third);
+  EXPECT_EQ(fragment.Clusters()[1].get(), third);
   EXPECT_EQ(third->X, 1 * 35 + 20);
-  EXPECT_EQ(fragment.Clusters[3]->X, 3 * 35 + 20);
+  EXPECT_EQ(fragment.Clusters()[3]->X, 3 * 35 + 20);
   EXPECT_EQ(fragment.RemoveCluster(4), nullptr);
 
   TFragment& other = *model.Node(2)->Fragments()[0];
   for (int k = 0; k < 6; ++k) other.AddCluster(std::make_unique<TCluster>(&other));
-  EXPECT_EQ(other.Clusters.size(), 11u);
-  EXPECT_EQ(other.Clusters[10]->X, 20);
-  EXPECT_EQ(other.Clusters[10]->Y, 70);
-  EXPECT_EQ(other.Clusters[10]->Id, 210);  // 21 * 10 + 10: past ten the ids run into 211
+  EXPECT_EQ(other.Clusters().size(), 11u);
+  EXPECT_EQ(other.Clusters()[10]->X, 20);
+  EXPECT_EQ(other.Clusters()[10]->Y, 70);
+  EXPECT_EQ(other.Clusters()[10]->Id, 210);  // 21 * 10 + 10: past ten the ids run into 211
   EXPECT_EQ(other.Size, 110);
   other.AddCluster(std::move(taken));
-  EXPECT_EQ(other.Clusters.back()->Fragment, &other);
-  EXPECT_EQ(other.Clusters.back()->Id, 101);
+  EXPECT_EQ(other.Clusters().back()->Fragment(), &other);
+  EXPECT_EQ(other.Clusters().back()->Id, 101);
   other.AddCluster(nullptr);
-  EXPECT_EQ(other.Clusters.size(), 12u);
+  EXPECT_EQ(other.Clusters().size(), 12u);
 }
 
 TEST(FragmentTest, ARemovedClusterOutlivesItsFragment) {
@@ -198,7 +198,7 @@ TEST(FragmentTest, ARemovedClusterOutlivesItsFragment) {
   std::unique_ptr<TCluster> kept;
   {
     TFragment& fragment = *node.Fragments()[0];
-    fragment.Clusters[0]->Select(RGB(0, 0, 255));
+    fragment.Clusters()[0]->Select(RGB(0, 0, 255));
     kept = fragment.RemoveCluster(0);
     node.RemoveFragment(0, true);
   }
@@ -213,7 +213,7 @@ TEST(FragmentTest, SelectionPattern) {
   fragment.Select(RGB(255, 0, 0));
   EXPECT_EQ(node.SelectedFragment, 3);
   EXPECT_EQ(fragment.SelectionColour, RGB(255, 0, 0));
-  fragment.Clusters[4]->Select(RGB(255, 0, 0));
+  fragment.Clusters()[4]->Select(RGB(255, 0, 0));
   EXPECT_EQ(fragment.SelectedCluster, 4);
   fragment.UpdateStatistics();  // the outline keeps the selection colour
   EXPECT_EQ(fragment.SelectionColour, RGB(255, 0, 0));
@@ -222,7 +222,7 @@ TEST(FragmentTest, SelectionPattern) {
   EXPECT_EQ(node.SelectedFragment, -1);
   EXPECT_EQ(fragment.SelectionColour, fragment.Colour);
   EXPECT_EQ(fragment.SelectedCluster, -1);
-  EXPECT_FALSE(fragment.Clusters[4]->Selected);
+  EXPECT_FALSE(fragment.Clusters()[4]->Selected);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct LoadCase {
 
 TEST(LinkTest, LoadSlowsTheLinkDown) {
   TModelFixture model;
-  TLink& link = *model.Network->Links[0];
+  TLink& link = *model.Network->Links()[0];
   const LoadCase cases[] = {
       {0, 10, 10},   {49.9f, 10, 10},   {50, 10, 15},     {65, 10, 16},  // 16.5 truncated
       {100, 10, 20}, {100.5f, 10, 999}, {1e30f, 10, 999}, {65, 15, 24},
@@ -31,7 +31,7 @@ TEST(LinkTest, LoadSlowsTheLinkDown) {
 
 TEST(LinkTest, SettersDeriveTheirCompanions) {
   TModelFixture model;
-  TLink& link = *model.Network->Links[0];
+  TLink& link = *model.Network->Links()[0];
   link.SetCapacity(59);
   EXPECT_EQ(link.Width, 2);
   link.SetDelay(7);
@@ -42,7 +42,7 @@ TEST(LinkTest, SettersDeriveTheirCompanions) {
 
 TEST(LinkTest, TypeIsLanOrWan) {
   TModelFixture model;
-  TLink& link = *model.Network->Links[0];
+  TLink& link = *model.Network->Links()[0];
   link.SetType(TLink::WAN);
   EXPECT_EQ(link.Type, TLink::WAN);
   // An add-link dialog with no type chosen hands over -1: the link keeps its type.
@@ -65,14 +65,14 @@ TEST(LinkTest, NewLinkDrawsTypeThenDelay) {
   EXPECT_EQ(link->Id, 7);
   EXPECT_EQ(link->Type, local ? TLink::LAN : TLink::WAN);
   EXPECT_EQ(link->Delay(), delay);
-  EXPECT_EQ(link->Capacity, 100);
+  EXPECT_EQ(link->Capacity(), 100);
   EXPECT_EQ(link->Utilization, 0.0f);
   EXPECT_EQ(model.Random.GetState(), replay.GetState());
 }
 
 TEST(LinkTest, SelectionRecordsTheIndexInTheNetwork) {
   TModelFixture model;
-  TLink& link = *model.Network->Links[3];
+  TLink& link = *model.Network->Links()[3];
   link.Select(RGB(255, 0, 0));
   EXPECT_TRUE(link.Selected);
   EXPECT_EQ(model.Network->SelectedLink, 3);
@@ -92,25 +92,25 @@ TEST(LinkTest, RemoveLinkDetachesItFromBothEnds) {
   TNode* node3 = model.Node(3);
   TNode* node6 = model.Node(6);
   EXPECT_EQ(node3->Links().size(), 3u);
-  model.Network->Links[2]->Select(RGB(255, 0, 0));  // link 3: 3 - 6
+  model.Network->Links()[2]->Select(RGB(255, 0, 0));  // link 3: 3 - 6
   model.Network->RemoveLink(2);
-  EXPECT_EQ(model.Network->Links.size(), 5u);
+  EXPECT_EQ(model.Network->Links().size(), 5u);
   EXPECT_EQ(model.Network->SelectedLink, -1);
   EXPECT_EQ(node3->Links().size(), 2u);
   EXPECT_EQ(node6->Links().size(), 1u);
   EXPECT_EQ(node3->Connectivity, 40);
   EXPECT_EQ(node6->Connectivity, 20);
-  for (const auto& link : model.Network->Links) EXPECT_NE(link->Id, 3);
+  for (const auto& link : model.Network->Links()) EXPECT_NE(link->Id, 3);
 
   model.Network->RemoveLink(5);  // no such index: nothing happens
   model.Network->RemoveLink(-1);
-  EXPECT_EQ(model.Network->Links.size(), 5u);
+  EXPECT_EQ(model.Network->Links().size(), 5u);
 }
 
 TEST(LinkTest, ParallelLinksAreIndependent) {
   TModelFixture model;
   TLink* second = model.Network->AddLink(model.Node(1), model.Node(2));
-  EXPECT_NE(second, model.Network->Links[0].get());
+  EXPECT_NE(second, model.Network->Links()[0].get());
   EXPECT_EQ(model.Node(1)->Links().size(), 2u);
   EXPECT_EQ(model.Node(1)->Connectivity, 40);
   model.Network->RemoveLink(0);

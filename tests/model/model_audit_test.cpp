@@ -9,7 +9,7 @@ namespace {
 TEST(SelectionIndexTest, AnIndexThatNamesNothingIsNoSelection) {
   TModelFixture model;
   TNetwork& network = *model.Network;
-  network.Links[5]->Select(RGB(255, 0, 0));
+  network.Links()[5]->Select(RGB(255, 0, 0));
   ASSERT_TRUE(network.HasSelection());
   network.RemoveLink(0);
   EXPECT_EQ(network.SelectedLink, 5);
@@ -43,12 +43,12 @@ TEST(SelfLinkTest, TheDiagonalTakesTheCheaperOfSelfLinkAndRoundTrip) {
     network.AddLink(a, b)->SetDelay(4);
     network.AddLink(a, a)->SetDelay(c.SelfDelay);
     network.ComputeShortestPaths();
-    EXPECT_EQ(network.Delay[0][0], c.DiagonalDelay);
+    EXPECT_EQ(network.Delay()[0][0], c.DiagonalDelay);
     EXPECT_EQ(network.PathNodes()[0][0][0], c.Relay);
     EXPECT_EQ(network.PathNodes()[0][0][1], -1);
     EXPECT_TRUE(network.PathLinks()[0][0].empty());
-    EXPECT_EQ(network.Delay[1][1], 0);
-    EXPECT_EQ(network.Delay[0][1], 4);
+    EXPECT_EQ(network.Delay()[1][1], 0);
+    EXPECT_EQ(network.Delay()[0][1], 4);
     EXPECT_EQ(a->Colour, RGB(0, 0, 255));
     EXPECT_NE(b->Colour, RGB(0, 0, 255));
   }
@@ -68,10 +68,10 @@ TEST(CopyOrderTest, ALaterReplicaHandsItsDemandToTheEarlierReplica) {
   const int five = model.Index(5);
   SetDemand(*later, five, 70, 20);
   model.Node(5)->RemoveFragment(later, true);
-  for (std::size_t k = 0; k < primary.Clusters.size(); ++k) {
-    EXPECT_EQ(earlier->Clusters[k]->Demand()[five], 70);
-    EXPECT_EQ(earlier->Clusters[k]->UpdateLevel()[five], 20);
-    EXPECT_EQ(primary.Clusters[k]->Demand()[five], 0);
+  for (std::size_t k = 0; k < primary.Clusters().size(); ++k) {
+    EXPECT_EQ(earlier->Clusters()[k]->Demand()[five], 70);
+    EXPECT_EQ(earlier->Clusters()[k]->UpdateLevel()[five], 20);
+    EXPECT_EQ(primary.Clusters()[k]->Demand()[five], 0);
   }
   EXPECT_EQ(earlier->NodeDemand[five], 70.0f);
   EXPECT_TRUE(IsCompleteGroup({&primary, earlier}));

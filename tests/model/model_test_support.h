@@ -29,7 +29,7 @@ struct TModelFixture {
 
 // Sets one node index's demand and update level on every cluster of a fragment.
 inline void SetDemand(TFragment& fragment, int nodeIndex, int demand, int updateLevel = 0) {
-  for (auto& cluster : fragment.Clusters) {
+  for (auto& cluster : fragment.Clusters()) {
     cluster->SetDemand(nodeIndex, demand);
     cluster->SetUpdateLevel(nodeIndex, updateLevel);
     cluster->UpdateDemand();

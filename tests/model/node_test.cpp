@@ -81,10 +81,10 @@ TEST(NodeTest, RemovingNode3ShiftsTheLaterNodes) {
   model.Network->RemoveNode(model.Index(3));
 
   std::vector<int> ids;
-  for (const auto& node : model.Network->Nodes) ids.push_back(node->Id);
+  for (const auto& node : model.Network->Nodes()) ids.push_back(node->Id);
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 5, 6}));
   std::vector<int> linkIds;
-  for (const auto& link : model.Network->Links) linkIds.push_back(link->Id);
+  for (const auto& link : model.Network->Links()) linkIds.push_back(link->Id);
   EXPECT_EQ(linkIds, (std::vector<int>{1, 4, 5}));
   EXPECT_EQ(model.Index(4), 2);
   EXPECT_EQ(model.Index(6), 4);
@@ -113,8 +113,8 @@ TEST(NodeTest, RemoveNodeWithAMissingIndexDoesNothing) {
   TModelFixture model;
   model.Network->RemoveNode(6);
   model.Network->RemoveNode(-1);
-  EXPECT_EQ(model.Network->Nodes.size(), 6u);
-  EXPECT_EQ(model.Network->Links.size(), 6u);
+  EXPECT_EQ(model.Network->Nodes().size(), 6u);
+  EXPECT_EQ(model.Network->Links().size(), 6u);
 }
 
 TEST(NodeTest, NineNodesAtMost) {
@@ -122,7 +122,7 @@ TEST(NodeTest, NineNodesAtMost) {
   for (int i = 0; i < 3; ++i) ASSERT_NE(model.Network->AddNode(20 * i, 200), nullptr);
   EXPECT_EQ(model.Network->NodeIdCounter, 9);
   EXPECT_EQ(model.Network->AddNode(0, 0), nullptr);
-  EXPECT_EQ(model.Network->Nodes.size(), 9u);
+  EXPECT_EQ(model.Network->Nodes().size(), 9u);
   // Ids are never reused: the counter stays at nine after a removal, so the add-node command
   // (offered only while it is below nine) stays off.
   model.Network->RemoveNode(0);
@@ -171,7 +171,7 @@ TEST(NodeTest, SelectionPattern) {
   EXPECT_EQ(model.Network->SelectedNode, 1);
   EXPECT_EQ(node.SelectionColour, RGB(255, 0, 0));
   node.Fragments()[1]->Select(RGB(255, 0, 0));
-  node.Fragments()[1]->Clusters[3]->Select(RGB(0, 0, 255));
+  node.Fragments()[1]->Clusters()[3]->Select(RGB(0, 0, 255));
   EXPECT_EQ(node.Fragments()[1]->SelectedCluster, 3);
 
   model.Network->DeselectAll();
@@ -181,9 +181,9 @@ TEST(NodeTest, SelectionPattern) {
   EXPECT_EQ(node.SelectedFragment, -1);
   EXPECT_FALSE(node.Fragments()[1]->Selected);
   EXPECT_EQ(node.Fragments()[1]->SelectedCluster, -1);
-  EXPECT_FALSE(node.Fragments()[1]->Clusters[3]->Selected);
-  EXPECT_EQ(node.Fragments()[1]->Clusters[3]->SelectionColour,
-            node.Fragments()[1]->Clusters[3]->Colour);
+  EXPECT_FALSE(node.Fragments()[1]->Clusters()[3]->Selected);
+  EXPECT_EQ(node.Fragments()[1]->Clusters()[3]->SelectionColour,
+            node.Fragments()[1]->Clusters()[3]->Colour);
 }
 
 TEST(NodeTest, ClearKeepsTheIdCounters) {

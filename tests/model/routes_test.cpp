@@ -29,14 +29,14 @@ TEST(RoutesTest, ANodeWithoutLinksIsUnreachable) {
   const int k = model.Network->NodeIndex(lonely);
   for (int i = 0; i < n; ++i) {
     if (i == k) continue;
-    EXPECT_EQ(model.Network->Delay[i][k], TNetwork::Unreachable);
-    EXPECT_EQ(model.Network->Delay[k][i], TNetwork::Unreachable);
+    EXPECT_EQ(model.Network->Delay()[i][k], TNetwork::Unreachable);
+    EXPECT_EQ(model.Network->Delay()[k][i], TNetwork::Unreachable);
     EXPECT_TRUE(Intermediates(*model.Network, i, k).empty());
     EXPECT_TRUE(Intermediates(*model.Network, k, i).empty());
     EXPECT_TRUE(model.Network->PathLinks()[i][k].empty());
     EXPECT_TRUE(model.Network->PathLinks()[k][i].empty());
   }
-  EXPECT_EQ(model.Network->Delay[k][k], 0);
+  EXPECT_EQ(model.Network->Delay()[k][k], 0);
 }
 
 TEST(RoutesTest, TheLastParallelLinkSetsTheDelayTheFirstAtTheNodeCarries) {
@@ -48,8 +48,8 @@ TEST(RoutesTest, TheLastParallelLinkSetsTheDelayTheFirstAtTheNodeCarries) {
   TLink* slow = model.Network->AddLink(a, b);
   slow->SetDelay(40);
   model.Network->ComputeShortestPaths();
-  EXPECT_EQ(model.Network->Delay[0][1], 40);
-  EXPECT_EQ(model.Network->Delay[1][0], 40);
+  EXPECT_EQ(model.Network->Delay()[0][1], 40);
+  EXPECT_EQ(model.Network->Delay()[1][0], 40);
   ASSERT_EQ(model.Network->PathLinks()[0][1].size(), 1u);
   EXPECT_EQ(model.Network->PathLinks()[0][1][0], fast);
   EXPECT_EQ(model.Network->PathLinks()[1][0][0], fast);
@@ -64,7 +64,7 @@ TEST(RoutesTest, InPlaceExpansionCanLeaveOutIntermediateNodes) {
   for (int i = 0; i + 1 < 9; ++i) model.Network->AddLink(nodes[i], nodes[i + 1])->SetDelay(i + 1);
   model.Network->ComputeShortestPaths();
   const TNetwork& network = *model.Network;
-  EXPECT_EQ(network.Delay[0][8], 36);
+  EXPECT_EQ(network.Delay()[0][8], 36);
   EXPECT_EQ(Intermediates(network, 0, 2), (std::vector<int>{1}));
   EXPECT_EQ(Intermediates(network, 0, 3), (std::vector<int>{1, 2}));
   EXPECT_EQ(Intermediates(network, 0, 4), (std::vector<int>{1, 3}));
@@ -84,8 +84,8 @@ TEST(RoutesTest, DefaultRoutesAddUpToTheirDelays) {
       EXPECT_EQ(network.PathLinks()[i][j].size(), Intermediates(network, i, j).size() + 1);
       int sum = 0;
       for (const TLink* link : network.PathLinks()[i][j]) sum += link->Delay();
-      EXPECT_EQ(sum, network.Delay[i][j]) << i << " -> " << j;
-      EXPECT_EQ(network.Delay[i][j], network.Delay[j][i]);
+      EXPECT_EQ(sum, network.Delay()[i][j]) << i << " -> " << j;
+      EXPECT_EQ(network.Delay()[i][j], network.Delay()[j][i]);
     }
   }
 }
@@ -98,10 +98,10 @@ TEST(RoutesTest, RecomputingResetsTheTables) {
   const int one = model.Index(1);
   for (int j = 0; j < 6; ++j) {
     if (j == one) continue;
-    EXPECT_EQ(model.Network->Delay[one][j], TNetwork::Unreachable);
+    EXPECT_EQ(model.Network->Delay()[one][j], TNetwork::Unreachable);
     EXPECT_TRUE(model.Network->PathLinks()[j][one].empty());
   }
-  EXPECT_EQ(model.Network->Delay[model.Index(2)][model.Index(4)], 115);
+  EXPECT_EQ(model.Network->Delay()[model.Index(2)][model.Index(4)], 115);
 }
 
 class LoadedRoutesTest : public ::testing::Test {
@@ -115,7 +115,7 @@ class LoadedRoutesTest : public ::testing::Test {
   }
 
   TLink* Link(int id) const {
-    for (const auto& link : Model.Network->Links)
+    for (const auto& link : Model.Network->Links())
       if (link->Id == id) return link.get();
     return nullptr;
   }
@@ -168,7 +168,7 @@ TEST_F(LoadedRoutesTest, AnOverloadedLinkIsAvoided) {
   Link(6)->SetUtilization(150);
   EXPECT_EQ(Link(6)->Delay(), 999);
   Model.Network->ComputeShortestPaths();
-  EXPECT_EQ(Model.Network->Delay[Model.Index(3)][Model.Index(5)], 20);
+  EXPECT_EQ(Model.Network->Delay()[Model.Index(3)][Model.Index(5)], 20);
   EXPECT_EQ(LinkIds(*Model.Network, Model.Index(3), Model.Index(5)), (std::vector<int>{3, 4}));
 }
 

@@ -23,7 +23,7 @@ struct TProgram {
   TSimulation Simulation{Settings, Random, FuzzyDecisionModels()};
   TProgram() { Simulation.NewNetwork(); }
   TFragment& Fragment(int node, int index) {
-    return *Simulation.Network->Nodes[static_cast<std::size_t>(node)]
+    return *Simulation.Network->Nodes()[static_cast<std::size_t>(node)]
                 ->Fragments()[static_cast<std::size_t>(index)];
   }
 };
@@ -76,7 +76,7 @@ TEST(DecisionSettings, ChangeEveryPrimaryAsTheEditorsDo) {
   settings.Replication.Operators[1] = ParseFuzzyOperators("mean,scale,weak,zadeh,centroid");
   ApplyDecisionModelSettings(settings, *changed.Simulation.Network);
 
-  for (const auto& node : edited.Simulation.Network->Nodes) {
+  for (const auto& node : edited.Simulation.Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       TMigrationFC& m = *MigrationModel(*fragment);
       m.SetCentre(TMigrationCentre::RemoteDemand, 65);
@@ -93,7 +93,7 @@ TEST(DecisionSettings, ChangeEveryPrimaryAsTheEditorsDo) {
                                 Composition::Zadeh, Defuzzification::Centroid};
     }
   }
-  for (std::size_t n = 0; n < changed.Simulation.Network->Nodes.size(); ++n) {
+  for (std::size_t n = 0; n < changed.Simulation.Network->Nodes().size(); ++n) {
     for (std::size_t f = 0; f < 5; ++f) {
       const TFragment& a = changed.Fragment(static_cast<int>(n), static_cast<int>(f));
       const TFragment& b = edited.Fragment(static_cast<int>(n), static_cast<int>(f));
@@ -140,7 +140,7 @@ TEST(DecisionSettings, DecisionOperatorsReachTheDecisions) {
   const auto attraction = [](const std::optional<TFuzzyOperators>& stage1) {
     TProgram program;
     TFragment& fragment = program.Fragment(0, 0);
-    for (auto& cluster : fragment.Clusters) {
+    for (auto& cluster : fragment.Clusters()) {
       cluster->SetDemand(1, 80);
       cluster->SetDemand(3, 35);
       cluster->UpdateDemand();
@@ -175,7 +175,7 @@ TEST(DecisionSettings, FragmentsMadeLaterTakeTheChangesOfEveryFragment) {
   TProgram edited;
   ApplyDecisionModelSettings(settings, *edited.Simulation.Network);
 
-  TNode& node = *simulation.Network->Nodes[2];
+  TNode& node = *simulation.Network->Nodes()[2];
   node.AddFragment(std::make_unique<TFragment>(&node));
   const TFragment& later = *node.Fragments().back();
   for (const TFragment* fragment :

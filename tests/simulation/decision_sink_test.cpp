@@ -130,7 +130,7 @@ TEST(DecisionSink, SingleFragmentModeReportsTheSelectedFragment) {
   simulation.Network->DeselectAll();
   simulation.SelectedNodeIndex = 0;
   simulation.SelectedFragmentIndex = 0;
-  simulation.Network->Nodes[0]->Select(simulation.SelectionColour);
+  simulation.Network->Nodes()[0]->Select(simulation.SelectionColour);
   simulation.SelectedFragment()->Select(simulation.SelectionColour);
   const int id = simulation.SelectedFragment()->Id;
   TLastDecisions last;
@@ -145,7 +145,7 @@ TEST(LastDecisions, KeepsTheLastOfEachKindAndForgetsFragmentsThatAreGone) {
   TRandom random;
   TSimulation simulation(settings, random, FuzzyDecisionModels());
   simulation.NewNetwork();
-  const int present = simulation.Network->Nodes[0]->Fragments()[0]->Id;
+  const int present = simulation.Network->Nodes()[0]->Fragments()[0]->Id;
   TLastDecisions last;
   TDecisionRecord record;
   record.FragmentId = present;

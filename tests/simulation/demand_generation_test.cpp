@@ -36,7 +36,7 @@ class DemandGenerationTest : public SimulationTest {
 
 TEST_F(DemandGenerationTest, FirstTickAutoSameDrawsDemandUpdateStepAndSeedPerNode) {
   // Earlier demand of the selected fragment: a node whose seed test fails keeps it.
-  for (const auto& cluster : Selected().Clusters) {
+  for (const auto& cluster : Selected().Clusters()) {
     for (int i = 0; i < 6; ++i) {
       cluster->SetDemand(i, 33);
       cluster->SetUpdateLevel(i, 44);
@@ -56,7 +56,7 @@ TEST_F(DemandGenerationTest, FirstTickAutoSameDrawsDemandUpdateStepAndSeedPerNod
 
   Simulation.Tick();
 
-  for (const auto& cluster : Selected().Clusters) {
+  for (const auto& cluster : Selected().Clusters()) {
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(cluster->Demand()[i], seeded[i] ? demand[i] : 33) << "node index " << i;
       EXPECT_EQ(cluster->UpdateLevel()[i], seeded[i] ? update[i] : 44) << "node index " << i;
@@ -67,7 +67,7 @@ TEST_F(DemandGenerationTest, FirstTickAutoSameDrawsDemandUpdateStepAndSeedPerNod
   // Nothing else in the tick draws.
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
   // Only the selected fragment changes.
-  EXPECT_EQ(FragmentAt(1, 1).Clusters[0]->Demand()[0], 0);
+  EXPECT_EQ(FragmentAt(1, 1).Clusters()[0]->Demand()[0], 0);
 }
 
 TEST_F(DemandGenerationTest, FirstTickAutoDifferentDrawsPerClusterAfterTheSeed) {
@@ -87,9 +87,9 @@ TEST_F(DemandGenerationTest, FirstTickAutoDifferentDrawsPerClusterAfterTheSeed) 
   Simulation.Tick();
   for (int c = 0; c < 5; ++c) {
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(Selected().Clusters[c]->Demand()[i], demand[c][i]);
-      EXPECT_EQ(Selected().Clusters[c]->UpdateLevel()[i], update[c][i]);
-      EXPECT_LE(Selected().Clusters[c]->UpdateLevel()[i], 100);
+      EXPECT_EQ(Selected().Clusters()[c]->Demand()[i], demand[c][i]);
+      EXPECT_EQ(Selected().Clusters()[c]->UpdateLevel()[i], update[c][i]);
+      EXPECT_LE(Selected().Clusters()[c]->UpdateLevel()[i], 100);
     }
   }
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
@@ -106,9 +106,9 @@ TEST_F(DemandGenerationTest, AutoSameStepsAreClampedAndZeroStaysZero) {
   }
   ASSERT_NE(std::count(step.begin(), step.end(), 10), 0);
   ASSERT_NE(std::count(step.begin(), step.end(), -10), 0);
-  TCluster& edge = *Selected().Clusters[0];
-  TCluster& zero = *Selected().Clusters[1];
-  TCluster& middle = *Selected().Clusters[2];
+  TCluster& edge = *Selected().Clusters()[0];
+  TCluster& zero = *Selected().Clusters()[1];
+  TCluster& middle = *Selected().Clusters()[2];
   for (int i = 0; i < 6; ++i) {
     // 95 steps up to 100 (clamped); 5 steps down to 0 and loses its update level.
     edge.SetDemand(i, step[i] > 0 ? 95 : 5);
@@ -134,7 +134,7 @@ TEST_F(DemandGenerationTest, AutoDifferentDrawsStepsOnlyForPositiveEntries) {
   Simulation.SameClusterDemands = false;
   Simulation.TickCount = 7;
   for (int c = 0; c < 5; ++c) {
-    for (int i = 0; i < 6; ++i) Selected().Clusters[c]->SetDemand(i, (c + i) % 2 == 0 ? 50 : 0);
+    for (int i = 0; i < 6; ++i) Selected().Clusters()[c]->SetDemand(i, (c + i) % 2 == 0 ? 50 : 0);
   }
   TReferenceDraws draws(Random);
   std::array<std::array<int, 6>, 5> expected{};
@@ -143,7 +143,7 @@ TEST_F(DemandGenerationTest, AutoDifferentDrawsStepsOnlyForPositiveEntries) {
   }
   Simulation.Tick();
   for (int c = 0; c < 5; ++c) {
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Selected().Clusters[c]->Demand()[i], expected[c][i]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Selected().Clusters()[c]->Demand()[i], expected[c][i]);
   }
   EXPECT_EQ(Random.GetState(), draws.Random.GetState());
 }
@@ -152,7 +152,7 @@ TEST_F(DemandGenerationTest, ManualModesOnlyClampAfterTheFirstTick) {
   Simulation.AutoDemands = false;
   Simulation.SingleFragment = false;
   Simulation.TickCount = 1;
-  TCluster& cluster = *FragmentAt(0, 0).Clusters[0];
+  TCluster& cluster = *FragmentAt(0, 0).Clusters()[0];
   cluster.SetDemand(0, 130);
   cluster.SetDemand(1, -5);
   cluster.SetUpdateLevel(1, 30);
@@ -198,7 +198,7 @@ TEST_F(DemandGenerationTest, ManualMultiFragmentSeedsEveryPrimaryInTheFirstTick)
   for (int f = 0; f < 30; ++f) {
     const TFragment& fragment = FragmentAt(f / 5, f % 5);
     for (int i = 0; i < 6; ++i) {
-      for (const auto& cluster : fragment.Clusters) {
+      for (const auto& cluster : fragment.Clusters()) {
         EXPECT_EQ(cluster->Demand()[i], seeded[f][i] ? demand[f][i] : 0);
       }
     }
@@ -220,7 +220,7 @@ TEST_F(DemandGenerationTest, SingleFragmentWithoutModelSelectionStillSamples) {
   const auto state = Random.GetState();
   Simulation.Tick();
   EXPECT_EQ(Random.GetState(), state);
-  EXPECT_EQ(Selected().Clusters[0]->Demand()[0], 0);
+  EXPECT_EQ(Selected().Clusters()[0]->Demand()[0], 0);
   EXPECT_EQ(Network().ResponseHistory.size(), 1u);
   EXPECT_EQ(Network().ResourceHistory.size(), 1u);
 }
@@ -230,11 +230,11 @@ TEST_F(DemandGenerationTest, SingleFragmentLeavesTheCopiesAlone) {
   SelectFragment(0, 0);
   TFragment& primary = FragmentAt(0, 0);
   TFragment& copy = *primary.Replicate(&NodeAt(2));
-  copy.Clusters[0]->SetDemand(0, 40);
+  copy.Clusters()[0]->SetDemand(0, 40);
   Simulation.TickCount = 1;
   Simulation.Tick();
-  EXPECT_EQ(copy.Clusters[0]->Demand()[0], 40);
-  EXPECT_EQ(primary.Clusters[0]->Demand()[0], 0);
+  EXPECT_EQ(copy.Clusters()[0]->Demand()[0], 40);
+  EXPECT_EQ(primary.Clusters()[0]->Demand()[0], 0);
 }
 
 TEST_F(DemandGenerationTest, MultiFragmentGathersFromCopiesAndSpreadsToTheNearest) {
@@ -245,24 +245,24 @@ TEST_F(DemandGenerationTest, MultiFragmentGathersFromCopiesAndSpreadsToTheNeares
   TFragment& primary = FragmentAt(0, 0);             // on node 1 (index 0)
   TFragment& copy = *primary.Replicate(&NodeAt(2));  // on node 3 (index 2)
   // Node 1's demand sitting on the far copy, node 3's on the far primary.
-  copy.Clusters[0]->SetDemand(0, 40);
-  copy.Clusters[0]->SetUpdateLevel(0, 10);
-  primary.Clusters[1]->SetDemand(2, 70);
-  primary.Clusters[1]->SetUpdateLevel(2, 20);
+  copy.Clusters()[0]->SetDemand(0, 40);
+  copy.Clusters()[0]->SetUpdateLevel(0, 10);
+  primary.Clusters()[1]->SetDemand(2, 70);
+  primary.Clusters()[1]->SetUpdateLevel(2, 20);
   // Node 2 (index 1) is nearer to node 1 than to node 3: its demand stays on the primary.
-  primary.Clusters[2]->SetDemand(1, 55);
+  primary.Clusters()[2]->SetDemand(1, 55);
 
   Simulation.Tick();
 
-  EXPECT_EQ(primary.Clusters[0]->Demand()[0], 40);
-  EXPECT_EQ(primary.Clusters[0]->UpdateLevel()[0], 10);
-  EXPECT_EQ(copy.Clusters[0]->Demand()[0], 0);
-  EXPECT_EQ(copy.Clusters[0]->UpdateLevel()[0], 0);
-  EXPECT_EQ(copy.Clusters[1]->Demand()[2], 70);
-  EXPECT_EQ(copy.Clusters[1]->UpdateLevel()[2], 20);
-  EXPECT_EQ(primary.Clusters[1]->Demand()[2], 0);
-  EXPECT_EQ(primary.Clusters[2]->Demand()[1], 55);
-  EXPECT_EQ(copy.Clusters[2]->Demand()[1], 0);
+  EXPECT_EQ(primary.Clusters()[0]->Demand()[0], 40);
+  EXPECT_EQ(primary.Clusters()[0]->UpdateLevel()[0], 10);
+  EXPECT_EQ(copy.Clusters()[0]->Demand()[0], 0);
+  EXPECT_EQ(copy.Clusters()[0]->UpdateLevel()[0], 0);
+  EXPECT_EQ(copy.Clusters()[1]->Demand()[2], 70);
+  EXPECT_EQ(copy.Clusters()[1]->UpdateLevel()[2], 20);
+  EXPECT_EQ(primary.Clusters()[1]->Demand()[2], 0);
+  EXPECT_EQ(primary.Clusters()[2]->Demand()[1], 55);
+  EXPECT_EQ(copy.Clusters()[2]->Demand()[1], 0);
   // Both copies carry current statistics: node 3 reads its local copy for free.
   EXPECT_FLOAT_EQ(copy.NodeDemand[2], 14.0f);
   EXPECT_EQ(copy.NodeResponseTime[2], 0.0f);

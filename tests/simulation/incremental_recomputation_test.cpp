@@ -121,7 +121,7 @@ class TRandomSession {
 
   // Whether a link of the full program's network runs slower than unloaded.
   bool AnyLinkSlowed() {
-    for (const auto& link : Full.Network().Links)
+    for (const auto& link : Full.Network().Links())
       if (link->Delay() != link->BaseDelayValue()) return true;
     return false;
   }
@@ -162,11 +162,11 @@ class TRandomSession {
   std::string EditDemand() {
     if (NodeCount() == 0) return "no demand edit";
     const int node = Pick(NodeCount());
-    const auto fragments = static_cast<int>(Full.Network().Nodes[node]->Fragments().size());
+    const auto fragments = static_cast<int>(Full.Network().Nodes()[node]->Fragments().size());
     if (fragments == 0) return "no demand edit";
     const int fragment = Pick(fragments);
     const auto clusters =
-        static_cast<int>(Full.Network().Nodes[node]->Fragments()[fragment]->Clusters.size());
+        static_cast<int>(Full.Network().Nodes()[node]->Fragments()[fragment]->Clusters().size());
     const int cluster = clusters > 0 ? Pick(clusters) : -1;
     const int slot = Pick(9);
     const int demand = Pick(3) == 0 ? 0 : Pick(101);
@@ -188,17 +188,17 @@ class TRandomSession {
     if (NodeCount() < 2) return "no drop";
     const int from = Pick(NodeCount());
     const int to = Pick(NodeCount());
-    const auto fragments = static_cast<int>(Full.Network().Nodes[from]->Fragments().size());
+    const auto fragments = static_cast<int>(Full.Network().Nodes()[from]->Fragments().size());
     if (fragments == 0) return "no drop";
     const int fragment = Pick(fragments);
     const bool replicate = Pick(2) == 0;
     Each([&](TProgram& program) {
       TNetwork& network = program.Network();
-      TFragment& dragged = *network.Nodes[from]->Fragments()[fragment];
+      TFragment& dragged = *network.Nodes()[from]->Fragments()[fragment];
       if (replicate)
-        dragged.Replicate(network.Nodes[to].get());
+        dragged.Replicate(network.Nodes()[to].get());
       else
-        dragged.Migrate(network.Nodes[to].get());
+        dragged.Migrate(network.Nodes()[to].get());
       program.Simulation->RefreshModel();
     });
     return replicate ? "replicating drop" : "migrating drop";
@@ -221,7 +221,7 @@ class TRandomSession {
     const int b = (a + 1 + Pick(NodeCount() - 1)) % NodeCount();
     Each([&](TProgram& program) {
       TNetwork& network = program.Network();
-      network.AddLink(network.Nodes[a].get(), network.Nodes[b].get());
+      network.AddLink(network.Nodes()[a].get(), network.Nodes()[b].get());
       program.Simulation->RefreshModel();
     });
     return "link added";
@@ -240,7 +240,7 @@ class TRandomSession {
   }
 
   std::string RemoveLink() {
-    const auto links = static_cast<int>(Full.Network().Links.size());
+    const auto links = static_cast<int>(Full.Network().Links().size());
     if (links == 0) return "no link removed";
     const int index = Pick(links);
     Each([&](TProgram& program) {
@@ -253,7 +253,7 @@ class TRandomSession {
 
   // OK in the link dialog: type, delay and bandwidth.
   std::string EditLink() {
-    const auto links = static_cast<int>(Full.Network().Links.size());
+    const auto links = static_cast<int>(Full.Network().Links().size());
     if (links == 0) return "no link edit";
     const int index = Pick(links);
     const int type = Pick(2);
@@ -261,7 +261,7 @@ class TRandomSession {
     const int capacity = Pick(4) == 0 ? Pick(3) : 1 + Pick(100);
     const bool select = Pick(2) == 0;
     Each([&](TProgram& program) {
-      TLink& link = *program.Network().Links[index];
+      TLink& link = *program.Network().Links()[index];
       if (select) link.Select(program.Simulation->SelectionColour);
       link.SetType(type);
       link.SetDelay(delay);
@@ -279,7 +279,7 @@ class TRandomSession {
     const int storage = Pick(5) == 0 ? 0 : Pick(101);
     const int processor = Pick(5) == 0 ? 0 : Pick(101);
     Each([&](TProgram& program) {
-      TNode& node = *program.Network().Nodes[index];
+      TNode& node = *program.Network().Nodes()[index];
       node.SetProcessors(processors);
       node.SetStorageCapacity(storage);
       node.SetProcessorCapacity(processor);
@@ -426,14 +426,15 @@ TEST(RouteTablesAsideTest, ReadsBetweenDemandChangesSeeTheFullComputationsTables
   };
   int stepsAside = 0;
   for (int step = 0; step < 300; ++step) {
-    const std::size_t node = pick(full.Network().Nodes.size());
-    const std::size_t fragment = pick(full.Network().Nodes[node]->Fragments().size());
+    const std::size_t node = pick(full.Network().Nodes().size());
+    const std::size_t fragment = pick(full.Network().Nodes()[node]->Fragments().size());
     const std::size_t cluster =
-        pick(full.Network().Nodes[node]->Fragments()[fragment]->Clusters.size());
+        pick(full.Network().Nodes()[node]->Fragments()[fragment]->Clusters().size());
     const int slot = static_cast<int>(pick(9));
     const int demand = static_cast<int>(pick(101));
     for (TProgram* program : {&full, &incremental}) {
-      TCluster& changed = *program->Network().Nodes[node]->Fragments()[fragment]->Clusters[cluster];
+      TCluster& changed =
+          *program->Network().Nodes()[node]->Fragments()[fragment]->Clusters()[cluster];
       changed.SetDemand(slot, demand);
       changed.UpdateDemand();
     }
@@ -463,9 +464,9 @@ TEST(RouteTablesAsideTest, ReadsBetweenDemandChangesSeeTheFullComputationsTables
     ASSERT_FALSE(HasFailure());
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j)
-        ASSERT_EQ(actual.Delay[i][j], expected.Delay[i][j]) << "step " << step;
-    for (std::size_t k = 0; k < expected.Links.size(); ++k)
-      ASSERT_EQ(actual.Links[k]->Delay(), expected.Links[k]->Delay()) << "step " << step;
+        ASSERT_EQ(actual.Delay()[i][j], expected.Delay()[i][j]) << "step " << step;
+    for (std::size_t k = 0; k < expected.Links().size(); ++k)
+      ASSERT_EQ(actual.Links()[k]->Delay(), expected.Links()[k]->Delay()) << "step " << step;
   }
   EXPECT_GT(stepsAside, 0) << "no demand change left route tables aside";
 }

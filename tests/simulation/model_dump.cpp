@@ -51,7 +51,7 @@ void DumpCluster(TDump& dump, const TCluster& cluster) {
       "percent", cluster.UpdatePercent)("x", cluster.X)("y", cluster.Y)("size", cluster.Size)(
       "radius", cluster.Radius)("average", cluster.AverageDemand)("colour", cluster.Colour)(
       "selected", cluster.Selected)("outline", cluster.SelectionColour)(
-      "owner", cluster.Fragment != nullptr ? cluster.Fragment->Id : -1);
+      "owner", cluster.Fragment() != nullptr ? cluster.Fragment()->Id : -1);
   dump.Line();
 }
 
@@ -75,7 +75,7 @@ void DumpFragment(TDump& dump, const TFragment& fragment) {
   for (const TDemandEntry& entry : fragment.DemandEntries)
     dump("entry", entry.NodeId)("demand", entry.Demand)("ratio", entry.UpdateRatio);
   dump.Line();
-  for (const auto& cluster : fragment.Clusters) DumpCluster(dump, *cluster);
+  for (const auto& cluster : fragment.Clusters()) DumpCluster(dump, *cluster);
 }
 
 void DumpNode(TDump& dump, const TNode& node) {
@@ -93,7 +93,7 @@ void DumpNode(TDump& dump, const TNode& node) {
 
 void DumpLink(TDump& dump, const TLink& link) {
   dump("link", link.Id)("type", link.Type)("delay", link.Delay())("baseDelay", link.BaseDelay())(
-      "capacity", link.Capacity)("width", link.Width)("use", link.Utilization)(
+      "capacity", link.Capacity())("width", link.Width)("use", link.Utilization)(
       "colour", link.Colour)("selected", link.Selected)("outline", link.SelectionColour)(
       "a", link.NodeA() != nullptr ? link.NodeA()->Id : -1)(
       "b", link.NodeB() != nullptr ? link.NodeB()->Id : -1);
@@ -111,7 +111,7 @@ void DumpNetwork(TDump& dump, const TNetwork& network) {
   dump.Line();
   // Every Delay and PathNodes entry is written on each computation; PathLinks only below the
   // node count, and only those entries are ever read.
-  for (const auto& row : network.Delay) dump("delay", row);
+  for (const auto& row : network.Delay()) dump("delay", row);
   for (const auto& row : network.PathNodes())
     for (const auto& route : row) dump("path", route);
   const int n = network.NodeCount();
@@ -121,8 +121,8 @@ void DumpNetwork(TDump& dump, const TNetwork& network) {
       for (const TLink* link : network.PathLinks()[i][j]) dump("l", link->Id);
     }
   dump.Line();
-  for (const auto& node : network.Nodes) DumpNode(dump, *node);
-  for (const auto& link : network.Links) DumpLink(dump, *link);
+  for (const auto& node : network.Nodes()) DumpNode(dump, *node);
+  for (const auto& link : network.Links()) DumpLink(dump, *link);
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ namespace {
 class TInvariantChecker {
  public:
   explicit TInvariantChecker(const TNetwork& network) : Network(network) {
-    for (const auto& node : Network.Nodes)
+    for (const auto& node : Network.Nodes())
       for (const auto& fragment : node->Fragments()) Live.insert(fragment.get());
   }
 
   std::vector<std::string> Check() {
     CheckSelection();
-    for (std::size_t n = 0; n < Network.Nodes.size(); ++n) {
-      const TNode& node = *Network.Nodes[n];
-      if (node.Network != &Network) Report("node " + Name(node) + " names another network");
+    for (std::size_t n = 0; n < Network.Nodes().size(); ++n) {
+      const TNode& node = *Network.Nodes()[n];
+      if (node.Network() != &Network) Report("node " + Name(node) + " names another network");
       for (const auto& fragment : node.Fragments()) {
         CheckPlacement(node, *fragment);
         CheckGroup(*fragment);
@@ -52,16 +52,16 @@ class TInvariantChecker {
 
  private:
   void CheckSelection() {
-    if (!ValidIndex(Network.SelectedNode, Network.Nodes.size()))
+    if (!ValidIndex(Network.SelectedNode, Network.Nodes().size()))
       Report("network SelectedNode " + std::to_string(Network.SelectedNode) + " is invalid");
-    if (!ValidIndex(Network.SelectedLink, Network.Links.size()))
+    if (!ValidIndex(Network.SelectedLink, Network.Links().size()))
       Report("network SelectedLink " + std::to_string(Network.SelectedLink) + " is invalid");
-    for (const auto& node : Network.Nodes) {
+    for (const auto& node : Network.Nodes()) {
       if (!ValidIndex(node->SelectedFragment, node->Fragments().size()))
         Report("node " + Name(*node) + " SelectedFragment " +
                std::to_string(node->SelectedFragment) + " is invalid");
       for (const auto& fragment : node->Fragments())
-        if (!ValidIndex(fragment->SelectedCluster, fragment->Clusters.size()))
+        if (!ValidIndex(fragment->SelectedCluster, fragment->Clusters().size()))
           Report("fragment " + Name(*fragment) + " SelectedCluster " +
                  std::to_string(fragment->SelectedCluster) + " is invalid");
     }
@@ -71,8 +71,8 @@ class TInvariantChecker {
     if (fragment.Node() != &node)
       Report("fragment " + Name(fragment) + " is held by node " + Name(node) +
              " but names another node");
-    for (const auto& cluster : fragment.Clusters)
-      if (cluster->Fragment != &fragment)
+    for (const auto& cluster : fragment.Clusters())
+      if (cluster->Fragment() != &fragment)
         Report("cluster " + std::to_string(cluster->Id) + " of fragment " + Name(fragment) +
                " names another fragment");
   }
@@ -122,24 +122,24 @@ class TInvariantChecker {
   }
 
   static bool SameClusters(const TFragment& a, const TFragment& b) {
-    if (a.Clusters.size() != b.Clusters.size()) return false;
-    for (std::size_t k = 0; k < a.Clusters.size(); ++k)
-      if (a.Clusters[k]->Id != b.Clusters[k]->Id) return false;
+    if (a.Clusters().size() != b.Clusters().size()) return false;
+    for (std::size_t k = 0; k < a.Clusters().size(); ++k)
+      if (a.Clusters()[k]->Id != b.Clusters()[k]->Id) return false;
     return true;
   }
 
   void CheckDemandOnOneCopy(const std::vector<const TFragment*>& group) {
     const int n = std::min(Network.NodeCount(), TNetwork::MaxNodes);
-    std::size_t clusters = group.front()->Clusters.size();
-    for (const TFragment* copy : group) clusters = std::min(clusters, copy->Clusters.size());
+    std::size_t clusters = group.front()->Clusters().size();
+    for (const TFragment* copy : group) clusters = std::min(clusters, copy->Clusters().size());
     for (std::size_t k = 0; k < clusters; ++k) {
       for (int i = 0; i < n; ++i) {
         int holders = 0;
         for (const TFragment* copy : group)
-          if (copy->Clusters[k]->Demand()[static_cast<std::size_t>(i)] != 0) ++holders;
+          if (copy->Clusters()[k]->Demand()[static_cast<std::size_t>(i)] != 0) ++holders;
         if (holders > 1)
           Report("demand of node index " + std::to_string(i) + " on cluster " +
-                 std::to_string(group.front()->Clusters[k]->Id) + " sits on " +
+                 std::to_string(group.front()->Clusters()[k]->Id) + " sits on " +
                  std::to_string(holders) + " copies of fragment " +
                  std::to_string(group.front()->Id));
       }
@@ -165,16 +165,16 @@ std::vector<std::string> CheckModelInvariants(const TSimulation& simulation) {
   const auto report = [&problems](const char* name, int index) {
     problems.push_back(std::string("window ") + name + " " + std::to_string(index) + " is invalid");
   };
-  if (!TInvariantChecker::ValidIndex(simulation.SelectedLinkIndex, network.Links.size()))
+  if (!TInvariantChecker::ValidIndex(simulation.SelectedLinkIndex, network.Links().size()))
     report("SelectedLinkIndex", simulation.SelectedLinkIndex);
-  if (!TInvariantChecker::ValidIndex(simulation.SelectedNodeIndex, network.Nodes.size()))
+  if (!TInvariantChecker::ValidIndex(simulation.SelectedNodeIndex, network.Nodes().size()))
     report("SelectedNodeIndex", simulation.SelectedNodeIndex);
   const TNode* node = simulation.SelectedNode();
   const std::size_t fragments = node != nullptr ? node->Fragments().size() : 0;
   if (!TInvariantChecker::ValidIndex(simulation.SelectedFragmentIndex, fragments))
     report("SelectedFragmentIndex", simulation.SelectedFragmentIndex);
   const TFragment* fragment = simulation.SelectedFragment();
-  const std::size_t clusters = fragment != nullptr ? fragment->Clusters.size() : 0;
+  const std::size_t clusters = fragment != nullptr ? fragment->Clusters().size() : 0;
   if (!TInvariantChecker::ValidIndex(simulation.SelectedClusterIndex, clusters))
     report("SelectedClusterIndex", simulation.SelectedClusterIndex);
   return problems;

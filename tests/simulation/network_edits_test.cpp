@@ -20,14 +20,14 @@ class NetworkEditsTest : public SimulationTest {
 
   bool AnythingFlagged() {
     if (Network().SelectedNode != -1 || Network().SelectedLink != -1) return true;
-    for (const auto& link : Network().Links) {
+    for (const auto& link : Network().Links()) {
       if (link->Selected) return true;
     }
-    for (const auto& node : Network().Nodes) {
+    for (const auto& node : Network().Nodes()) {
       if (node->Selected || node->SelectedFragment != -1) return true;
       for (const auto& fragment : node->Fragments()) {
         if (fragment->Selected || fragment->SelectedCluster != -1) return true;
-        for (const auto& cluster : fragment->Clusters) {
+        for (const auto& cluster : fragment->Clusters()) {
           if (cluster->Selected) return true;
         }
       }
@@ -72,23 +72,23 @@ TEST_F(NetworkEditsTest, DeleteTakesTheInnermostSelectedElement) {
 
 TEST_F(NetworkEditsTest, DeletingAClusterKeepsTheFragmentSelected) {
   TFragment& fragment = FragmentAt(1, 0);
-  ASSERT_GE(fragment.Clusters.size(), 2u);
-  const std::size_t clusters = fragment.Clusters.size();
+  ASSERT_GE(fragment.Clusters().size(), 2u);
+  const std::size_t clusters = fragment.Clusters().size();
   SelectCluster(1, 0, 0);
-  ASSERT_TRUE(fragment.Clusters[0]->Selected);
+  ASSERT_TRUE(fragment.Clusters()[0]->Selected);
 
   EXPECT_EQ(DeleteSelection(Simulation), TDeletion::Cluster);
-  EXPECT_EQ(fragment.Clusters.size(), clusters - 1);
+  EXPECT_EQ(fragment.Clusters().size(), clusters - 1);
   EXPECT_EQ(Simulation.SelectedFragment(), &fragment);
   EXPECT_EQ(Simulation.SelectedClusterIndex, -1);
   EXPECT_EQ(fragment.SelectedCluster, -1);
-  for (const auto& cluster : fragment.Clusters) EXPECT_FALSE(cluster->Selected);
+  for (const auto& cluster : fragment.Clusters()) EXPECT_FALSE(cluster->Selected);
   EXPECT_TRUE(fragment.Selected);
 }
 
 TEST_F(NetworkEditsTest, DeletingTheLastClusterTakesTheFragmentAndClearsTheSelection) {
   TFragment& fragment = FragmentAt(1, 0);
-  while (fragment.Clusters.size() > 1) fragment.RemoveCluster(1);
+  while (fragment.Clusters().size() > 1) fragment.RemoveCluster(1);
   const std::size_t fragments = NodeAt(1).Fragments().size();
   SelectCluster(1, 0, 0);
 
@@ -112,34 +112,34 @@ TEST_F(NetworkEditsTest, DeletingAFragmentKeepsItsNodeSelected) {
 }
 
 TEST_F(NetworkEditsTest, DeletingANodeOrALinkClearsTheSelection) {
-  const std::size_t nodes = Network().Nodes.size();
+  const std::size_t nodes = Network().Nodes().size();
   const int nodeId = NodeAt(3).Id;
   SelectFragment(3, 0);
   RestoreSelectionIndices(Simulation, {.Node = 3});
   EXPECT_EQ(DeleteSelection(Simulation), TDeletion::Node);
-  EXPECT_EQ(Network().Nodes.size(), nodes - 1);
+  EXPECT_EQ(Network().Nodes().size(), nodes - 1);
   EXPECT_EQ(Network().FindNode(nodeId), nullptr);
-  for (const auto& link : Network().Links) {
+  for (const auto& link : Network().Links()) {
     EXPECT_NE(link->NodeA()->Id, nodeId);
     EXPECT_NE(link->NodeB()->Id, nodeId);
   }
   ExpectNothingSelected();
 
-  const std::size_t links = Network().Links.size();
+  const std::size_t links = Network().Links().size();
   PointAt(Simulation, {.Link = 0});
   MarkSelectedLink(Simulation);
   EXPECT_EQ(DeleteSelection(Simulation), TDeletion::Link);
-  EXPECT_EQ(Network().Links.size(), links - 1);
+  EXPECT_EQ(Network().Links().size(), links - 1);
   ExpectNothingSelected();
 }
 
 TEST_F(NetworkEditsTest, DeletingNothingChangesNothing) {
-  const std::size_t nodes = Network().Nodes.size();
-  const std::size_t links = Network().Links.size();
+  const std::size_t nodes = Network().Nodes().size();
+  const std::size_t links = Network().Links().size();
   RestoreSelectionIndices(Simulation, {.Node = 17, .Link = 30});
   EXPECT_EQ(DeleteSelection(Simulation), TDeletion::None);
-  EXPECT_EQ(Network().Nodes.size(), nodes);
-  EXPECT_EQ(Network().Links.size(), links);
+  EXPECT_EQ(Network().Nodes().size(), nodes);
+  EXPECT_EQ(Network().Links().size(), links);
   EXPECT_EQ(Simulation.SelectedNodeIndex, 17);
 
   Simulation.Network.reset();
@@ -158,11 +158,11 @@ TEST_F(NetworkEditsTest, NodesAreAddedUntilTheIdsRunOut) {
     ExpectNothingSelected();
   }
   EXPECT_EQ(Network().NodeIdCounter, TNetwork::MaxNodes);
-  EXPECT_EQ(Network().Nodes.back()->X, 100);
-  EXPECT_EQ(Network().Nodes.back()->Y, 100);
-  const std::size_t nodes = Network().Nodes.size();
+  EXPECT_EQ(Network().Nodes().back()->X, 100);
+  EXPECT_EQ(Network().Nodes().back()->Y, 100);
+  const std::size_t nodes = Network().Nodes().size();
   EXPECT_EQ(AddNode(Simulation), nullptr);
-  EXPECT_EQ(Network().Nodes.size(), nodes);
+  EXPECT_EQ(Network().Nodes().size(), nodes);
   EXPECT_GT(added, 0);
 
   // Deleting a node frees no id: the counter still stops a new one.
@@ -172,23 +172,23 @@ TEST_F(NetworkEditsTest, NodesAreAddedUntilTheIdsRunOut) {
 }
 
 TEST_F(NetworkEditsTest, ALinkNeedsTwoDifferentNodesThatExist) {
-  const std::size_t links = Network().Links.size();
+  const std::size_t links = Network().Links().size();
   struct Case {
     int A, B;
   };
   for (const Case c : {Case{-1, 1}, Case{1, -1}, Case{2, 2}, Case{0, 6}, Case{-1, -1}}) {
     SCOPED_TRACE(::testing::Message() << c.A << "-" << c.B);
     EXPECT_EQ(AddLink(Network(), {c.A, c.B, 1, 30, 40}), nullptr);
-    EXPECT_EQ(Network().Links.size(), links);
+    EXPECT_EQ(Network().Links().size(), links);
   }
   TLink* link = AddLink(Network(), {0, 5, 1, 30, 40});
   ASSERT_NE(link, nullptr);
-  EXPECT_EQ(Network().Links.size(), links + 1);
+  EXPECT_EQ(Network().Links().size(), links + 1);
   EXPECT_EQ(link->NodeA(), &NodeAt(0));
   EXPECT_EQ(link->NodeB(), &NodeAt(5));
   EXPECT_EQ(link->Type, 1);
   EXPECT_EQ(link->Delay(), 30);
-  EXPECT_EQ(link->Capacity, 40);
+  EXPECT_EQ(link->Capacity(), 40);
 }
 
 TEST_F(NetworkEditsTest, ClearingEmptiesTheNetworkAndTheSelection) {
@@ -202,7 +202,7 @@ TEST_F(NetworkEditsTest, ADemandChangeNeedsASelectedCluster) {
   SelectFragment(1, 0);
   EXPECT_FALSE(ChangeDemand(Simulation, 0, 60, 20));
   SelectCluster(1, 0, 1);
-  TCluster& cluster = *FragmentAt(1, 0).Clusters[1];
+  TCluster& cluster = *FragmentAt(1, 0).Clusters()[1];
   ASSERT_TRUE(ChangeDemand(Simulation, 2, 60, 20));
   EXPECT_EQ(cluster.Demand()[2], 60);
   EXPECT_EQ(cluster.UpdateLevel()[2], 20);
@@ -224,9 +224,9 @@ void GrowClusters(TFragment& fragment, int count) {
 
 int ClustersOf(const TNetwork& network) {
   int clusters = 0;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const auto& fragment : node->Fragments()) {
-      clusters += static_cast<int>(fragment->Clusters.size());
+      clusters += static_cast<int>(fragment->Clusters().size());
     }
   }
   return clusters;

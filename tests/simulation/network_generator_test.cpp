@@ -21,7 +21,7 @@ namespace {
 // The links as pairs of node ids, smaller id first.
 std::set<std::pair<int, int>> Pairs(const TNetwork& network) {
   std::set<std::pair<int, int>> pairs;
-  for (const auto& link : network.Links) {
+  for (const auto& link : network.Links()) {
     const int a = link->NodeA()->Id;
     const int b = link->NodeB()->Id;
     pairs.insert({std::min(a, b), std::max(a, b)});
@@ -30,10 +30,10 @@ std::set<std::pair<int, int>> Pairs(const TNetwork& network) {
 }
 
 bool Connected(const TNetwork& network) {
-  const std::size_t n = network.Nodes.size();
+  const std::size_t n = network.Nodes().size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      if (network.Delay[i][j] >= TNetwork::Unreachable) return false;
+      if (network.Delay()[i][j] >= TNetwork::Unreachable) return false;
     }
   }
   return true;
@@ -70,7 +70,7 @@ TEST(NetworkGenerator, EachTopologyJoinsTheNodesItNames) {
     const auto network = Generate(recipe, settings, random);
     EXPECT_EQ(network->NodeCount(), c.Nodes) << TopologyName(c.Topology);
     EXPECT_EQ(Pairs(*network), c.Links) << TopologyName(c.Topology);
-    EXPECT_EQ(network->Links.size(), c.Links.size());
+    EXPECT_EQ(network->Links().size(), c.Links.size());
   }
 }
 
@@ -87,7 +87,7 @@ TEST(NetworkGenerator, TreesAndRandomNetworksReachEveryNode) {
         recipe.Seed = seed;
         const auto network = Generate(recipe, settings, random);
         const int n = recipe.Nodes;
-        const std::size_t links = network->Links.size();
+        const std::size_t links = network->Links().size();
         EXPECT_TRUE(Connected(*network)) << TopologyName(topology) << " seed " << seed;
         EXPECT_EQ(Pairs(*network).size(), links) << "no pair is joined twice";
         if (topology == TTopology::Tree || probability == 0) {
@@ -120,17 +120,17 @@ TEST(NetworkGenerator, DrawsFiguresFromTheRangesAndLeavesTheProgramsSequenceAlon
   EXPECT_EQ(network->RandomSource, &random);
 
   std::set<int> types;
-  for (const auto& link : network->Links) {
+  for (const auto& link : network->Links()) {
     types.insert(link->Type);
     const TIntRange& delays = link->Type == TLink::WAN ? recipe.WanDelay : recipe.LanDelay;
     EXPECT_GE(link->BaseDelayValue(), delays.Low);
     EXPECT_LE(link->BaseDelayValue(), delays.High);
-    EXPECT_GE(link->Capacity, 40);
-    EXPECT_LE(link->Capacity, 60);
+    EXPECT_GE(link->Capacity(), 40);
+    EXPECT_LE(link->Capacity(), 60);
   }
   EXPECT_EQ(types, (std::set<int>{TLink::LAN, TLink::WAN}));
   for (int i = 0; i < 9; ++i) {
-    const TNode& node = *network->Nodes[static_cast<std::size_t>(i)];
+    const TNode& node = *network->Nodes()[static_cast<std::size_t>(i)];
     EXPECT_TRUE(node.Processors == 2 || node.Processors == 4 || node.Processors == 8 ||
                 node.Processors == 16)
         << node.Processors;
@@ -156,7 +156,7 @@ TEST(NetworkGenerator, TheSameRecipeGivesTheSameNetworkAndTheSeedAnother) {
     recipe.Seed = seed;
     const auto network = Generate(recipe, settings, random);
     std::string text;
-    for (const auto& link : network->Links) {
+    for (const auto& link : network->Links()) {
       text += std::to_string(link->NodeA()->Id) + "-" + std::to_string(link->NodeB()->Id) + ":" +
               std::to_string(link->Type) + "/" + std::to_string(link->Delay()) + " ";
     }
@@ -230,7 +230,7 @@ TEST(NetworkGenerator, NewGeneratedNetworkRunsLikeAnyOther) {
     recipe.Topology = TTopology::Star;
     recipe.Nodes = 7;
     NewGeneratedNetwork(simulation, recipe);
-    EXPECT_LT(simulation.Network->Delay[1][2], TNetwork::Unreachable);
+    EXPECT_LT(simulation.Network->Delay()[1][2], TNetwork::Unreachable);
     simulation.AutoDemands = true;
     simulation.SingleFragment = false;
     settings.SelfOrganizationEnabled = true;

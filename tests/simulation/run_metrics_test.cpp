@@ -106,19 +106,19 @@ TEST(ReadMetrics, ReadsWhatTheModelHolds) {
   ReadMetrics(simulation, TTickTraceRow{}, TMetricSelection::Parse("node,link,fragment"), rows);
 
   std::vector<std::string> expected;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const char* metric : {"utilization", "storage_utilization", "processor_utilization",
                                "fragments", "stored_size", "local_demand"}) {
       expected.push_back("node:" + std::to_string(node->Id) + ":" + metric);
     }
   }
-  for (const auto& link : network.Links) {
+  for (const auto& link : network.Links()) {
     for (const char* metric : {"load", "utilization", "delay"}) {
       expected.push_back("link:" + std::to_string(link->Id) + ":" + metric);
     }
   }
   int primaries = 0;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       ++primaries;
@@ -131,16 +131,16 @@ TEST(ReadMetrics, ReadsWhatTheModelHolds) {
   EXPECT_EQ(Keys(rows), expected);
 
   // Spot checks against the model's own fields.
-  const TNode& first = *network.Nodes[0];
+  const TNode& first = *network.Nodes()[0];
   int size = 0;
   for (const auto& fragment : first.Fragments()) size += fragment->Size;
   EXPECT_EQ(rows[0].Value.Number, static_cast<double>(first.Utilization));
   EXPECT_EQ(rows[3].Value.Number, static_cast<double>(first.Fragments().size()));
   EXPECT_EQ(rows[4].Value.Number, size);
-  const TLink& link = *network.Links[0];
-  const std::size_t linkRow = network.Nodes.size() * 6;
+  const TLink& link = *network.Links()[0];
+  const std::size_t linkRow = network.Nodes().size() * 6;
   EXPECT_EQ(rows[linkRow].Value.Number,
-            static_cast<double>(link.Utilization) * link.Capacity / 100.0);
+            static_cast<double>(link.Utilization) * link.Capacity() / 100.0);
   EXPECT_EQ(rows[linkRow + 2].Value.Number, link.Delay());
 }
 
@@ -153,16 +153,16 @@ TEST(ReadMetrics, LocalDemandIsTheShareServedOnTheNodeItself) {
   // Nobody demands anything yet: no share to speak of.
   std::vector<TMetricRow> rows;
   ReadMetrics(simulation, TTickTraceRow{}, TMetricSelection::Parse("node.local_demand"), rows);
-  ASSERT_EQ(rows.size(), network.Nodes.size());
+  ASSERT_EQ(rows.size(), network.Nodes().size());
   for (const TMetricRow& row : rows) EXPECT_TRUE(row.Value.IsMissing());
 
   // Node 1 demands one cluster of its own fragment and one of a fragment on node 2, equally.
-  TFragment& own = *network.Nodes[0]->Fragments()[0];
-  TFragment& remote = *network.Nodes[1]->Fragments()[0];
-  own.Clusters[0]->SetDemand(0, 40);
-  own.Clusters[0]->UpdateDemand();
-  remote.Clusters[0]->SetDemand(0, 40);
-  remote.Clusters[0]->UpdateDemand();
+  TFragment& own = *network.Nodes()[0]->Fragments()[0];
+  TFragment& remote = *network.Nodes()[1]->Fragments()[0];
+  own.Clusters()[0]->SetDemand(0, 40);
+  own.Clusters()[0]->UpdateDemand();
+  remote.Clusters()[0]->SetDemand(0, 40);
+  remote.Clusters()[0]->UpdateDemand();
   simulation.RefreshModel();
   rows.clear();
   ReadMetrics(simulation, TTickTraceRow{}, TMetricSelection::Parse("node.local_demand"), rows);

@@ -45,8 +45,8 @@ class ResourceSampleTickTest : public SimulationTest {
     Network().AddLink(a, b);
     a->Utilization = 40.7f;
     b->Utilization = 20.2f;
-    Network().Links[0]->Utilization = 10.5f;
-    Network().Links[1]->Utilization = 30.9f;
+    Network().Links()[0]->Utilization = 10.5f;
+    Network().Links()[1]->Utilization = 30.9f;
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(ResourceSampleTickTest, CycleTicksAddHalfTheirActivity) {
 TEST_F(ResourceSampleTickTest, UtilizationsAreReadNotRecomputed) {
   Network().RemoveLink(1);
   Network().RemoveLink(0);
-  Network().Nodes[0]->Utilization = 40.7f;  // stale figures stay as they are
+  Network().Nodes()[0]->Utilization = 40.7f;  // stale figures stay as they are
   Simulation.TickCount = 3;
   Simulation.RecordResourceUsage();
   EXPECT_EQ(Network().ResourceHistory.back(), 9);  // 0.33 * 30, no links

@@ -33,10 +33,10 @@ TEST_F(SelectionTest, APressPointsAndOnlyTheReleaseMarks) {
   // The press cleared the fragment's flags and pointed at the link, which is not marked yet.
   EXPECT_FALSE(NodeAt(1).Selected);
   EXPECT_FALSE(FragmentAt(1, 0).Selected);
-  EXPECT_EQ(Simulation.SelectedLink(), Network().Links[3].get());
-  EXPECT_FALSE(Network().Links[3]->Selected);
+  EXPECT_EQ(Simulation.SelectedLink(), Network().Links()[3].get());
+  EXPECT_FALSE(Network().Links()[3]->Selected);
   MarkSelectedLink(Simulation);
-  EXPECT_TRUE(Network().Links[3]->Selected);
+  EXPECT_TRUE(Network().Links()[3]->Selected);
   EXPECT_EQ(Network().SelectedLink, 3);
 
   // Marking what the indices do not name marks nothing.
@@ -45,14 +45,14 @@ TEST_F(SelectionTest, APressPointsAndOnlyTheReleaseMarks) {
   MarkSelectedFragment(Simulation);
   MarkSelectedCluster(Simulation);
   EXPECT_EQ(Network().SelectedNode, -1);
-  EXPECT_TRUE(Network().Links[3]->Selected) << "forgetting leaves the flags";
+  EXPECT_TRUE(Network().Links()[3]->Selected) << "forgetting leaves the flags";
 }
 
 TEST_F(SelectionTest, ClearingDeselectsEveryLevel) {
   SelectFragment(1, 0);
   PointAtCluster(Simulation, FragmentAt(1, 0), 0);
   MarkSelectedCluster(Simulation);
-  ASSERT_TRUE(FragmentAt(1, 0).Clusters[0]->Selected);
+  ASSERT_TRUE(FragmentAt(1, 0).Clusters()[0]->Selected);
   ASSERT_EQ(FragmentAt(1, 0).SelectedCluster, 0);
 
   ClearSelection(Simulation);
@@ -61,7 +61,7 @@ TEST_F(SelectionTest, ClearingDeselectsEveryLevel) {
   EXPECT_EQ(Simulation.SelectedClusterIndex, -1);
   EXPECT_FALSE(NodeAt(1).Selected);
   EXPECT_FALSE(FragmentAt(1, 0).Selected);
-  EXPECT_FALSE(FragmentAt(1, 0).Clusters[0]->Selected);
+  EXPECT_FALSE(FragmentAt(1, 0).Clusters()[0]->Selected);
   EXPECT_EQ(FragmentAt(1, 0).SelectedCluster, -1);
   EXPECT_EQ(NodeAt(1).SelectedFragment, -1);
   EXPECT_EQ(Network().SelectedNode, -1);

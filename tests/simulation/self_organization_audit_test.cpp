@@ -19,13 +19,13 @@ class SelfOrganizationAuditTest : public SelfOrganizationTest {
  protected:
   // Leaves the fragment with its first `count` clusters.
   static void KeepClusters(TFragment& fragment, std::size_t count) {
-    while (fragment.Clusters.size() > count)
-      fragment.RemoveCluster(static_cast<int>(fragment.Clusters.size()) - 1);
+    while (fragment.Clusters().size() > count)
+      fragment.RemoveCluster(static_cast<int>(fragment.Clusters().size()) - 1);
   }
 
   // Sets the demand of the node with index `from` on one cluster.
   static void SetClusterDemand(TFragment& fragment, std::size_t cluster, int from, int demand) {
-    TCluster& c = *fragment.Clusters[cluster];
+    TCluster& c = *fragment.Clusters()[cluster];
     c.SetDemand(static_cast<std::size_t>(from), demand);
     c.UpdateDemand();
   }
@@ -73,7 +73,8 @@ TEST_F(SelfOrganizationAuditTest, ThresholdsScaleByTheNodeOfTheFirstArgument) {
     TFragment& first = *Node(c.FirstNode).Fragments().front();
     TFragment& second = *Node(c.SecondNode).Fragments().front();
     SetClusterDemand(first, 0, Index(2), 41);
-    EXPECT_EQ(TFragment::IsSimilarTo(first.Clusters[0].get(), second.Clusters[0].get()), c.Similar);
+    EXPECT_EQ(TFragment::IsSimilarTo(first.Clusters()[0].get(), second.Clusters()[0].get()),
+              c.Similar);
     SetDemand(first, 2, 27);
     EXPECT_EQ(TFragment::CanCombineWith(&first, &second), c.Combinable);
   }
@@ -87,15 +88,15 @@ TEST_F(SelfOrganizationAuditTest, TestsIgnoreEntriesOfNodesThatNoLongerExist) {
   TFragment& candidate = Fragment(1, 11);
   SetDemand(candidate, 6, 100);
   TFragment& partner = Fragment(1, 12);
-  ASSERT_FALSE(TFragment::IsSimilarTo(split.Clusters[0].get(), split.Clusters[1].get()));
+  ASSERT_FALSE(TFragment::IsSimilarTo(split.Clusters()[0].get(), split.Clusters()[1].get()));
   ASSERT_FALSE(TFragment::CanCombineWith(&candidate, &partner));
 
   Network().RemoveNode(Index(6));
   Simulation.RefreshModel();
-  ASSERT_EQ(split.Clusters[1]->Demand()[5], 100);
+  ASSERT_EQ(split.Clusters()[1]->Demand()[5], 100);
   ASSERT_FLOAT_EQ(candidate.NodeDemand[5], 100.0f);
 
-  EXPECT_TRUE(TFragment::IsSimilarTo(split.Clusters[0].get(), split.Clusters[1].get()));
+  EXPECT_TRUE(TFragment::IsSimilarTo(split.Clusters()[0].get(), split.Clusters()[1].get()));
   EXPECT_TRUE(TFragment::CanCombineWith(&candidate, &partner));
   split.Partition();
   EXPECT_EQ(Node(1).Fragments().size(), 5u);
@@ -265,7 +266,7 @@ TEST_F(SelfOrganizationAuditTest, SelectionFollowsAMigratedFragmentIntoTheFragme
   ASSERT_EQ(Node(1).Fragments().size(), 5u);
   ASSERT_EQ(Node(1).Fragments()[2].get(), &partner);
   EXPECT_EQ(partner.Id, 60);
-  EXPECT_EQ(partner.Clusters.size(), 10u);
+  EXPECT_EQ(partner.Clusters().size(), 10u);
   EXPECT_EQ(Network().SelectedNode, Index(1));
   EXPECT_TRUE(Node(1).Selected);
   EXPECT_EQ(Node(1).SelectedFragment, 2);

@@ -68,7 +68,7 @@ TEST_F(SelfOrganizationCycleTest, FragmentAppendedByPartitioningGetsItsStepLater
   EXPECT_EQ(Node(1).Fragments()[1].get(), eleven);
   EXPECT_EQ(eleven->Id, 101);
   std::vector<int> clusters;
-  for (const auto& cluster : eleven->Clusters) clusters.push_back(cluster->Id);
+  for (const auto& cluster : eleven->Clusters()) clusters.push_back(cluster->Id);
   EXPECT_EQ(clusters, (std::vector<int>{110, 111, 112, 113, 114, 103, 104}));
 }
 
@@ -96,7 +96,7 @@ TEST_F(SelfOrganizationCycleTest, WalkClearsEverySelection) {
   SelectFragment(2, 1);
   Simulation.SelectedClusterIndex = 0;
   Simulation.SelectedLinkIndex = 3;
-  Network().Links[3]->Select(Simulation.SelectionColour);
+  Network().Links()[3]->Select(Simulation.SelectionColour);
 
   CycleAt(0);
 
@@ -132,7 +132,7 @@ TEST_F(SelfOrganizationCycleTest, SelectionFollowsTheSelectedFragmentWhenItMigra
   EXPECT_TRUE(fragment.Selected);
   EXPECT_EQ(fragment.SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(fragment.SelectedCluster, 0);
-  EXPECT_TRUE(fragment.Clusters[0]->Selected);
+  EXPECT_TRUE(fragment.Clusters()[0]->Selected);
   EXPECT_FALSE(Node(6).Selected);
   EXPECT_EQ(Node(6).SelectedFragment, -1);
   EXPECT_EQ(Simulation.SelectedNodeIndex, Index(1));
@@ -195,7 +195,7 @@ TEST_F(SelfOrganizationCycleTest, ActivityIsStillWrittenWhileSelfOrganizationIsO
 
 TEST_F(SelfOrganizationCycleTest, NetworkWithoutFragmentsRecordsNoActivity) {
   EnableAll();
-  for (const auto& node : Network().Nodes)
+  for (const auto& node : Network().Nodes())
     while (!node->Fragments().empty()) node->RemoveFragment(0, true);
   Simulation.ActivityHistory[0] = 55;
   CycleAt(0);

@@ -30,10 +30,10 @@ class SelfOrganizationTest : public SimulationTest {
   // Sets the demand of the node with id `from` on the given clusters (all when empty).
   void SetDemand(TFragment& fragment, int from, int demand, std::vector<int> clusters = {}) {
     if (clusters.empty())
-      for (std::size_t k = 0; k < fragment.Clusters.size(); ++k)
+      for (std::size_t k = 0; k < fragment.Clusters().size(); ++k)
         clusters.push_back(static_cast<int>(k));
     for (int k : clusters) {
-      TCluster& cluster = *fragment.Clusters[static_cast<std::size_t>(k)];
+      TCluster& cluster = *fragment.Clusters()[static_cast<std::size_t>(k)];
       cluster.SetDemand(static_cast<std::size_t>(Index(from)), demand);
       cluster.UpdateDemand();
     }
@@ -56,7 +56,7 @@ class SelfOrganizationTest : public SimulationTest {
 
   int FragmentCount() {
     int total = 0;
-    for (const auto& node : Network().Nodes) total += static_cast<int>(node->Fragments().size());
+    for (const auto& node : Network().Nodes()) total += static_cast<int>(node->Fragments().size());
     return total;
   }
 };

@@ -51,7 +51,7 @@ class ModelInvariantsTest : public ::testing::Test {
  protected:
   void SetUp() override { Simulation.NewNetwork(); }
 
-  TNode& Node(int index) { return *Simulation.Network->Nodes[static_cast<std::size_t>(index)]; }
+  TNode& Node(int index) { return *Simulation.Network->Nodes()[static_cast<std::size_t>(index)]; }
   TFragment& Fragment(int node, int index) {
     return *Node(node).Fragments()[static_cast<std::size_t>(index)];
   }
@@ -102,10 +102,10 @@ TEST_F(ModelInvariantsTest, ReportsDemandHeldByTwoCopiesAndMisplacedFragments) {
   TFragment& primary = Fragment(0, 0);
   primary.Replicate(&Node(3));
   TFragment& copy = *primary.Replicas()[0];
-  primary.Clusters[2]->SetDemand(1, 40);
-  copy.Clusters[2]->SetDemand(1, 40);
+  primary.Clusters()[2]->SetDemand(1, 40);
+  copy.Clusters()[2]->SetDemand(1, 40);
   EXPECT_TRUE(Reports("demand of node index 1 on cluster 102 sits on 2 copies"));
-  copy.Clusters[2]->SetDemand(1, 0);
+  copy.Clusters()[2]->SetDemand(1, 0);
   // A fragment naming another node than the one listing it cannot be built any more: only a
   // node places a fragment on itself.
   EXPECT_EQ(Join(CheckModelInvariants(Simulation)), "");
@@ -203,7 +203,7 @@ class RandomizedSelfOrganizationTest : public ::testing::TestWithParam<TRunMode>
     // Demand is generated only in the first tick; later the user sets it with the per-node
     // track bars, here on a fragment without copies, whose demand no other copy holds.
     if (!selected.Replicas().empty()) return;
-    for (std::size_t k = 0; k < selected.Clusters.size(); ++k) {
+    for (std::size_t k = 0; k < selected.Clusters().size(); ++k) {
       Simulation.SelectedClusterIndex = static_cast<int>(k);
       const int from = Choices.Random(network.NodeCount());
       ChangeDemand(Simulation, from, 25 + Choices.Random(76), Choices.Random(101));
@@ -214,8 +214,8 @@ class RandomizedSelfOrganizationTest : public ::testing::TestWithParam<TRunMode>
   // The delete command on a random link and a random node, as a user would between runs.
   void RemoveSomeNodeAndLink() {
     TNetwork& network = Network();
-    if (!network.Links.empty())
-      network.RemoveLink(Choices.Random(static_cast<int>(network.Links.size())));
+    if (!network.Links().empty())
+      network.RemoveLink(Choices.Random(static_cast<int>(network.Links().size())));
     if (network.NodeCount() > 2) network.RemoveNode(Choices.Random(network.NodeCount()));
     Simulation.SelectedNodeIndex = -1;
     Simulation.SelectedLinkIndex = -1;
@@ -250,7 +250,7 @@ TEST_P(RandomizedSelfOrganizationTest, EveryTickLeavesTheModelSound) {
       const std::vector<std::string> problems = CheckModelInvariants(Simulation);
       ASSERT_TRUE(problems.empty())
           << "run " << run << ", tick " << Simulation.TickCount - 1 << ":" << Join(problems);
-      for (const auto& node : Network().Nodes)
+      for (const auto& node : Network().Nodes())
         for (const auto& fragment : node->Fragments()) replicasSeen += fragment->IsReplica;
     }
     RemoveSomeNodeAndLink();

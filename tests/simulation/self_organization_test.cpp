@@ -215,7 +215,7 @@ TEST_F(SelfOrganizationTest, EachWindowsCycleUsesItsOwnSwitchesAndCount) {
   other.SingleFragment = false;
   for (TSimulation* window : {&Simulation, &other}) {
     TFragment& fragment = *window->Network->FindNode(6)->Fragments().front();
-    for (auto& cluster : fragment.Clusters) {
+    for (auto& cluster : fragment.Clusters()) {
       cluster->SetDemand(0, 100);
       cluster->UpdateDemand();
     }

@@ -43,7 +43,7 @@ TEST_F(SimulationAuditTest, TickSamplesBeforeTheModelRefreshWhichComesBeforeTheM
   Simulation.SelectedNodeIndex = 3;
   Simulation.SelectedFragmentIndex = 0;
   TFragment& fragment = FragmentAt(3, 0);
-  for (const auto& cluster : fragment.Clusters) cluster->SetDemand(0, 100);
+  for (const auto& cluster : fragment.Clusters()) cluster->SetDemand(0, 100);
   TDemandAtMenusWindow window(fragment);
   Simulation.StartRun();
 
@@ -82,15 +82,15 @@ TEST_F(SimulationAuditTest, MultiFragmentWalkSkipsCopiesAndLeavesDemandOnTheNear
     const int expected = draw.Seeded ? draw.Demand : 0;
     TFragment* nearest = primary.NearestCopy(&NodeAt(i));
     TFragment* away = nearest == &primary ? &copy : &primary;
-    for (std::size_t c = 0; c < primary.Clusters.size(); ++c) {
-      EXPECT_EQ(nearest->Clusters[c]->Demand()[i], expected) << "node index " << i;
-      EXPECT_EQ(away->Clusters[c]->Demand()[i], 0) << "node index " << i;
+    for (std::size_t c = 0; c < primary.Clusters().size(); ++c) {
+      EXPECT_EQ(nearest->Clusters()[c]->Demand()[i], expected) << "node index " << i;
+      EXPECT_EQ(away->Clusters()[c]->Demand()[i], 0) << "node index " << i;
     }
   }
   // The copy of 51 on node 1 carries demand only from the nodes it is nearest to.
   for (int i = 0; i < 6; ++i) {
     if (FragmentAt(4, 1).NearestCopy(&NodeAt(i)) != &other) {
-      EXPECT_EQ(other.Clusters[0]->Demand()[i], 0) << "node index " << i;
+      EXPECT_EQ(other.Clusters()[0]->Demand()[i], 0) << "node index " << i;
     }
   }
 }
@@ -120,10 +120,10 @@ TEST_F(SimulationAuditTest, SingleFragmentGeneratesForASelectedCopyAlone) {
   Simulation.Tick();
   EXPECT_EQ(Random.GetState(), reference.GetState());
   for (int i = 0; i < 6; ++i) {
-    for (std::size_t c = 0; c < copy.Clusters.size(); ++c) {
-      EXPECT_EQ(copy.Clusters[c]->Demand()[i],
+    for (std::size_t c = 0; c < copy.Clusters().size(); ++c) {
+      EXPECT_EQ(copy.Clusters()[c]->Demand()[i],
                 seeded[static_cast<std::size_t>(i)] ? demand[static_cast<std::size_t>(i)] : 0);
-      EXPECT_EQ(primary.Clusters[c]->Demand()[i], 0) << "no exchange with the primary";
+      EXPECT_EQ(primary.Clusters()[c]->Demand()[i], 0) << "no exchange with the primary";
     }
   }
 }

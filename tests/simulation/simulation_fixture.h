@@ -40,7 +40,7 @@ class SimulationTest : public ::testing::Test {
   void SetUp() override { Simulation.NewNetwork(); }
 
   TNetwork& Network() { return *Simulation.Network; }
-  TNode& NodeAt(int index) { return *Network().Nodes[static_cast<std::size_t>(index)]; }
+  TNode& NodeAt(int index) { return *Network().Nodes()[static_cast<std::size_t>(index)]; }
   TFragment& FragmentAt(int node, int fragment) {
     return *NodeAt(node).Fragments()[static_cast<std::size_t>(fragment)];
   }

@@ -57,12 +57,12 @@ TEST(SimulationStateTest, WindowWithoutNetworkOnlyCountsTicks) {
 TEST_F(SimulationTest, NewHoldsTheDefaultNetworkWithCurrentRoutes) {
   ASSERT_NE(Simulation.Network, nullptr);
   EXPECT_EQ(Network().NodeCount(), 6);
-  EXPECT_EQ(Network().Links.size(), 6u);
+  EXPECT_EQ(Network().Links().size(), 6u);
   EXPECT_FALSE(Simulation.IsRunning());
   EXPECT_EQ(Simulation.TickCount, 0);
   // Routes are current at once, without any tick or repaint.
   const std::array<int, 6> fromNode1 = {0, 10, 60, 125, 75, 70};
-  for (int j = 0; j < 6; ++j) EXPECT_EQ(Network().Delay[0][j], fromNode1[j]) << "to index " << j;
+  for (int j = 0; j < 6; ++j) EXPECT_EQ(Network().Delay()[0][j], fromNode1[j]) << "to index " << j;
   std::vector<int> links;
   for (const TLink* link : Network().PathLinks()[0][3]) links.push_back(link->Id);
   EXPECT_EQ(links, (std::vector<int>{1, 2, 6, 5}));
@@ -74,11 +74,11 @@ TEST_F(SimulationTest, NewHoldsTheDefaultNetworkWithCurrentRoutes) {
 
 TEST_F(SimulationTest, SelfOrganizationSwitchesEveryFragment) {
   Simulation.EnableSelfOrganization();
-  for (const auto& node : Network().Nodes) {
+  for (const auto& node : Network().Nodes()) {
     for (const auto& fragment : node->Fragments()) EXPECT_TRUE(fragment->SelfOrganizing);
   }
   Simulation.DisableSelfOrganization();
-  for (const auto& node : Network().Nodes) {
+  for (const auto& node : Network().Nodes()) {
     for (const auto& fragment : node->Fragments()) EXPECT_FALSE(fragment->SelfOrganizing);
   }
 }
@@ -94,7 +94,7 @@ TEST_F(SimulationTest, NodeDemandNeedsASelectedCluster) {
   Simulation.SelectedNodeIndex = 8;
   Simulation.SelectedClusterIndex = 0;
   EXPECT_FALSE(ChangeDemand(Simulation, 0, 60, 20));
-  for (const auto& node : Network().Nodes) {
+  for (const auto& node : Network().Nodes()) {
     for (const auto& fragment : node->Fragments()) EXPECT_EQ(fragment->AverageDemand, 0.0f);
   }
 }
@@ -103,7 +103,7 @@ TEST_F(SimulationTest, NodeDemandSetsTheSelectedClusterAndSelectsIt) {
   Simulation.SelectedNodeIndex = 1;
   Simulation.SelectedFragmentIndex = 2;
   Simulation.SelectedClusterIndex = 3;
-  TCluster& cluster = *FragmentAt(1, 2).Clusters[3];
+  TCluster& cluster = *FragmentAt(1, 2).Clusters()[3];
 
   ASSERT_TRUE(ChangeDemand(Simulation, 4, 60, 20));
   EXPECT_EQ(cluster.Demand()[4], 60);
@@ -162,8 +162,8 @@ TEST_F(SimulationTest, SelectionAccessorsNameOnlyExistingElements) {
   Simulation.SelectedLinkIndex = 5;
   EXPECT_EQ(Simulation.SelectedNode(), &NodeAt(5));
   EXPECT_EQ(Simulation.SelectedFragment(), &FragmentAt(5, 4));
-  EXPECT_EQ(Simulation.SelectedCluster(), FragmentAt(5, 4).Clusters[4].get());
-  EXPECT_EQ(Simulation.SelectedLink(), Network().Links[5].get());
+  EXPECT_EQ(Simulation.SelectedCluster(), FragmentAt(5, 4).Clusters()[4].get());
+  EXPECT_EQ(Simulation.SelectedLink(), Network().Links()[5].get());
   Simulation.SelectedFragmentIndex = 5;
   Simulation.SelectedLinkIndex = 6;
   EXPECT_EQ(Simulation.SelectedFragment(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(SimulationTest, SelectionAccessorsNameOnlyExistingElements) {
 TEST_F(SimulationTest, ModelRefreshUpdatesLoadsRoutesAndTheSelectedFragment) {
   // Demand written behind the model's back: nothing is recomputed until the refresh.
   TFragment& fragment = FragmentAt(3, 0);  // on node 4
-  for (const auto& cluster : fragment.Clusters) cluster->SetDemand(0, 100);
+  for (const auto& cluster : fragment.Clusters()) cluster->SetDemand(0, 100);
   Simulation.RefreshModel();
   EXPECT_EQ(fragment.NodeDemand[0], 0.0f) << "no selection: the fragment is not recomputed";
 
@@ -186,10 +186,10 @@ TEST_F(SimulationTest, ModelRefreshUpdatesLoadsRoutesAndTheSelectedFragment) {
   EXPECT_FLOAT_EQ(fragment.NodeDemand[0], 100.0f);
   // Node 1's demand on node 4's fragment loads links 1, 2, 6 and 5 on its route.
   for (const int linkIndex : {0, 1, 5, 4}) {
-    EXPECT_GT(Network().Links[static_cast<std::size_t>(linkIndex)]->Utilization, 0.0f);
+    EXPECT_GT(Network().Links()[static_cast<std::size_t>(linkIndex)]->Utilization, 0.0f);
   }
   for (const int linkIndex : {2, 3}) {
-    EXPECT_EQ(Network().Links[static_cast<std::size_t>(linkIndex)]->Utilization, 0.0f);
+    EXPECT_EQ(Network().Links()[static_cast<std::size_t>(linkIndex)]->Utilization, 0.0f);
   }
 }
 

@@ -37,7 +37,7 @@ struct TProgram {
     Simulation = std::move(loaded.Simulation);
   }
   TFragment& Fragment(std::size_t node, std::size_t index) {
-    return *Simulation->Network->Nodes[node]->Fragments()[index];
+    return *Simulation->Network->Nodes()[node]->Fragments()[index];
   }
 };
 
@@ -54,7 +54,7 @@ std::string StartingDesign(unsigned seed, int ticks, bool narrowLinks) {
   simulation.AutoDemands = true;
   simulation.SameClusterDemands = false;
   if (narrowLinks)
-    for (const auto& link : simulation.Network->Links) link->SetCapacity(3);
+    for (const auto& link : simulation.Network->Links()) link->SetCapacity(3);
   simulation.StartRun();
   for (int t = 0; t < ticks; ++t) simulation.Tick();
   return TDesignWriter::ToText(simulation);
@@ -69,8 +69,8 @@ TEST(TakeClusters, LeavesTheModelThatMovingOneClusterAtATimeLeaves) {
       TProgram reference(design, recomputation);
       TProgram fast(design, recomputation);
       const TNetwork& network = *reference.Simulation->Network;
-      const std::size_t node = choice() % network.Nodes.size();
-      const std::size_t count = network.Nodes[node]->Fragments().size();
+      const std::size_t node = choice() % network.Nodes().size();
+      const std::size_t count = network.Nodes()[node]->Fragments().size();
       if (count < 2) continue;
       const std::size_t to = choice() % count;
       const std::size_t from = (to + 1 + choice() % (count - 1)) % count;
@@ -78,22 +78,22 @@ TEST(TakeClusters, LeavesTheModelThatMovingOneClusterAtATimeLeaves) {
       const int selectFrom = static_cast<int>(choice() % 3) - 1;
       for (TProgram* program : {&reference, &fast}) {
         TFragment& giver = program->Fragment(node, from);
-        if (selectFrom >= 0 && !giver.Clusters.empty()) {
-          const auto k = static_cast<std::size_t>(selectFrom) % giver.Clusters.size();
-          giver.Clusters[k]->Select(0x123456);
+        if (selectFrom >= 0 && !giver.Clusters().empty()) {
+          const auto k = static_cast<std::size_t>(selectFrom) % giver.Clusters().size();
+          giver.Clusters()[k]->Select(0x123456);
         }
         TFragment& taker = program->Fragment(node, to);
-        if (!taker.Clusters.empty()) {
-          taker.Clusters.back()->Select(0x654321);
+        if (!taker.Clusters().empty()) {
+          taker.Clusters().back()->Select(0x654321);
         }
       }
       TFragment& giver = reference.Fragment(node, from);
       TFragment& taker = reference.Fragment(node, to);
-      while (!giver.Clusters.empty()) taker.AddCluster(giver.RemoveCluster(0));
+      while (!giver.Clusters().empty()) taker.AddCluster(giver.RemoveCluster(0));
       fast.Fragment(node, to).TakeClustersOf(fast.Fragment(node, from));
       // Combining destroys the fragment it took the clusters from.
       for (TProgram* program : {&reference, &fast}) {
-        program->Simulation->Network->Nodes[node]->RemoveFragment(static_cast<int>(from), true);
+        program->Simulation->Network->Nodes()[node]->RemoveFragment(static_cast<int>(from), true);
       }
       const std::string expected = DumpModel(*reference.Simulation);
       const std::string actual = DumpModel(*fast.Simulation);

@@ -130,7 +130,7 @@ TEST_F(SimulationTest, CycleActivityCountsOperationsPerHundredFragments) {
 }
 
 TEST_F(SimulationTest, CycleWithoutFragmentsRecordsNoActivity) {
-  for (const auto& node : Network().Nodes) {
+  for (const auto& node : Network().Nodes()) {
     while (!node->Fragments().empty()) node->RemoveFragment(0, true);
   }
   Simulation.OperationCount = 6;

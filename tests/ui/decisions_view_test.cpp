@@ -61,7 +61,7 @@ void Select(TChildForm& window, const TFragment& fragment) {
 // A primary fragment whose last migration decision had at least two entries, one of them a
 // candidate, and the decision.
 const TFragment* FragmentWithCandidates(TChildForm& window, const TDecisionRecord*& record) {
-  for (const auto& node : window.Simulation().Network->Nodes) {
+  for (const auto& node : window.Simulation().Network->Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       if (fragment->IsReplica) continue;
       record = window.Decisions.Last(fragment->Id, TDecisionKind::Migration);
@@ -227,7 +227,7 @@ class DecisionsViewTest : public QObject {
     QCOMPARE(view->TitleLabel->text(), QString("No fragment selected"));
     QCOMPARE(view->EntryTable->rowCount(), 0);
     TChildForm& window = program.Active();
-    Select(window, *window.Simulation().Network->Nodes[0]->Fragments()[0]);
+    Select(window, *window.Simulation().Network->Nodes()[0]->Fragments()[0]);
     program.MainForm->UpdateMenuItems();
     QVERIFY(view->ShownRecord() == nullptr);
     QVERIFY(view->OutcomeLabel->text().startsWith("No migration decision of this fragment"));
@@ -247,7 +247,7 @@ class DecisionsViewTest : public QObject {
       TChildForm& window = program.Active();
       StartBusyRun(program);
       if (watched == 1) {
-        Select(window, *window.Simulation().Network->Nodes[1]->Fragments()[0]);
+        Select(window, *window.Simulation().Network->Nodes()[1]->Fragments()[0]);
         program.MainForm->OptionsDecisionsItemClick();
       }
       Run(window, 250);

@@ -64,7 +64,7 @@ class EditorsFragmentDoubleClickTest : public QObject {
   void DoubleClickOpensBothEditorsOnTheFragment() {
     TWindowFixture fixture;
     const TModelEditors editors = InstallModelEditors(*fixture.Main);
-    TFragment& fragment = *fixture.Network().Nodes[1]->Fragments()[2];
+    TFragment& fragment = *fixture.Network().Nodes()[1]->Fragments()[2];
     // The window runs on its own timer while the editors are open.
     fixture.Main->RunStartItemClick();
     QVERIFY(fixture.Simulation().IsRunning());

@@ -55,7 +55,7 @@ class EditorsMainWindowTest : public QObject {
     TNetwork& network = *simulation.Network;
 
     // Nothing selected: the first fragment of the first node.
-    TFragment& first = *network.Nodes[0]->Fragments()[0];
+    TFragment& first = *network.Nodes()[0]->Fragments()[0];
     QCOMPARE((ModelShownBy<TMigrationForm, TMigrationFC>(
                  *editors.Migration, [&] { mainForm.OptionsMigrationRulesItemClick(); })),
              MigrationModel(first));
@@ -66,7 +66,7 @@ class EditorsMainWindowTest : public QObject {
     // A selected fragment.
     simulation.SelectedNodeIndex = 2;
     simulation.SelectedFragmentIndex = 3;
-    TFragment& selected = *network.Nodes[2]->Fragments()[3];
+    TFragment& selected = *network.Nodes()[2]->Fragments()[3];
     QCOMPARE((ModelShownBy<TMigrationForm, TMigrationFC>(
                  *editors.Migration, [&] { mainForm.OptionsMigrationRulesItemClick(); })),
              MigrationModel(selected));

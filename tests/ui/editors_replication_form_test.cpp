@@ -84,7 +84,7 @@ class EditorsReplicationFormTest : public QObject {
     TReplicationForm form;
     // Fragments of different sizes: the link delay does not depend on them.
     TFragment& small = world.FragmentAt(0, 0);
-    while (small.Clusters.size() > 1) small.RemoveCluster(1);
+    while (small.Clusters().size() > 1) small.RemoveCluster(1);
     small.UpdateSize();
     for (TFragment* fragment : {&small, &world.FragmentAt(2, 1)}) {
       form.Bind(ReplicationModel(*fragment), world.Network.get());

@@ -50,7 +50,7 @@ class TRunningSimulation {
   void Step() {
     Simulation.Tick();
     ++Ticks;
-    for (auto& node : Simulation.Network->Nodes) {
+    for (auto& node : Simulation.Network->Nodes()) {
       for (auto& fragment : node->Fragments()) {
         if (MigrationModel(*fragment)) MigrationModel(*fragment)->ChooseMigrationTarget();
         if (ReplicationModel(*fragment)) {
@@ -98,7 +98,7 @@ class EditorsRunningSimulationTest : public QObject {
     // Neither combining nor replica destruction: the edited fragment stays.
     TRunningSimulation run(false);
     TMigrationForm form;
-    TFragment* fragment = run.Network().Nodes[0]->Fragments()[0].get();
+    TFragment* fragment = run.Network().Nodes()[0]->Fragments()[0].get();
     TMigrationFC* model = MigrationModel(*fragment);
     int ticksWhileOpen = 0;
     int ticksAtOpen = 0;
@@ -146,7 +146,7 @@ class EditorsRunningSimulationTest : public QObject {
     TMigrationForm migration;
     TReplicationForm replication;
     const int last = run.Network().NodeCount() - 1;
-    TFragment* fragment = run.Network().Nodes[last]->Fragments()[0].get();
+    TFragment* fragment = run.Network().Nodes()[last]->Fragments()[0].get();
     // Its own self-organization would move, merge or copy it before the node goes.
     fragment->SetSelfOrganizing(false);
     bool closedByItself = false;
@@ -175,7 +175,7 @@ class EditorsRunningSimulationTest : public QObject {
   void ReplicationEditorFollowsItsFragmentWhileTicking() {
     TRunningSimulation run(false);
     TReplicationForm form;
-    TFragment* fragment = run.Network().Nodes[1]->Fragments()[0].get();
+    TFragment* fragment = run.Network().Nodes()[1]->Fragments()[0].get();
     TReplicationFC* model = ReplicationModel(*fragment);
     QString linkDelay;
     QTimer::singleShot(0, &form, [&] {
@@ -199,7 +199,7 @@ class EditorsRunningSimulationTest : public QObject {
     run.Clock.stop();
     TMigrationForm migration;
     TReplicationForm replication;
-    TFragment& fragment = *run.Network().Nodes[2]->Fragments()[1];
+    TFragment& fragment = *run.Network().Nodes()[2]->Fragments()[1];
     const TMigrationFC* shownMigration = nullptr;
     const TReplicationFC* shownReplication = nullptr;
     QTimer::singleShot(0, &migration, [&] {
@@ -227,12 +227,12 @@ class EditorsRunningSimulationTest : public QObject {
       opened = true;
       migration.done(QDialog::Rejected);
     });
-    TFragment stranger(run.Network().Nodes[0].get());
+    TFragment stranger(run.Network().Nodes()[0].get());
     ShowFragmentEditors(migration, replication, run.Network(), &stranger);
     ShowFragmentEditors(migration, replication, run.Network(), nullptr);
     // A replica carries no models of its own.
-    TNode& far = *run.Network().Nodes[3];
-    run.Network().Nodes[0]->Fragments()[0]->Replicate(&far);
+    TNode& far = *run.Network().Nodes()[3];
+    run.Network().Nodes()[0]->Fragments()[0]->Replicate(&far);
     TFragment* replica = far.Fragments().back().get();
     QVERIFY(replica->IsReplica);
     ShowFragmentEditors(migration, replication, run.Network(), replica);

@@ -22,12 +22,12 @@ struct TEditorsWorld {
   }
 
   TFragment& FragmentAt(int nodeIndex, int fragmentIndex) {
-    return *Network->Nodes[nodeIndex]->Fragments()[fragmentIndex];
+    return *Network->Nodes()[nodeIndex]->Fragments()[fragmentIndex];
   }
 
   // Every cluster of the fragment gets the demand (and update level) from one node index.
   static void SetDemand(TFragment& fragment, int nodeIndex, int demand, int updateLevel = 0) {
-    for (auto& cluster : fragment.Clusters) {
+    for (auto& cluster : fragment.Clusters()) {
       cluster->SetDemand(nodeIndex, demand);
       cluster->SetUpdateLevel(nodeIndex, updateLevel);
       cluster->UpdateDemand();

@@ -92,9 +92,9 @@ class ShellDialogsTest : public QObject {
       TChildForm& window = *fixture.Window;
       window.MainTimer->stop();
       TNetwork& network = NetworkOf(window);
-      QPoint at(network.Nodes[1]->X, network.Nodes[1]->Y);
+      QPoint at(network.Nodes()[1]->X, network.Nodes()[1]->Y);
       if (link) {
-        const TLink& target = *network.Links[0];
+        const TLink& target = *network.Links()[0];
         at = QPoint((target.NodeA()->X + target.NodeB()->X) / 2,
                     (target.NodeA()->Y + target.NodeB()->Y) / 2);
       }
@@ -114,10 +114,10 @@ class ShellDialogsTest : public QObject {
           qPrintable(QString::number(window.Undo->Stack().count()) + (link ? " link" : " node")));
       const auto nothingSelected = [&] {
         const TNetwork& now = NetworkOf(window);
-        for (const auto& node : now.Nodes) {
+        for (const auto& node : now.Nodes()) {
           if (node->Selected) return false;
         }
-        for (const auto& each : now.Links) {
+        for (const auto& each : now.Links()) {
           if (each->Selected) return false;
         }
         return !now.HasSelection() && window.Simulation().SelectedNodeIndex == -1 &&
@@ -137,7 +137,7 @@ class ShellDialogsTest : public QObject {
     TChildForm& window = program.Active();
     const int expected[][2] = {{1, 0}, {4, 2}, {16, 4}, {64, 6}, {256, 8}, {1024, 10}};
     for (int i = 0; i < 6; ++i) {
-      TNode& node = *NetworkOf(window).Nodes[i];
+      TNode& node = *NetworkOf(window).Nodes()[i];
       TModalAnswerer::AnswerNextModal([&, i](QWidget&) {
         TNodeDialog& dialog = *main.NodeDialog;
         QCOMPARE(dialog.IdEdit->text(), QString::number(node.Id));
@@ -163,18 +163,18 @@ class ShellDialogsTest : public QObject {
       main.EditNode(window, node);
       QVERIFY(!TModalAnswerer::WasForced());
     }
-    TNode& last = *NetworkOf(window).Nodes[5];
+    TNode& last = *NetworkOf(window).Nodes()[5];
     QCOMPARE(last.Processors, 65536);
     QCOMPARE(last.ProcessorCapacity, 40);
     QCOMPARE(last.Capacity, static_cast<int>(0.4 * 95 + 0.6 * 40));
-    QCOMPARE(NetworkOf(window).Nodes[4]->Processors, 256);  // cancelled: unchanged
+    QCOMPARE(NetworkOf(window).Nodes()[4]->Processors, 256);  // cancelled: unchanged
   }
 
   void NodeDialogQueuesAtMostTenFragments() {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
-    TNode& node = *NetworkOf(window).Nodes[2];
+    TNode& node = *NetworkOf(window).Nodes()[2];
     QCOMPARE(node.FragmentCounter, 5);
 
     // Queued fragments of a cancelled dialog are never made and do not carry over.
@@ -220,7 +220,7 @@ class ShellDialogsTest : public QObject {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
-    TNode& node = *NetworkOf(window).Nodes[0];
+    TNode& node = *NetworkOf(window).Nodes()[0];
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       main.NodeDialog->AddNewLinkBitBtn->setFocus();
       QCOMPARE(main.NodeDialog->focusWidget(), main.NodeDialog->AddNewLinkBitBtn);
@@ -253,7 +253,7 @@ class ShellDialogsTest : public QObject {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
-    TNode& node = *NetworkOf(window).Nodes[0];
+    TNode& node = *NetworkOf(window).Nodes()[0];
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       for (int press = 0; press < 5; ++press) {
         QTest::mouseClick(main.NodeDialog->AddNewFragmentBitBtn, Qt::LeftButton);
@@ -275,17 +275,17 @@ class ShellDialogsTest : public QObject {
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
     TNetwork& network = NetworkOf(window);
-    TNode& node = *network.Nodes[0];
+    TNode& node = *network.Nodes()[0];
     const std::size_t fragments = node.Fragments().size();
     // Room for the clusters of exactly two new fragments.
     int missing = DesignFormat::MaximumClusters - 2 * TFragment::InitialClusters;
-    for (const auto& each : network.Nodes) {
+    for (const auto& each : network.Nodes()) {
       for (const auto& fragment : each->Fragments()) {
-        missing -= static_cast<int>(fragment->Clusters.size());
+        missing -= static_cast<int>(fragment->Clusters().size());
       }
     }
     for (std::size_t k = 1; missing > 0; ++k) {
-      TFragment& fragment = *network.Nodes[k]->Fragments().front();
+      TFragment& fragment = *network.Nodes()[k]->Fragments().front();
       for (int grown = 0; grown < 600 && missing > 0; ++grown, --missing) {
         fragment.AddCluster(std::make_unique<TCluster>(&fragment));
       }
@@ -301,7 +301,7 @@ class ShellDialogsTest : public QObject {
       QVERIFY(!dialog.AddNewFragmentBitBtn->isEnabled());
       QCOMPARE(dialog.AddNewFragmentBitBtn->toolTip(),
                QString("A design holds at most 2000 clusters, and a new fragment brings 5"));
-      TFragment& grown = *network.Nodes[1]->Fragments().front();
+      TFragment& grown = *network.Nodes()[1]->Fragments().front();
       grown.AddCluster(std::make_unique<TCluster>(&grown));
       TModalAnswerer::AnswerNextMessage(QMessageBox::Ok, &message);
       QTest::mouseClick(dialog.OkBitBtn, Qt::LeftButton);
@@ -323,7 +323,7 @@ class ShellDialogsTest : public QObject {
       hint = main.NodeDialog->AddNewFragmentBitBtn->toolTip();
       main.NodeDialog->reject();
     });
-    main.EditNode(window, *network.Nodes[3]);
+    main.EditNode(window, *network.Nodes()[3]);
     QVERIFY(!enabled);
     QVERIFY(hint.contains("2000 clusters"));
   }
@@ -335,7 +335,7 @@ class ShellDialogsTest : public QObject {
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
     TNetwork& network = NetworkOf(window);
-    TNode& node = *network.Nodes[0];
+    TNode& node = *network.Nodes()[0];
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       TModalAnswerer::AnswerNextModal([&](QWidget&) {
         TLinkDialog& links = *main.LinkDialog;
@@ -356,16 +356,16 @@ class ShellDialogsTest : public QObject {
     });
     main.EditNode(window, node);
     QVERIFY(!TModalAnswerer::WasForced());
-    QCOMPARE(network.Links.size(), std::size_t{7});
-    const TLink& link = *network.Links.back();
+    QCOMPARE(network.Links().size(), std::size_t{7});
+    const TLink& link = *network.Links().back();
     QCOMPARE(link.NodeA(), &node);
     QCOMPARE(link.NodeB()->Id, 6);
     // No type was chosen: the link keeps the type it was made with, so it can be saved.
     QVERIFY(link.Type == TLink::LAN || link.Type == TLink::WAN);
     QCOMPARE(link.Delay(), 25);
-    QCOMPARE(link.Capacity, 50);
+    QCOMPARE(link.Capacity(), 50);
     // The model refresh ran: node 1 reaches node 6 over the new link.
-    QCOMPARE(network.Delay[0][5], 25);
+    QCOMPARE(network.Delay()[0][5], 25);
   }
 
   void LinkDialogRefusesOneNodeAtBothEndsAndKeepsItsRanges() {
@@ -397,13 +397,13 @@ class ShellDialogsTest : public QObject {
       QTest::keyClick(&links, Qt::Key_Return);  // OK is the default button
     });
     main.NetworkAddLinkItemClick();
-    QCOMPARE(network.Links.size(), std::size_t{7});
-    const TLink& link = *network.Links.back();
+    QCOMPARE(network.Links().size(), std::size_t{7});
+    const TLink& link = *network.Links().back();
     QCOMPARE(link.NodeA()->Id, 4);
     QCOMPARE(link.NodeB()->Id, 2);
     QCOMPARE(link.Type, TLink::WAN);
     QCOMPARE(link.Delay(), 50);
-    QCOMPARE(link.Capacity, 20);
+    QCOMPARE(link.Capacity(), 20);
     QCOMPARE(link.Width, 1);
 
     // OK without two ends makes no link; Escape and Cancel make none either.
@@ -417,7 +417,7 @@ class ShellDialogsTest : public QObject {
     TModalAnswerer::AnswerNextModal(
         [&](QWidget&) { QTest::mouseClick(main.LinkDialog->CancelBitBtn, Qt::LeftButton); });
     main.NetworkAddLinkItemClick();
-    QCOMPARE(network.Links.size(), std::size_t{7});
+    QCOMPARE(network.Links().size(), std::size_t{7});
     QVERIFY(!TModalAnswerer::WasForced());
   }
 
@@ -425,7 +425,7 @@ class ShellDialogsTest : public QObject {
     TProgramFixture program;
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
-    TLink& link = *NetworkOf(window).Links[1];  // 2 - 3, WAN, 50, 90
+    TLink& link = *NetworkOf(window).Links()[1];  // 2 - 3, WAN, 50, 90
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
       TLinkDialog& links = *main.LinkDialog;
       QVERIFY(!links.Node_a_ComboBox->isEnabled() && !links.Node_b_ComboBox->isEnabled());
@@ -570,7 +570,7 @@ class ShellDialogsTest : public QObject {
       second->SubWindow()->close();
       QTest::qWait(100);  // the dialog's event loop runs on
     });
-    main.EditNode(*second, *NetworkOf(*second).Nodes[0]);
+    main.EditNode(*second, *NetworkOf(*second).Nodes()[0]);
     QVERIFY(!TModalAnswerer::WasForced());
     // A view that opened the dialog returns into a window that still exists...
     QVERIFY(second != nullptr);

@@ -54,7 +54,7 @@ class ShellMainFormTest : public QObject {
     QVERIFY(window.SubWindow()->isMaximized());
     QCOMPARE(window.Caption(), QString());
     QCOMPARE(NetworkOf(window).NodeCount(), 6);
-    QCOMPARE(NetworkOf(window).Links.size(), std::size_t{6});
+    QCOMPARE(NetworkOf(window).Links().size(), std::size_t{6});
     QVERIFY(main.RunStartItem->isEnabled());
     QVERIFY(!main.RunStopItem->isEnabled());
     QVERIFY(!main.EditUndoItem->isEnabled());
@@ -154,7 +154,7 @@ class ShellMainFormTest : public QObject {
     }
     // Self-organization reaches every fragment of the active window.
     main.soSpeedButtonClick();
-    for (const auto& node : simulation.Network->Nodes) {
+    for (const auto& node : simulation.Network->Nodes()) {
       for (const auto& fragment : node->Fragments()) QVERIFY(fragment->SelfOrganizing);
     }
   }
@@ -284,11 +284,11 @@ class ShellMainFormTest : public QObject {
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
     main.NetworkAddNodeItemClick();
-    QCOMPARE(NetworkOf(window).Nodes.back()->Id, 7);
-    QCOMPARE(NetworkOf(window).Nodes.back()->X, 100);
+    QCOMPARE(NetworkOf(window).Nodes().back()->Id, 7);
+    QCOMPARE(NetworkOf(window).Nodes().back()->X, 100);
     // Deleting a node in between gives no id back.
     window.Simulation().SelectedNodeIndex = 0;
-    NetworkOf(window).Nodes[0]->Select(window.Simulation().SelectionColour);
+    NetworkOf(window).Nodes()[0]->Select(window.Simulation().SelectionColour);
     main.UpdateMenuItems();
     QVERIFY(main.EditDeleteItem->isEnabled());
     main.EditDeleteItemClick();
@@ -296,7 +296,7 @@ class ShellMainFormTest : public QObject {
     main.NetworkAddNodeItemClick();
     QVERIFY(main.NetworkAddNodeItem->isEnabled());
     main.NetworkAddNodeItemClick();
-    QCOMPARE(NetworkOf(window).Nodes.back()->Id, 9);
+    QCOMPARE(NetworkOf(window).Nodes().back()->Id, 9);
     QVERIFY(!main.NetworkAddNodeItem->isEnabled());
     QVERIFY(!main.NetworkAddNodeSpeedButton->isEnabled());
     main.NetworkAddNodeItemClick();
@@ -319,43 +319,43 @@ class ShellMainFormTest : public QObject {
       simulation.SelectedLinkIndex = link;
       simulation.SelectedFragmentIndex = fragment;
       simulation.SelectedClusterIndex = cluster;
-      if (node >= 0) network.Nodes[node]->Select(simulation.SelectionColour);
+      if (node >= 0) network.Nodes()[node]->Select(simulation.SelectionColour);
     };
 
     selectAll(1, 0, 2, 3);
-    TFragment* fragment = network.Nodes[1]->Fragments()[2].get();
+    TFragment* fragment = network.Nodes()[1]->Fragments()[2].get();
     main.EditDeleteItemClick();
-    QCOMPARE(fragment->Clusters.size(), std::size_t{4});
+    QCOMPARE(fragment->Clusters().size(), std::size_t{4});
     QCOMPARE(simulation.SelectedClusterIndex, -1);
     QCOMPARE(simulation.SelectedFragmentIndex, 2);
-    QCOMPARE(network.Nodes[1]->Fragments().size(), std::size_t{5});
+    QCOMPARE(network.Nodes()[1]->Fragments().size(), std::size_t{5});
 
     main.EditDeleteItemClick();  // now the fragment
-    QCOMPARE(network.Nodes[1]->Fragments().size(), std::size_t{4});
+    QCOMPARE(network.Nodes()[1]->Fragments().size(), std::size_t{4});
     QCOMPARE(simulation.SelectedFragmentIndex, -1);
     QCOMPARE(simulation.SelectedNodeIndex, 1);
 
     main.EditDeleteItemClick();  // now the node, with its links
     QCOMPARE(network.NodeCount(), 5);
     QVERIFY(network.FindNode(2) == nullptr);
-    QCOMPARE(network.Links.size(), std::size_t{4});
+    QCOMPARE(network.Links().size(), std::size_t{4});
     QCOMPARE(simulation.SelectedNodeIndex, -1);
     QCOMPARE(simulation.SelectedLinkIndex, -1);
     QVERIFY(!main.EditDeleteItem->isEnabled());
 
     selectAll(-1, 1, -1, -1);
-    network.Links[1]->Select(simulation.SelectionColour);
-    const int linkId = network.Links[1]->Id;
+    network.Links()[1]->Select(simulation.SelectionColour);
+    const int linkId = network.Links()[1]->Id;
     main.EditDeleteItemClick();
-    QCOMPARE(network.Links.size(), std::size_t{3});
-    for (const auto& link : network.Links) QVERIFY(link->Id != linkId);
+    QCOMPARE(network.Links().size(), std::size_t{3});
+    for (const auto& link : network.Links()) QVERIFY(link->Id != linkId);
 
     // The last cluster of a fragment takes the fragment with it.
-    TFragment* lone = network.Nodes[0]->Fragments()[0].get();
-    while (lone->Clusters.size() > 1) lone->RemoveCluster(0);
+    TFragment* lone = network.Nodes()[0]->Fragments()[0].get();
+    while (lone->Clusters().size() > 1) lone->RemoveCluster(0);
     selectAll(0, -1, 0, 0);
     main.EditDeleteItemClick();
-    QCOMPARE(network.Nodes[0]->Fragments().size(), std::size_t{4});
+    QCOMPARE(network.Nodes()[0]->Fragments().size(), std::size_t{4});
     QCOMPARE(simulation.SelectedNodeIndex, -1);
     QCOMPARE(simulation.SelectedFragmentIndex, -1);
     QCOMPARE(network.SelectedNode, -1);
@@ -363,7 +363,7 @@ class ShellMainFormTest : public QObject {
     // A stale index deletes nothing.
     selectAll(-1, 42, -1, -1);
     main.EditDeleteItemClick();
-    QCOMPARE(network.Links.size(), std::size_t{3});
+    QCOMPARE(network.Links().size(), std::size_t{3});
   }
 
   // Structural edits end with the model refresh, so the routing tables are current at once.
@@ -372,18 +372,18 @@ class ShellMainFormTest : public QObject {
     TMainForm& main = *program.MainForm;
     TChildForm& window = program.Active();
     TNetwork& network = NetworkOf(window);
-    QCOMPARE(network.Delay[0][1], 10);
+    QCOMPARE(network.Delay()[0][1], 10);
     window.Simulation().SelectedNodeIndex = 1;
-    network.Nodes[1]->Select(window.Simulation().SelectionColour);
+    network.Nodes()[1]->Select(window.Simulation().SelectionColour);
     main.EditDeleteItemClick();  // node 2 gone: node 1 is cut off
-    QCOMPARE(network.Delay[0][1], TNetwork::Unreachable);
+    QCOMPARE(network.Delay()[0][1], TNetwork::Unreachable);
     main.EditClearItemClick();
     QVERIFY(network.IsEmpty());
     QVERIFY(!main.EditClearItem->isEnabled());
     QVERIFY(!main.FileSaveItem->isEnabled());
     main.NetworkAddNodeItemClick();
     QCOMPARE(network.NodeCount(), 1);
-    QCOMPARE(network.Nodes[0]->Id, 7);
+    QCOMPARE(network.Nodes()[0]->Id, 7);
   }
 
   // The per-node track bars edit the selected cluster's demand from their node.
@@ -399,9 +399,9 @@ class ShellMainFormTest : public QObject {
     demand->SetPosition(40);
     QCOMPARE(demand->toolTip(), QString("Demand from this Node = 40%"));
     QCOMPARE(update->toolTip(), QString("Update Ratio = 0%"));
-    for (const auto& node : network.Nodes) {
+    for (const auto& node : network.Nodes()) {
       for (const auto& fragment : node->Fragments()) {
-        for (const auto& cluster : fragment->Clusters) QCOMPARE(cluster->Demand()[1], 0);
+        for (const auto& cluster : fragment->Clusters()) QCOMPARE(cluster->Demand()[1], 0);
       }
     }
 
@@ -647,7 +647,7 @@ class ShellMainFormTest : public QObject {
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(window.Simulation().Network->NodeCount(), 7);
     window.Simulation().SelectedNodeIndex = 6;
-    window.Simulation().Network->Nodes[6]->Select(window.Simulation().SelectionColour);
+    window.Simulation().Network->Nodes()[6]->Select(window.Simulation().SelectionColour);
     main.UpdateMenuItems();
     QTest::keyClick(&window, Qt::Key_Delete);
     QCOMPARE(window.Simulation().Network->NodeCount(), 6);

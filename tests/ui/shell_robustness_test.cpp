@@ -149,15 +149,15 @@ class TRandomSession {
               QTest::mouseClick(Main.NodeDialog->AddNewLinkBitBtn, Qt::LeftButton);
             }
           });
-          Main.EditNode(*window, *network.Nodes[Below(network.NodeCount())]);
+          Main.EditNode(*window, *network.Nodes()[Below(network.NodeCount())]);
         }
         break;
       case 15:
         if (window != nullptr && window->Simulation().Network &&
-            !window->Simulation().Network->Links.empty()) {
+            !window->Simulation().Network->Links().empty()) {
           TNetwork& network = *window->Simulation().Network;
           AnswerRandomly();
-          Main.EditLink(*window, *network.Links[Below(static_cast<int>(network.Links.size()))]);
+          Main.EditLink(*window, *network.Links()[Below(static_cast<int>(network.Links().size()))]);
         }
         break;
       case 16:
@@ -221,7 +221,7 @@ class TRandomSession {
       const std::vector<std::string> broken = CheckModelInvariants(simulation);
       QVERIFY2(broken.empty(), (where + ": " + (broken.empty() ? "" : broken.front().c_str())));
       QVERIFY2(simulation.Network->NodeCount() <= TNetwork::MaxNodes, where);
-      for (const auto& link : simulation.Network->Links) {
+      for (const auto& link : simulation.Network->Links()) {
         QVERIFY2(
             link->NodeA() != nullptr && link->NodeB() != nullptr && link->NodeA() != link->NodeB(),
             where);

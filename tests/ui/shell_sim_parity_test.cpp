@@ -42,7 +42,7 @@ std::vector<TTraceRow> RunnerTrace(QProcess& runner) {
 std::pair<int, int> CountFragments(const TNetwork& network) {
   int fragments = 0;
   int replicas = 0;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       ++fragments;
       if (fragment->IsReplica) ++replicas;

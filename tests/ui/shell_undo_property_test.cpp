@@ -142,12 +142,12 @@ class TUndoSession {
     TPanelView& view = View(TPanel::Network);
     int x = 0;
     int y = 0;
-    if (Coin() || network.Links.empty()) {
-      const TNode& node = *network.Nodes[Below(network.NodeCount())];
+    if (Coin() || network.Links().empty()) {
+      const TNode& node = *network.Nodes()[Below(network.NodeCount())];
       x = node.X;
       y = node.Y;
     } else {
-      const TLink& link = *network.Links[Below(static_cast<int>(network.Links.size()))];
+      const TLink& link = *network.Links()[Below(static_cast<int>(network.Links().size()))];
       x = (link.NodeA()->X + link.NodeB()->X) / 2;
       y = (link.NodeA()->Y + link.NodeB()->Y) / 2;
     }
@@ -164,8 +164,9 @@ class TUndoSession {
     TNetwork& network = *Simulation().Network;
     if (network.NodeCount() == 0) return;
     const int nodeIndex = Below(network.NodeCount());
-    if (network.Nodes[nodeIndex]->Fragments().empty()) return;
-    const int fragmentIndex = Below(static_cast<int>(network.Nodes[nodeIndex]->Fragments().size()));
+    if (network.Nodes()[nodeIndex]->Fragments().empty()) return;
+    const int fragmentIndex =
+        Below(static_cast<int>(network.Nodes()[nodeIndex]->Fragments().size()));
     const TPoint from = Fixture.FragmentCentreOf(nodeIndex, fragmentIndex);
     const int target = Below(network.NodeCount() + 1);
     const int x = 92 + 185 * (target % 3);
@@ -188,16 +189,16 @@ class TUndoSession {
       network.DeselectAll();
       if (network.NodeCount() == 0) return;
       const int nodeIndex = Below(network.NodeCount());
-      TNode& node = *network.Nodes[nodeIndex];
+      TNode& node = *network.Nodes()[nodeIndex];
       if (node.Fragments().empty()) return;
       simulation.SelectedNodeIndex = nodeIndex;
       simulation.SelectedFragmentIndex = Below(static_cast<int>(node.Fragments().size()));
       TFragment& fragment = *node.Fragments()[simulation.SelectedFragmentIndex];
-      if (fragment.Clusters.empty()) return;
-      simulation.SelectedClusterIndex = Below(static_cast<int>(fragment.Clusters.size()));
+      if (fragment.Clusters().empty()) return;
+      simulation.SelectedClusterIndex = Below(static_cast<int>(fragment.Clusters().size()));
       node.Select(simulation.SelectionColour);
       fragment.Select(simulation.SelectionColour);
-      fragment.Clusters[simulation.SelectedClusterIndex]->Select(simulation.SelectionColour);
+      fragment.Clusters()[simulation.SelectedClusterIndex]->Select(simulation.SelectionColour);
     }
   }
 
@@ -236,13 +237,13 @@ class TUndoSession {
       case 4:
         if (network.NodeCount() > 0) {
           AnswerDialog();
-          Main.EditNode(Window, *network.Nodes[Below(network.NodeCount())]);
+          Main.EditNode(Window, *network.Nodes()[Below(network.NodeCount())]);
         }
         break;
       case 5:
-        if (!network.Links.empty()) {
+        if (!network.Links().empty()) {
           AnswerDialog();
-          Main.EditLink(Window, *network.Links[Below(static_cast<int>(network.Links.size()))]);
+          Main.EditLink(Window, *network.Links()[Below(static_cast<int>(network.Links().size()))]);
         }
         break;
       case 6:

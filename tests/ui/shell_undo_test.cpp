@@ -56,7 +56,7 @@ class ShellUndoTest : public QObject {
     QCOMPARE(main.EditUndoItem->text(), QString("&Undo"));
     main.EditRedoItem->trigger();
     QCOMPARE(fixture.Network().NodeCount(), 7);
-    QCOMPARE(fixture.Network().Nodes.back()->Id, 7);
+    QCOMPARE(fixture.Network().Nodes().back()->Id, 7);
   }
 
   void EachWindowHasItsOwnHistory() {
@@ -73,7 +73,7 @@ class ShellUndoTest : public QObject {
     QCOMPARE(main.EditUndoItem->statusTip(), QString("Undo Clear"));
     main.EditUndoItemClick();
     QCOMPARE(first.Simulation().Network->NodeCount(), 6);
-    QCOMPARE(static_cast<int>(first.Simulation().Network->Links.size()), 6);
+    QCOMPARE(static_cast<int>(first.Simulation().Network->Links().size()), 6);
   }
 
   // Thresholds are the program's: an undo in one window changes back only what its edit
@@ -303,7 +303,7 @@ class ShellUndoTest : public QObject {
     TChildForm& window = *fixture.Window;
     QTemporaryDir folder;
     QVERIFY(window.SaveNetworkAs(folder.filePath("a.net")));
-    TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes[0]->Fragments()[0]);
+    TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes()[0]->Fragments()[0]);
     QCOMPARE(model.Centres[TMigrationCentre::RemoteDemand], 50);
     TFuzzyModelForm* editor = nullptr;
     QStringList editorSteps;
@@ -345,7 +345,7 @@ class ShellUndoTest : public QObject {
     TWindowFixture fixture;
     TMainForm& main = *fixture.Main;
     main.NetworkAddNodeItemClick();
-    TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes[0]->Fragments()[0]);
+    TMigrationFC& model = *MigrationModel(*fixture.Network().Nodes()[0]->Fragments()[0]);
     bool beforeAnyChange = true;
     bool afterChange = false;
     QString hint;

@@ -21,7 +21,7 @@ class ViewsFragmentsDrawingTest : public QObject {
     QCOMPARE(NodeBoxOrigin(8), (TPoint{370, 299}));
 
     TModelFixture model;
-    const TNode& node = *model.Network->Nodes[4];
+    const TNode& node = *model.Network->Nodes()[4];
     TRecordingCanvas canvas;
     DrawNodeBox(node, 4, canvas);
     const TCanvasCall box = canvas.Calls()[0];
@@ -42,7 +42,7 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void FragmentCircleAndLabel() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[1]->Fragments()[2];
+    TFragment& fragment = *model.Network->Nodes()[1]->Fragments()[2];
     // The third fragment of a box sits at (23 + 70, 20) inside it.
     QCOMPARE(FragmentCentre(fragment, 1), (TPoint{185 + 93, 15 + 20}));
     TRecordingCanvas canvas;
@@ -76,8 +76,8 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void FragmentDetailsAndDemandTable() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
-    for (auto& cluster : fragment.Clusters) {
+    TFragment& fragment = *model.Network->Nodes()[0]->Fragments()[0];
+    for (auto& cluster : fragment.Clusters()) {
       cluster->SetDemand(1, 60);
       cluster->SetUpdateLevel(1, 50);
       cluster->SetDemand(3, 30);
@@ -105,13 +105,13 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void FragmentHitTestTopmostFirst() {
     TModelFixture model;
-    const TFragment& fragment = *model.Network->Nodes[2]->Fragments()[1];
+    const TFragment& fragment = *model.Network->Nodes()[2]->Fragments()[1];
     const TPoint c = FragmentCentre(fragment, 2);
     QCOMPARE(FragmentUnder(*model.Network, c.X, c.Y), (TFragmentHit{2, 1}));
     QVERIFY(FragmentUnder(*model.Network, 100, 130).IsNone());
     // A fragment placed over another one wins because it comes later.
-    model.Network->Nodes[2]->Fragments()[4]->OffsetX = fragment.OffsetX;
-    model.Network->Nodes[2]->Fragments()[4]->OffsetY = fragment.OffsetY;
+    model.Network->Nodes()[2]->Fragments()[4]->OffsetX = fragment.OffsetX;
+    model.Network->Nodes()[2]->Fragments()[4]->OffsetY = fragment.OffsetY;
     QCOMPARE(FragmentUnder(*model.Network, c.X, c.Y), (TFragmentHit{2, 4}));
   }
 
@@ -133,8 +133,8 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void ElevenClustersInTwoRows() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
-    while (fragment.Clusters.size() < 11)
+    TFragment& fragment = *model.Network->Nodes()[0]->Fragments()[0];
+    while (fragment.Clusters().size() < 11)
       fragment.AddCluster(std::make_unique<TCluster>(&fragment));
     TRecordingCanvas canvas;
     DrawClusters(fragment, canvas, TViewPalette{});
@@ -147,7 +147,7 @@ class ViewsFragmentsDrawingTest : public QObject {
     QCOMPARE(circles[10].X1, 20 - 16);
     QCOMPARE(circles[10].Y1, 70 - 16);
     // Label at (X - 8, trunc(Y - 6.4)); every cluster leaves the strip blank after it.
-    const TCluster& last = *fragment.Clusters[10];
+    const TCluster& last = *fragment.Clusters()[10];
     QCOMPARE(TextAt(canvas, 12, 63)->Text, std::to_string(last.Id));
     QCOMPARE(canvas.CallsOf(TKind::Rectangle).size(), std::size_t{11});
     QCOMPARE(canvas.Calls().back().Kind, TKind::Rectangle);
@@ -155,8 +155,8 @@ class ViewsFragmentsDrawingTest : public QObject {
 
   void ClusterLabelsAndDetails() {
     TModelFixture model;
-    TFragment& fragment = *model.Network->Nodes[0]->Fragments()[0];
-    TCluster& cluster = *fragment.Clusters[0];
+    TFragment& fragment = *model.Network->Nodes()[0]->Fragments()[0];
+    TCluster& cluster = *fragment.Clusters()[0];
     TRecordingCanvas plain;
     DrawCluster(cluster, plain, TViewPalette{});
     QCOMPARE(plain.Calls()[1].Font.Colour, clBlack);

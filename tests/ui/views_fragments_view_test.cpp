@@ -20,7 +20,7 @@ struct TFragmentsViewFixture : TViewFixture {
   TClustersViewController Clusters{Simulation, Host};
 
   TPoint Centre(int node, int fragment) {
-    return FragmentCentre(*Network().Nodes[node]->Fragments()[fragment], node);
+    return FragmentCentre(*Network().Nodes()[node]->Fragments()[fragment], node);
   }
   void Press(TButton button, TPoint at) {
     View.MouseMove(at.X, at.Y);
@@ -38,14 +38,14 @@ struct TFragmentsViewFixture : TViewFixture {
     View.MouseUp(TButton::Left, at.X, at.Y);
   }
   void ClickCluster(int cluster) {
-    const TCluster& c = *Simulation.SelectedFragment()->Clusters[cluster];
+    const TCluster& c = *Simulation.SelectedFragment()->Clusters()[cluster];
     Clusters.MouseMove(c.X, c.Y);
     Clusters.MouseDown(TButton::Left, c.X, c.Y);
     Clusters.MouseUp(TButton::Left, c.X, c.Y);
   }
   int FragmentIdsOn(int node, int id) {
     int count = 0;
-    for (const auto& f : Network().Nodes[node]->Fragments()) count += f->Id == id ? 1 : 0;
+    for (const auto& f : Network().Nodes()[node]->Fragments()) count += f->Id == id ? 1 : 0;
     return count;
   }
 };
@@ -60,7 +60,7 @@ class ViewsFragmentsViewTest : public QObject {
  private slots:
   void LeftDragOntoBoxFiveMigrates() {
     TFragmentsViewFixture f;
-    const int id = f.Network().Nodes[0]->Fragments()[1]->Id;
+    const int id = f.Network().Nodes()[0]->Fragments()[1]->Id;
     const TPoint from = f.Centre(0, 1);
     f.Press(TButton::Left, from);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 0);
@@ -73,8 +73,8 @@ class ViewsFragmentsViewTest : public QObject {
     f.View.MouseUp(TButton::Left, BoxFive.X, BoxFive.Y);
     QCOMPARE(f.FragmentIdsOn(0, id), 0);
     QCOMPARE(f.FragmentIdsOn(4, id), 1);
-    QCOMPARE(f.Network().Nodes[0]->Fragments().size(), std::size_t{4});
-    QCOMPARE(f.Network().Nodes[4]->Fragments().size(), std::size_t{6});
+    QCOMPARE(f.Network().Nodes()[0]->Fragments().size(), std::size_t{4});
+    QCOMPARE(f.Network().Nodes()[4]->Fragments().size(), std::size_t{6});
     QCOMPARE(f.Host.Cursor, TCursorShape::Default);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, -1);
@@ -84,7 +84,7 @@ class ViewsFragmentsViewTest : public QObject {
 
   void RightDragOntoBoxFiveReplicates() {
     TFragmentsViewFixture f;
-    const int id = f.Network().Nodes[0]->Fragments()[1]->Id;
+    const int id = f.Network().Nodes()[0]->Fragments()[1]->Id;
     f.Press(TButton::Right, f.Centre(0, 1));
     QVERIFY(f.Host.MouseState().RightButtonDown);
     f.View.MouseMove(BoxFive.X, BoxFive.Y);
@@ -92,10 +92,10 @@ class ViewsFragmentsViewTest : public QObject {
     f.View.MouseUp(TButton::Right, BoxFive.X, BoxFive.Y);
     QCOMPARE(f.FragmentIdsOn(0, id), 1);
     QCOMPARE(f.FragmentIdsOn(4, id), 1);
-    const TFragment& copy = *f.Network().Nodes[4]->Fragments().back();
+    const TFragment& copy = *f.Network().Nodes()[4]->Fragments().back();
     QVERIFY(copy.IsReplica);
     QCOMPARE(copy.Replicas().size(), std::size_t{1});
-    QCOMPARE(f.Network().Nodes[0]->Fragments()[1]->Replicas().size(), std::size_t{1});
+    QCOMPARE(f.Network().Nodes()[0]->Fragments()[1]->Replicas().size(), std::size_t{1});
   }
 
   void DropsWithoutATargetChangeNothing() {
@@ -108,16 +108,16 @@ class ViewsFragmentsViewTest : public QObject {
     QCOMPARE(f.Host.Cursor, TCursorShape::NoDrop);
     QCOMPARE(f.View.DropTargetNodeIndex(), -1);
     f.View.MouseUp(TButton::Left, 600, 220);
-    QCOMPARE(f.Network().Nodes[0]->Fragments().size(), std::size_t{5});
-    QCOMPARE(f.Network().Nodes[4]->Fragments().size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes()[0]->Fragments().size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes()[4]->Fragments().size(), std::size_t{5});
     // The fragment stays the current one, not marked selected.
     QCOMPARE(f.Simulation.SelectedNodeIndex, 0);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, 0);
-    QVERIFY(!f.Network().Nodes[0]->Fragments()[0]->Selected);
+    QVERIFY(!f.Network().Nodes()[0]->Fragments()[0]->Selected);
 
     // The middle button neither migrates nor replicates.
     f.Drag(TButton::Middle, f.Centre(0, 0), BoxFive);
-    QCOMPARE(f.Network().Nodes[4]->Fragments().size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes()[4]->Fragments().size(), std::size_t{5});
     QCOMPARE(f.Host.Cursor, TCursorShape::Default);
   }
 
@@ -126,7 +126,7 @@ class ViewsFragmentsViewTest : public QObject {
     f.Network().RemoveNode(5);
     f.Network().RemoveNode(4);
     f.Simulation.RefreshModel();
-    QCOMPARE(f.Network().Nodes.size(), std::size_t{4});
+    QCOMPARE(f.Network().Nodes().size(), std::size_t{4});
     const TPoint emptyCells[] = {{280, 220}, {460, 220}, {90, 360}, {460, 360}};
     for (const TPoint& cell : emptyCells) {
       f.Press(TButton::Left, f.Centre(0, 2));
@@ -134,19 +134,19 @@ class ViewsFragmentsViewTest : public QObject {
       QCOMPARE(f.Host.Cursor, TCursorShape::NoDrop);
       f.View.MouseUp(TButton::Left, cell.X, cell.Y);
       for (int n = 0; n < 4; ++n)
-        QCOMPARE(f.Network().Nodes[n]->Fragments().size(), std::size_t{5});
+        QCOMPARE(f.Network().Nodes()[n]->Fragments().size(), std::size_t{5});
     }
     // The fourth node's box, first of the second row, takes it.
     f.Drag(TButton::Left, f.Centre(0, 2), {90, 220});
-    QCOMPARE(f.Network().Nodes[3]->Fragments().size(), std::size_t{6});
+    QCOMPARE(f.Network().Nodes()[3]->Fragments().size(), std::size_t{6});
   }
 
   void ClickSelectsFragmentAndNode() {
     TFragmentsViewFixture f;
     f.ClickFragment(2, 3);
-    const TFragment& fragment = *f.Network().Nodes[2]->Fragments()[3];
+    const TFragment& fragment = *f.Network().Nodes()[2]->Fragments()[3];
     QVERIFY(fragment.Selected);
-    QVERIFY(f.Network().Nodes[2]->Selected);
+    QVERIFY(f.Network().Nodes()[2]->Selected);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 2);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, 3);
     TRecordingCanvas canvas;
@@ -174,13 +174,13 @@ class ViewsFragmentsViewTest : public QObject {
     TFragmentsViewFixture f;
     const TPoint first = f.Centre(0, 2);
     f.View.MouseMove(first.X, first.Y);
-    const TFragment& a = *f.Network().Nodes[0]->Fragments()[2];
+    const TFragment& a = *f.Network().Nodes()[0]->Fragments()[2];
     QCOMPARE(f.Host.Status[2], "Fragment = " + std::to_string(a.Id));
     QCOMPARE(f.Host.ClustersOverlay.CallsOf(TCanvasCall::TKind::Ellipse).size(), std::size_t{5});
     // Fragment 2 of another node prints that fragment's figures.
     const TPoint second = f.Centre(3, 2);
     f.View.MouseMove(second.X, second.Y);
-    const TFragment& b = *f.Network().Nodes[3]->Fragments()[2];
+    const TFragment& b = *f.Network().Nodes()[3]->Fragments()[2];
     QCOMPARE(f.Host.Status[2], "Fragment = " + std::to_string(b.Id));
     QCOMPARE(f.View.HoveredItem(), (TFragmentHit{3, 2}));
     f.View.MouseMove(100, 130);
@@ -192,7 +192,7 @@ class ViewsFragmentsViewTest : public QObject {
   void SelectedClusterLoadsTheBarsWithoutEditingIt() {
     TFragmentsViewFixture f;
     f.ClickFragment(1, 0);
-    TCluster& cluster = *f.Simulation.SelectedFragment()->Clusters[2];
+    TCluster& cluster = *f.Simulation.SelectedFragment()->Clusters()[2];
     for (int i = 0; i < 6; ++i) {
       cluster.SetDemand(i, 10 * i + 5);
       cluster.SetUpdateLevel(i, 90 - 10 * i);
@@ -267,7 +267,7 @@ class ViewsFragmentsViewTest : public QObject {
   void ClusterHoverAndDrag() {
     TFragmentsViewFixture f;
     f.ClickFragment(0, 0);
-    const TCluster& c3 = *f.Simulation.SelectedFragment()->Clusters[3];
+    const TCluster& c3 = *f.Simulation.SelectedFragment()->Clusters()[3];
     f.Clusters.MouseMove(c3.X, c3.Y);
     QCOMPARE(f.Host.Status[2], "Cluster = " + std::to_string(c3.Id));
     QCOMPARE(TextAt(f.Host.ClustersOverlay, 15, 0)->Text, std::to_string(c3.Size));
@@ -287,7 +287,7 @@ class ViewsFragmentsViewTest : public QObject {
   void ClusterDoubleClickShowsItsFigures() {
     TFragmentsViewFixture f;
     f.ClickFragment(0, 0);
-    TCluster& cluster = *f.Simulation.SelectedFragment()->Clusters[0];
+    TCluster& cluster = *f.Simulation.SelectedFragment()->Clusters()[0];
     f.Clusters.MouseMove(cluster.X, cluster.Y);
     f.Clusters.MouseDown(TButton::Left, cluster.X, cluster.Y);
     f.Clusters.MouseUp(TButton::Left, cluster.X, cluster.Y);
@@ -304,7 +304,7 @@ class ViewsFragmentsViewTest : public QObject {
   void DoubleClickOpensBothEditorsOnTheFragment() {
     TFragmentsViewFixture f;
     const TPoint at = f.Centre(1, 4);
-    const int id = f.Network().Nodes[1]->Fragments()[4]->Id;
+    const int id = f.Network().Nodes()[1]->Fragments()[4]->Id;
     f.Press(TButton::Left, at);
     f.View.MouseUp(TButton::Left, at.X, at.Y);
     f.View.DblClick();
@@ -314,14 +314,14 @@ class ViewsFragmentsViewTest : public QObject {
                                                "replication " + std::to_string(id)};
     QCOMPARE(f.Host.Dialogs, expected);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, -1);
-    QVERIFY(!f.Network().Nodes[1]->Fragments()[4]->Selected);
+    QVERIFY(!f.Network().Nodes()[1]->Fragments()[4]->Selected);
   }
 
   void EditorsSkipAFragmentThatWentAway() {
     TFragmentsViewFixture f;
     f.ClickFragment(1, 4);
     f.Host.DuringMigrationEditor = [&] {
-      f.Network().Nodes[1]->RemoveFragment(4, true);
+      f.Network().Nodes()[1]->RemoveFragment(4, true);
       f.Simulation.SelectedFragmentIndex = -1;
     };
     f.View.DblClick();

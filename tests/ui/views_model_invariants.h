@@ -24,21 +24,21 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
   };
   const TNetwork* network = simulation.Network.get();
   if (network == nullptr) return broken;
-  const int nodeCount = static_cast<int>(network->Nodes.size());
+  const int nodeCount = static_cast<int>(network->Nodes().size());
   check(nodeCount <= TNetwork::MaxNodes, "more than nine nodes");
 
   std::set<const TNode*> nodes;
-  for (const auto& node : network->Nodes) nodes.insert(node.get());
+  for (const auto& node : network->Nodes()) nodes.insert(node.get());
   std::set<const TLink*> links;
-  for (const auto& link : network->Links) links.insert(link.get());
+  for (const auto& link : network->Links()) links.insert(link.get());
   std::set<const TFragment*> fragments;
-  for (const auto& node : network->Nodes) {
+  for (const auto& node : network->Nodes()) {
     for (const auto& fragment : node->Fragments()) fragments.insert(fragment.get());
   }
 
-  for (const auto& link : network->Links) {
+  for (const auto& link : network->Links()) {
     const std::string name = "link " + std::to_string(link->Id);
-    check(link->Network == network, name + " names another network");
+    check(link->Network() == network, name + " names another network");
     for (const TNode* end : {link->NodeA(), link->NodeB()}) {
       check(end != nullptr && nodes.count(end) == 1, name + " has an end outside the network");
       if (end != nullptr && nodes.count(end) == 1) {
@@ -48,9 +48,9 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
     }
     check(link->NodeA() != link->NodeB(), name + " joins a node to itself");
   }
-  for (const auto& node : network->Nodes) {
+  for (const auto& node : network->Nodes()) {
     const std::string name = "node " + std::to_string(node->Id);
-    check(node->Network == network, name + " names another network");
+    check(node->Network() == network, name + " names another network");
     for (const TLink* link : node->Links()) {
       check(links.count(link) == 1, name + " lists a link outside the network");
       if (links.count(link) == 1) {
@@ -65,8 +65,8 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
             fname + ": decision models do not match its role");
       check(fragment->IsReplica == (ReplicationModel(*fragment) == nullptr),
             fname + ": decision models do not match its role");
-      for (const auto& cluster : fragment->Clusters) {
-        check(cluster->Fragment == fragment.get(), fname + " holds a cluster of another one");
+      for (const auto& cluster : fragment->Clusters()) {
+        check(cluster->Fragment() == fragment.get(), fname + " holds a cluster of another one");
       }
       int primaries = fragment->IsReplica ? 0 : 1;
       for (const TFragment* copy : fragment->Replicas()) {
@@ -78,7 +78,7 @@ inline std::vector<std::string> BrokenInvariants(const TSimulation& simulation) 
               fname + ": its copies list groups of other sizes");
         check(std::count(copy->Replicas().begin(), copy->Replicas().end(), fragment.get()) == 1,
               fname + " is missing from a copy's list");
-        check(copy->Clusters.size() == fragment->Clusters.size(),
+        check(copy->Clusters().size() == fragment->Clusters().size(),
               fname + ": copies with different numbers of clusters");
       }
       check(primaries <= 1, fname + ": a group with two primaries");

@@ -40,7 +40,7 @@ inline void PutCluster(std::ostringstream& out, const TCluster& c) {
   Put(out, c.Colour);
   Put(out, c.Selected);
   Put(out, c.SelectionColour);
-  Put(out, static_cast<const void*>(c.Fragment));
+  Put(out, static_cast<const void*>(c.Fragment()));
 }
 
 inline void PutFragment(std::ostringstream& out, const TFragment& f) {
@@ -70,7 +70,7 @@ inline void PutFragment(std::ostringstream& out, const TFragment& f) {
     Put(out, e.Demand);
     Put(out, e.UpdateRatio);
   }
-  for (const auto& c : f.Clusters) PutCluster(out, *c);
+  for (const auto& c : f.Clusters()) PutCluster(out, *c);
 }
 
 }  // namespace snapshot_detail
@@ -83,7 +83,7 @@ inline std::string ModelSnapshot(const TNetwork& n) {
         n.MinimumUsage, n.MaximumUsage, n.NodeIdCounter, n.LinkIdCounter}) {
     Put(out, v);
   }
-  for (const auto& row : n.Delay) Put(out, row);
+  for (const auto& row : n.Delay()) Put(out, row);
   for (const auto& row : n.PathNodes()) {
     for (const auto& cell : row) Put(out, cell);
   }
@@ -97,9 +97,9 @@ inline std::string ModelSnapshot(const TNetwork& n) {
   for (int v : n.ResponseHistory) Put(out, v);
   out << '|';
   for (int v : n.ResourceHistory) Put(out, v);
-  for (const auto& l : n.Links) {
+  for (const auto& l : n.Links()) {
     out << "\nlink " << static_cast<const void*>(l.get()) << ' ';
-    for (int v : {l->Id, l->Type, l->Delay(), l->Capacity, l->Width}) Put(out, v);
+    for (int v : {l->Id, l->Type, l->Delay(), l->Capacity(), l->Width}) Put(out, v);
     Put(out, l->BaseDelay());
     Put(out, l->Utilization);
     Put(out, l->Colour);
@@ -108,7 +108,7 @@ inline std::string ModelSnapshot(const TNetwork& n) {
     Put(out, static_cast<const void*>(l->NodeA()));
     Put(out, static_cast<const void*>(l->NodeB()));
   }
-  for (const auto& node : n.Nodes) {
+  for (const auto& node : n.Nodes()) {
     out << "\nnode " << static_cast<const void*>(node.get()) << ' ';
     for (int v : {node->FragmentCounter, node->BoxLeft, node->BoxTop, node->Id, node->X, node->Y,
                   node->Processors, node->ProcessorCapacity, node->StorageCapacity, node->Capacity,

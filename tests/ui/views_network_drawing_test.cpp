@@ -36,7 +36,7 @@ class ViewsNetworkDrawingTest : public QObject {
     model.Network->AddNode(50, 50);
     model.Network->AddNode(60, 50);
     model.Network->AddNode(150, 50);
-    for (auto& node : model.Network->Nodes) node->Radius = 20;
+    for (auto& node : model.Network->Nodes()) node->Radius = 20;
     QCOMPARE(NodeUnder(*model.Network, 55, 50), 1);
     QCOMPARE(NodeUnder(*model.Network, 35, 50), 0);
     QCOMPARE(NodeUnder(*model.Network, 100, 50), -1);
@@ -80,18 +80,18 @@ class ViewsNetworkDrawingTest : public QObject {
     b->Radius = 10;
     model.Network->AddLink(a, b)->SetCapacity(100);
     model.Network->AddLink(a, b)->SetCapacity(60);
-    const std::array<TPoint, 4> c = LinkOutline(*model.Network->Links[0]);
+    const std::array<TPoint, 4> c = LinkOutline(*model.Network->Links()[0]);
     QCOMPARE(c[0], (TPoint{30, 45}));
     QCOMPARE(c[1], (TPoint{110, 45}));
     QCOMPARE(c[2], (TPoint{110, 55}));
     QCOMPARE(c[3], (TPoint{30, 55}));
     // The top edge belongs to the band, the bottom edge does not; a point on the left edge
     // crosses both upright edges and so lies outside, the right edge is cut by the box.
-    QVERIFY(LinkHitTest(*model.Network->Links[0], 31, 45));
-    QVERIFY(!LinkHitTest(*model.Network->Links[0], 30, 45));
-    QVERIFY(!LinkHitTest(*model.Network->Links[0], 30, 50));
-    QVERIFY(!LinkHitTest(*model.Network->Links[0], 110, 50));
-    QVERIFY(!LinkHitTest(*model.Network->Links[0], 50, 55));
+    QVERIFY(LinkHitTest(*model.Network->Links()[0], 31, 45));
+    QVERIFY(!LinkHitTest(*model.Network->Links()[0], 30, 45));
+    QVERIFY(!LinkHitTest(*model.Network->Links()[0], 30, 50));
+    QVERIFY(!LinkHitTest(*model.Network->Links()[0], 110, 50));
+    QVERIFY(!LinkHitTest(*model.Network->Links()[0], 50, 55));
     QCOMPARE(LinkUnder(*model.Network, 50, 50), 1);
     QCOMPARE(LinkUnder(*model.Network, 50, 46), 0);
   }
@@ -118,7 +118,7 @@ class ViewsNetworkDrawingTest : public QObject {
     QVERIFY(LastIndexOf(canvas, TKind::Polygon) < FirstIndexOf(canvas, TKind::Ellipse));
 
     // Node 1 at (35, 45), radius 22, one processor: id at (35 - 4.2, 45 - 9.8).
-    const TNode& node = *model.Network->Nodes[0];
+    const TNode& node = *model.Network->Nodes()[0];
     const TCanvasCall circle = canvas.CallsOf(TKind::Ellipse)[0];
     QCOMPARE(circle.X1, 35 - node.Radius);
     QCOMPARE(circle.Y2, 45 + node.Radius);
@@ -145,7 +145,7 @@ class ViewsNetworkDrawingTest : public QObject {
 
   void NodeAndLinkLabelColours() {
     TModelFixture model;
-    TNode& node = *model.Network->Nodes[1];
+    TNode& node = *model.Network->Nodes()[1];
     TRecordingCanvas plain;
     DrawNode(node, plain);
     QCOMPARE(plain.Calls()[1].Font.Colour, node.Utilization > 19 ? clWhite : clFuchsia);
@@ -163,7 +163,7 @@ class ViewsNetworkDrawingTest : public QObject {
     DrawNode(node, loaded);
     QCOMPARE(loaded.Calls()[1].Font.Colour, clWhite);
 
-    TLink& link = *model.Network->Links[0];
+    TLink& link = *model.Network->Links()[0];
     TRecordingCanvas table;
     DrawLink(link, 1, table, TViewPalette{});
     QCOMPARE(table.Calls()[1].Text, std::to_string(link.Delay()));
@@ -181,7 +181,7 @@ class ViewsNetworkDrawingTest : public QObject {
 
   void InfoStripsOfNodeAndLink() {
     TModelFixture model;
-    TNode& node = *model.Network->Nodes[3];
+    TNode& node = *model.Network->Nodes()[3];
     node.Utilization = 42.9f;
     TRecordingCanvas canvas;
     DrawNodeDetails(node, canvas, TViewPalette{});
@@ -193,7 +193,7 @@ class ViewsNetworkDrawingTest : public QObject {
     QCOMPARE(TextAt(canvas, 12, 0)->Font.Colour, clFuchsia);
     QCOMPARE(TextAt(canvas, 12, 0)->BrushColour, TViewPalette{}.InfoBk);
 
-    TLink& link = *model.Network->Links[1];
+    TLink& link = *model.Network->Links()[1];
     TRecordingCanvas linkCanvas;
     DrawLinkDetails(link, linkCanvas, TViewPalette{});
     QCOMPARE(linkCanvas.Calls()[0].X2, 300);

@@ -29,7 +29,9 @@ struct TNetworkViewFixture : TViewFixture {
     View.MouseDown(TButton::Left, x, y);
     View.MouseUp(TButton::Left, x, y);
   }
-  TPoint NodePosition(int index) { return {Network().Nodes[index]->X, Network().Nodes[index]->Y}; }
+  TPoint NodePosition(int index) {
+    return {Network().Nodes()[index]->X, Network().Nodes()[index]->Y};
+  }
 };
 
 // An empty point of the default network's view.
@@ -50,10 +52,10 @@ class ViewsNetworkViewTest : public QObject {
     f.View.MouseMove(110, 45);
     f.View.MouseDown(TButton::Left, 110, 45);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 1);
-    QVERIFY(!f.Network().Nodes[1]->Selected);  // pressing marks nothing yet
+    QVERIFY(!f.Network().Nodes()[1]->Selected);  // pressing marks nothing yet
     f.View.MouseUp(TButton::Left, 110, 45);
-    QVERIFY(f.Network().Nodes[1]->Selected);
-    QCOMPARE(f.Network().Nodes[1]->SelectionColour, clRed);
+    QVERIFY(f.Network().Nodes()[1]->Selected);
+    QCOMPARE(f.Network().Nodes()[1]->SelectionColour, clRed);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 1);
     QCOMPARE(f.Simulation.SelectedFragmentIndex, -1);
     QVERIFY(f.Host.NetworkRepaints >= 1 && f.Host.FragmentsRepaints >= 1);
@@ -69,10 +71,10 @@ class ViewsNetworkViewTest : public QObject {
 
     // The next press elsewhere clears the selection in the model.
     f.Click(TButton::Left, 72, 45);  // on link 1
-    QVERIFY(!f.Network().Nodes[1]->Selected);
+    QVERIFY(!f.Network().Nodes()[1]->Selected);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     QCOMPARE(f.Simulation.SelectedLinkIndex, 0);
-    QVERIFY(f.Network().Links[0]->Selected);
+    QVERIFY(f.Network().Links()[0]->Selected);
     f.View.Paint(canvas);
     QCOMPARE(f.Host.NetworkCaption, std::string(NetworkCaptionLink));
     QCOMPARE(f.Host.Status[2], std::string("Link = 1   (1_2)"));
@@ -80,8 +82,8 @@ class ViewsNetworkViewTest : public QObject {
 
   void OverlappingNodesPressTheLaterOne() {
     TNetworkViewFixture f;
-    f.Network().Nodes[4]->X = 36;
-    f.Network().Nodes[4]->Y = 46;
+    f.Network().Nodes()[4]->X = 36;
+    f.Network().Nodes()[4]->Y = 46;
     f.Click(TButton::Left, 35, 45);
     QCOMPARE(f.Simulation.SelectedNodeIndex, 4);
   }
@@ -109,7 +111,7 @@ class ViewsNetworkViewTest : public QObject {
     // A dragged node does not stay selected.
     QVERIFY(!f.Host.MouseState().Dragging);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
-    QVERIFY(!f.Network().Nodes[0]->Selected);
+    QVERIFY(!f.Network().Nodes()[0]->Selected);
     // Without a held button the pressed node does not move.
     f.View.MouseMove(35, 45);
     QCOMPARE(f.NodePosition(0), (TPoint{60, 70}));
@@ -136,7 +138,7 @@ class ViewsNetworkViewTest : public QObject {
     QCOMPARE(f.View.LastPointer(), (TPoint{47, 60}));
     f.View.MouseUp(TButton::Left, 47, 60);
     QCOMPARE(f.Simulation.SelectedLinkIndex, -1);
-    QVERIFY(!f.Network().Links[0]->Selected);
+    QVERIFY(!f.Network().Links()[0]->Selected);
   }
 
   void RightClicksCycleTheTableModes() {
@@ -149,11 +151,11 @@ class ViewsNetworkViewTest : public QObject {
     }
     // A left click keeps the mode and only clears the selection.
     f.Click(TButton::Left, 110, 45);
-    QVERIFY(f.Network().Nodes[1]->Selected);
+    QVERIFY(f.Network().Nodes()[1]->Selected);
     f.Click(TButton::Left, EmptyX, EmptyY);
     QCOMPARE(f.Network().PathInfoMode, 1);
     QCOMPARE(f.Host.NetworkGroupBoxHeight, 473);
-    QVERIFY(!f.Network().Nodes[1]->Selected);
+    QVERIFY(!f.Network().Nodes()[1]->Selected);
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
     // A middle click neither.
     f.Click(TButton::Middle, EmptyX, EmptyY);
@@ -165,14 +167,14 @@ class ViewsNetworkViewTest : public QObject {
     f.DoubleClick(110, 125);
     QCOMPARE(f.Host.Dialogs, std::vector<std::string>{"node 5"});
     QCOMPARE(f.Simulation.SelectedNodeIndex, -1);
-    QVERIFY(!f.Network().Nodes[4]->Selected);
+    QVERIFY(!f.Network().Nodes()[4]->Selected);
     QVERIFY(!f.Host.MouseState().SkipNextMouseDown);
 
     f.Host.Dialogs.clear();
     f.DoubleClick(72, 45);
     QCOMPARE(f.Host.Dialogs, std::vector<std::string>{"link 1"});
     QCOMPARE(f.Simulation.SelectedLinkIndex, -1);
-    QVERIFY(!f.Network().Links[0]->Selected);
+    QVERIFY(!f.Network().Links()[0]->Selected);
 
     f.Host.Dialogs.clear();
     f.DoubleClick(EmptyX, EmptyY);

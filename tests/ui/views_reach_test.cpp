@@ -35,9 +35,9 @@ TFragmentsViewController& FragmentsController(TChildForm& window) {
 
 // Moves every fragment of the network to the node at index 0, as self-organization can.
 void GatherFragmentsOnFirstNode(TNetwork& network) {
-  TNode& first = *network.Nodes[0];
-  for (std::size_t i = 1; i < network.Nodes.size(); ++i) {
-    TNode& node = *network.Nodes[i];
+  TNode& first = *network.Nodes()[0];
+  for (std::size_t i = 1; i < network.Nodes().size(); ++i) {
+    TNode& node = *network.Nodes()[i];
     while (!node.Fragments().empty()) first.AddFragment(node.RemoveFragment(0, false));
   }
 }
@@ -56,7 +56,7 @@ class ViewsReachTest : public QObject {
     QCOMPARE(w.NetworkPaintBox->Origin(), QPoint(0, 0));
     QCOMPARE(w.NetworkScroller->verticalScrollBar()->isVisible(), false);
     QCOMPARE(RoutingTableTop(f.Network()), 180);
-    for (const auto& node : f.Network().Nodes) QVERIFY(!TFragmentBoxRows::IsPaged(*node));
+    for (const auto& node : f.Network().Nodes()) QVERIFY(!TFragmentBoxRows::IsPaged(*node));
     QVERIFY(w.Scroller->verticalScrollBar()->maximum() == 0);
   }
 
@@ -68,14 +68,14 @@ class ViewsReachTest : public QObject {
     TChildForm& w = *f.Window;
     for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
     TNetwork& network = f.Network();
-    network.Nodes[6]->X = 35;
-    network.Nodes[7]->X = 110;
-    network.Nodes[8]->X = -40;
-    for (int i = 6; i < 9; ++i) network.Nodes[i]->Y = 205;
+    network.Nodes()[6]->X = 35;
+    network.Nodes()[7]->X = 110;
+    network.Nodes()[8]->X = -40;
+    for (int i = 6; i < 9; ++i) network.Nodes()[i]->Y = 205;
     w.RefreshAfterEdit();
     QApplication::processEvents();
     const QRect picture(w.NetworkPaintBox->Origin(), w.NetworkPaintBox->size());
-    for (const auto& node : network.Nodes) {
+    for (const auto& node : network.Nodes()) {
       QVERIFY2(picture.contains(node->X - node->Radius, node->Y - node->Radius) &&
                    picture.contains(node->X + node->Radius, node->Y + node->Radius),
                qPrintable(QString::number(node->Id)));
@@ -83,7 +83,7 @@ class ViewsReachTest : public QObject {
     QVERIFY(w.NetworkScroller->verticalScrollBar()->maximum() > 0);
     // A click on node 9 (left of the view's own area) selects it.
     const QPoint at =
-        QPoint(network.Nodes[8]->X, network.Nodes[8]->Y) - w.NetworkPaintBox->Origin();
+        QPoint(network.Nodes()[8]->X, network.Nodes()[8]->Y) - w.NetworkPaintBox->Origin();
     QTest::mouseClick(w.NetworkPaintBox, Qt::LeftButton, {}, at);
     QCOMPARE(f.Simulation().SelectedNodeIndex, 8);
     QCOMPARE(f.Main->StatusPanel(2), QString("Node = 9"));
@@ -91,7 +91,7 @@ class ViewsReachTest : public QObject {
     QTest::mouseClick(w.NetworkPaintBox, Qt::RightButton, {},
                       QPoint(200, 5) - w.NetworkPaintBox->Origin());
     QCOMPARE(network.PathInfoMode, 1);
-    QVERIFY(RoutingTableTop(network) > 205 + network.Nodes[6]->Radius);
+    QVERIFY(RoutingTableTop(network) > 205 + network.Nodes()[6]->Radius);
     const TPoint table = RoutingTableExtent(network);
     const QRect grown(w.NetworkPaintBox->Origin(), w.NetworkPaintBox->size());
     QVERIFY(grown.contains(table.X - 1, table.Y - 1));
@@ -106,7 +106,7 @@ class ViewsReachTest : public QObject {
     TNetwork& network = f.Network();
     GatherFragmentsOnFirstNode(network);
     w.RefreshAfterEdit();
-    TNode& node = *network.Nodes[0];
+    TNode& node = *network.Nodes()[0];
     QCOMPARE(node.Fragments().size(), std::size_t{30});
     QVERIFY(TFragmentBoxRows::IsPaged(node));
     TFragmentsViewController& view = FragmentsController(w);
@@ -154,8 +154,8 @@ class ViewsReachTest : public QObject {
     for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
     TNetwork& network = f.Network();
     for (int i = 6; i < 9; ++i) {
-      network.Nodes[i]->X = 35 + 75 * (i - 6);
-      network.Nodes[i]->Y = 205;
+      network.Nodes()[i]->X = 35 + 75 * (i - 6);
+      network.Nodes()[i]->Y = 205;
     }
     for (const int mode : {0, 1}) {
       network.PathInfoMode = mode;
@@ -195,7 +195,7 @@ class ViewsReachTest : public QObject {
 
   void LongIdsArePrintedToFit() {
     TWindowFixture f;
-    TFragment& fragment = *f.Network().Nodes[0]->Fragments()[0];
+    TFragment& fragment = *f.Network().Nodes()[0]->Fragments()[0];
     fragment.Id = 123456;
     TRecordingCanvas canvas(7, 13);
     DrawFragment(fragment, 0, canvas);

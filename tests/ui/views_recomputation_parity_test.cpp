@@ -160,18 +160,18 @@ class ViewsRecomputationParityTest : public QObject {
   // the two model editors.
   static void DoubleClickOn(TWindowFixture& f, const TAction& action) {
     TNetwork& network = f.Network();
-    if (network.Nodes.empty()) return;
+    if (network.Nodes().empty()) return;
     if (action.Kind == 15) {
-      const TNode& node = *network.Nodes[action.Slot % network.Nodes.size()];
+      const TNode& node = *network.Nodes()[action.Slot % network.Nodes().size()];
       DoubleClick(f.Window->NetworkPaintBox, QPoint(node.X, node.Y));
-    } else if (action.Kind == 16 && !network.Links.empty()) {
-      const TLink& link = *network.Links[action.Slot % network.Links.size()];
+    } else if (action.Kind == 16 && !network.Links().empty()) {
+      const TLink& link = *network.Links()[action.Slot % network.Links().size()];
       if (link.NodeA() == nullptr || link.NodeB() == nullptr) return;
       DoubleClick(f.Window->NetworkPaintBox, QPoint((link.NodeA()->X + link.NodeB()->X) / 2,
                                                     (link.NodeA()->Y + link.NodeB()->Y) / 2));
     } else if (action.Kind == 17) {
-      const int node = action.Slot % static_cast<int>(network.Nodes.size());
-      const auto fragments = static_cast<int>(network.Nodes[node]->Fragments().size());
+      const int node = action.Slot % static_cast<int>(network.Nodes().size());
+      const auto fragments = static_cast<int>(network.Nodes()[node]->Fragments().size());
       if (fragments == 0) return;
       const TPoint at = f.FragmentCentreOf(node, action.Position % fragments);
       DoubleClick(f.Window->FragmentsPaintBox, QPoint(at.X, at.Y));

@@ -65,7 +65,7 @@ struct TWindowFixture {
   }
 
   TPoint FragmentCentreOf(int node, int fragment) {
-    return FragmentCentre(*Network().Nodes[node]->Fragments()[fragment], node);
+    return FragmentCentre(*Network().Nodes()[node]->Fragments()[fragment], node);
   }
 };
 

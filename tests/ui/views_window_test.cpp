@@ -23,7 +23,7 @@ namespace {
 
 // Every cluster of the fragment gets a demand from one node index.
 void SetNodeDemand(TFragment& fragment, int nodeIndex, int demand) {
-  for (auto& cluster : fragment.Clusters) {
+  for (auto& cluster : fragment.Clusters()) {
     cluster->SetDemand(nodeIndex, demand);
     cluster->UpdateDemand();
   }
@@ -87,8 +87,8 @@ class ViewsWindowTest : public QObject {
     QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {},
                       QPoint(fragment.X, fragment.Y));
     QCOMPARE(f.Simulation().SelectedFragmentIndex, 2);
-    QVERIFY(f.Simulation().SelectedFragment()->Clusters.size() >= 2);
-    const TCluster& cluster = *f.Simulation().SelectedFragment()->Clusters[1];
+    QVERIFY(f.Simulation().SelectedFragment()->Clusters().size() >= 2);
+    const TCluster& cluster = *f.Simulation().SelectedFragment()->Clusters()[1];
     QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {}, QPoint(cluster.X, cluster.Y));
     QCOMPARE(f.Simulation().SelectedClusterIndex, 1);
     PaintEverything(f);
@@ -98,7 +98,7 @@ class ViewsWindowTest : public QObject {
     const std::string selected = ModelSnapshot(f.Simulation());
     for (int round = 0; round < 20; ++round) {
       PaintEverything(f);
-      const auto& clusters = f.Simulation().SelectedFragment()->Clusters;
+      const auto& clusters = f.Simulation().SelectedFragment()->Clusters();
       const TCluster& other = *clusters[round % clusters.size()];
       Hover(f.Window->ClustersPaintBox, other.X, other.Y);
       Hover(f.Window->ClustersPaintBox, 300, 90);
@@ -141,11 +141,11 @@ class ViewsWindowTest : public QObject {
     const QString linkCaption = "   Id    Capacity     Utilization     Type     Delay";
     TNetwork& network = f.Network();
     for (int node : {4, 1}) {  // a second hover replaces the first one's details
-      hover(f.Window->NetworkPaintBox, network.Nodes[node]->X, network.Nodes[node]->Y);
+      hover(f.Window->NetworkPaintBox, network.Nodes()[node]->X, network.Nodes()[node]->Y);
       QCOMPARE(f.Window->NetworkLabel->text(), nodeCaption);
-      QCOMPARE(f.Main->StatusPanel(2), QString("Node = %1").arg(network.Nodes[node]->Id));
+      QCOMPARE(f.Main->StatusPanel(2), QString("Node = %1").arg(network.Nodes()[node]->Id));
     }
-    const TLink& link = *network.Links[0];
+    const TLink& link = *network.Links()[0];
     hover(f.Window->NetworkPaintBox, (link.NodeA()->X + link.NodeB()->X) / 2,
           (link.NodeA()->Y + link.NodeB()->Y) / 2);
     QCOMPARE(f.Window->NetworkLabel->text(), linkCaption);
@@ -160,7 +160,7 @@ class ViewsWindowTest : public QObject {
     const TPoint centre = f.FragmentCentreOf(1, 0);
     QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {}, QPoint(centre.X, centre.Y));
     settle();
-    const TCluster& cluster = *network.Nodes[1]->Fragments()[0]->Clusters[0];
+    const TCluster& cluster = *network.Nodes()[1]->Fragments()[0]->Clusters()[0];
     hover(f.Window->ClustersPaintBox, cluster.X, cluster.Y);
     QCOMPARE(f.Main->StatusPanel(2), QString("Cluster = %1").arg(cluster.Id));
   }
@@ -176,13 +176,13 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(w.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
     const QSize frameSize = f.Main->size();
     for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
-    QCOMPARE(f.Network().Nodes.size(), std::size_t{9});
+    QCOMPARE(f.Network().Nodes().size(), std::size_t{9});
     QApplication::processEvents();
 
     // The ninth box whole, with its id, inside the fragments view, and the frame shows it.
     const TPoint box9 = NodeBoxOrigin(8);
     TRecordingCanvas canvas(7, 31);  // a 20-point face is about 31 pixels high
-    DrawNodeBox(*f.Network().Nodes[8], 8, canvas);
+    DrawNodeBox(*f.Network().Nodes()[8], 8, canvas);
     const TCanvasCall* id = canvas.FindText("9");
     QVERIFY(id != nullptr);
     const int paintHeight = w.FragmentsPaintBox->height();
@@ -196,12 +196,12 @@ class ViewsWindowTest : public QObject {
     QCOMPARE(f.Main->size(), frameSize);
 
     // A fragment with demand from all nine nodes: its table lies below the grid, whole.
-    TFragment& fragment = *f.Network().Nodes[8]->Fragments()[0];
+    TFragment& fragment = *f.Network().Nodes()[8]->Fragments()[0];
     for (int node = 0; node < 9; ++node) SetNodeDemand(fragment, node, 40 + node);
     QCOMPARE(fragment.DemandEntries.size(), std::size_t{9});
     TRecordingCanvas details;
     DrawFragmentDetails(fragment, details, TViewPalette{},
-                        DemandTableTop(f.Network().Nodes.size()));
+                        DemandTableTop(f.Network().Nodes().size()));
     int lowest = 0;
     for (const TCanvasCall& text : details.CallsOf(TCanvasCall::TKind::TextOut)) {
       if (text.Y1 < 15) continue;  // the info strip
@@ -237,7 +237,7 @@ class ViewsWindowTest : public QObject {
       f.Simulation().SelectedNodeIndex = 6;
       f.Main->EditDeleteItemClick();
     }
-    QCOMPARE(f.Network().Nodes.size(), std::size_t{6});
+    QCOMPARE(f.Network().Nodes().size(), std::size_t{6});
     QCOMPARE(w.FragmentsGroupBox->geometry(), QRect(234, 0, 561, 461));
     QCOMPARE(w.ClustersGroupBox->geometry(), QRect(237, 326, 369, 130));
     QCOMPARE(f.Main->size().width(), TMainForm::ClientWidth);
@@ -293,7 +293,7 @@ class ViewsWindowTest : public QObject {
     QTest::mouseClick(f.Window->NetworkPaintBox, Qt::LeftButton, {}, QPoint(110, 45));
     QCOMPARE(f.Simulation().SelectedNodeIndex, 1);
     f.Main->EditDeleteItemClick();
-    QCOMPARE(f.Network().Nodes.size(), std::size_t{5});
+    QCOMPARE(f.Network().Nodes().size(), std::size_t{5});
     TRecordingCanvas canvas;
     f.Window->NetworkPaintBox->PaintOn(canvas);
     // Node 1 lost its only link: every other node is out of reach.
@@ -306,9 +306,9 @@ class ViewsWindowTest : public QObject {
   void ShowingAClusterOnTheBarsNeverEditsIt() {
     TWindowFixture f;
     f.Window->MainTimer->stop();
-    TFragment& fragment = *f.Network().Nodes[2]->Fragments()[0];
+    TFragment& fragment = *f.Network().Nodes()[2]->Fragments()[0];
     for (int k = 0; k < 2; ++k) {
-      TCluster& cluster = *fragment.Clusters[k];
+      TCluster& cluster = *fragment.Clusters()[k];
       for (int i = 0; i < 6; ++i) {
         cluster.SetDemand(i, k == 0 ? 10 * i : 0);  // cluster 1 has no demand at all
         cluster.SetUpdateLevel(i, k == 0 ? 0 : 40 + i);
@@ -316,12 +316,12 @@ class ViewsWindowTest : public QObject {
       cluster.UpdateDemand();
     }
     f.Simulation().RefreshModel();
-    const auto demand0 = fragment.Clusters[0]->Demand();
-    const auto update1 = fragment.Clusters[1]->UpdateLevel();
+    const auto demand0 = fragment.Clusters()[0]->Demand();
+    const auto update1 = fragment.Clusters()[1]->UpdateLevel();
     const TPoint at = f.FragmentCentreOf(2, 0);
     QTest::mouseClick(f.Window->FragmentsPaintBox, Qt::LeftButton, {}, QPoint(at.X, at.Y));
     for (int k : {0, 1, 0}) {
-      const TCluster& cluster = *fragment.Clusters[k];
+      const TCluster& cluster = *fragment.Clusters()[k];
       QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {},
                         QPoint(cluster.X, cluster.Y));
       QCOMPARE(f.Simulation().SelectedClusterIndex, k);
@@ -332,12 +332,12 @@ class ViewsWindowTest : public QObject {
         QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), cluster.UpdateLevel()[slot]);
       }
       QVERIFY(f.Window->DemandTrackBars[6]->isHidden());
-      QCOMPARE(fragment.Clusters[0]->Demand(), demand0);
-      QCOMPARE(fragment.Clusters[1]->UpdateLevel(), update1);
+      QCOMPARE(fragment.Clusters()[0]->Demand(), demand0);
+      QCOMPARE(fragment.Clusters()[1]->UpdateLevel(), update1);
     }
     // A move of a bar by the user does edit the selected cluster.
     f.Window->DemandTrackBars[3]->SetPosition(77);
-    QCOMPARE(fragment.Clusters[0]->Demand()[3], 77);
+    QCOMPARE(fragment.Clusters()[0]->Demand()[3], 77);
     // A click on empty space of the clusters view hides all eighteen at 0.
     QTest::mouseClick(f.Window->ClustersPaintBox, Qt::LeftButton, {}, QPoint(340, 90));
     f.Main->grab();
@@ -346,7 +346,7 @@ class ViewsWindowTest : public QObject {
       QCOMPARE(f.Window->DemandTrackBars[slot]->Position(), 0);
       QCOMPARE(f.Window->UpdateTrackBars[slot]->Position(), 0);
     }
-    QCOMPARE(fragment.Clusters[1]->UpdateLevel(), update1);
+    QCOMPARE(fragment.Clusters()[1]->UpdateLevel(), update1);
   }
 
   void DoubleClicksOpenTheDialogs() {
@@ -356,7 +356,7 @@ class ViewsWindowTest : public QObject {
     DoubleClick(f.Window->NetworkPaintBox, QPoint(110, 45));
     QCOMPARE(answerer.Answered, 1);
     QCOMPARE(f.Simulation().SelectedNodeIndex, -1);
-    QVERIFY(!f.Network().Nodes[1]->Selected);
+    QVERIFY(!f.Network().Nodes()[1]->Selected);
   }
 
   void FragmentDoubleClickOpensBothEditors() {
@@ -367,7 +367,7 @@ class ViewsWindowTest : public QObject {
     DoubleClick(f.Window->FragmentsPaintBox, QPoint(at.X, at.Y));
     QCOMPARE(answerer.Answered, 2);  // the migration editor, then the replication editor
     QCOMPARE(f.Simulation().SelectedFragmentIndex, -1);
-    QVERIFY(!f.Network().Nodes[3]->Fragments()[1]->Selected);
+    QVERIFY(!f.Network().Nodes()[3]->Fragments()[1]->Selected);
   }
 
   void RandomUseWhileTheDataReorganizes() {

@@ -61,7 +61,7 @@ json FragmentJson(const TFragment& fragment, int n) {
   object["copies"] = copies;
   object["colour"] = fragment.Colour;
   json clusters = json::array();
-  for (const auto& cluster : fragment.Clusters) clusters.push_back(ClusterJson(*cluster, n));
+  for (const auto& cluster : fragment.Clusters()) clusters.push_back(ClusterJson(*cluster, n));
   object["clusters"] = clusters;
   return object;
 }
@@ -96,7 +96,7 @@ json LinkJson(const TLink& link) {
   object["type"] = link.Type;
   object["base_delay"] = JsonFloat(link.BaseDelay());
   object["delay"] = link.Delay();
-  object["capacity"] = link.Capacity;
+  object["capacity"] = link.Capacity();
   object["width"] = link.Width;
   object["utilization"] = JsonFloat(link.Utilization);
   object["colour"] = link.Colour;
@@ -154,10 +154,10 @@ json SimStateJson(const TSimulation& simulation) {
   json pathNodes = json::array();
   json pathLinks = json::array();
   if (network != nullptr) {
-    for (const auto& node : network->Nodes) nodes.push_back(NodeJson(*node, n));
-    for (const auto& link : network->Links) links.push_back(LinkJson(*link));
+    for (const auto& node : network->Nodes()) nodes.push_back(NodeJson(*node, n));
+    for (const auto& link : network->Links()) links.push_back(LinkJson(*link));
     for (int i = 0; i < n; ++i) {
-      delay.push_back(IntArray(network->Delay[static_cast<std::size_t>(i)], n));
+      delay.push_back(IntArray(network->Delay()[static_cast<std::size_t>(i)], n));
       json nodeRow = json::array();
       json linkRow = json::array();
       for (int j = 0; j < n; ++j) {

@@ -91,7 +91,7 @@ TLinkDialog::TLinkDialog(QWidget* parent) : QDialog(parent) {
 void TLinkDialog::FillEndLists(const TNetwork& network) {
   for (QComboBox* list : {Node_a_ComboBox, Node_b_ComboBox}) {
     list->clear();
-    for (const auto& node : network.Nodes) list->addItem(QString::number(node->Id));
+    for (const auto& node : network.Nodes()) list->addItem(QString::number(node->Id));
     list->setCurrentIndex(-1);
   }
 }
@@ -126,8 +126,8 @@ void TLinkDialog::showEvent(QShowEvent* event) {
 }
 
 void TLinkDialog::FormShow() {
-  if (Link != nullptr && Link->Network != nullptr) {
-    const TNetwork& network = *Link->Network;
+  if (Link != nullptr && Link->Network() != nullptr) {
+    const TNetwork& network = *Link->Network();
     NodeAIndex = network.NodeIndex(Link->NodeA());
     NodeBIndex = network.NodeIndex(Link->NodeB());
     FillEndLists(network);
@@ -136,7 +136,7 @@ void TLinkDialog::FormShow() {
     TypeComboBox->setCurrentIndex(Link->Type == TLink::LAN || Link->Type == TLink::WAN ? Link->Type
                                                                                        : -1);
     DelayScrollBar->SetPosition(Link->BaseDelayValue());
-    CapacityScrollBar->SetPosition(Link->Capacity);
+    CapacityScrollBar->SetPosition(Link->Capacity());
     ShowUtilization(static_cast<int>(Link->Utilization));
   } else {
     DelayScrollBar->SetPosition(25);

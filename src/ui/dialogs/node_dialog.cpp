@@ -212,8 +212,8 @@ void TNodeDialog::AddNewFragmentBitBtnClick() {
 }
 
 void TNodeDialog::AddNewLinkBitBtnClick() {
-  if (Node == nullptr || Node->Network == nullptr || Node->Network->NodeCount() < 2) return;
-  TNetwork& network = *Node->Network;
+  if (Node == nullptr || Node->Network() == nullptr || Node->Network()->NodeCount() < 2) return;
+  TNetwork& network = *Node->Network();
   TNode* const node = Node;
   LinkDialog.PrepareForAdding(network, network.NodeIndex(node));
   if (LinkDialog.exec() != QDialog::Accepted) return;

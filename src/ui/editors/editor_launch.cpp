@@ -43,13 +43,13 @@ void ShowReplicationEditor(TReplicationForm& form, const TNetwork& network, TFra
 }
 
 void ShowMigrationEditor(TMigrationForm& form, TFragment& fragment) {
-  if (fragment.Node() == nullptr || fragment.Node()->Network == nullptr) return;
-  ShowMigrationEditor(form, *fragment.Node()->Network, &fragment);
+  if (fragment.Node() == nullptr || fragment.Node()->Network() == nullptr) return;
+  ShowMigrationEditor(form, *fragment.Node()->Network(), &fragment);
 }
 
 void ShowReplicationEditor(TReplicationForm& form, TFragment& fragment) {
-  if (fragment.Node() == nullptr || fragment.Node()->Network == nullptr) return;
-  ShowReplicationEditor(form, *fragment.Node()->Network, &fragment);
+  if (fragment.Node() == nullptr || fragment.Node()->Network() == nullptr) return;
+  ShowReplicationEditor(form, *fragment.Node()->Network(), &fragment);
 }
 
 void ShowFragmentEditors(TMigrationForm& migration, TReplicationForm& replication,

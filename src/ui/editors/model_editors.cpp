@@ -16,9 +16,9 @@ namespace {
 
 // The network window whose network holds the fragment's node, or null.
 TChildForm* WindowOf(TMainForm& mainForm, const TFragment& fragment) {
-  if (fragment.Node() == nullptr || fragment.Node()->Network == nullptr) return nullptr;
+  if (fragment.Node() == nullptr || fragment.Node()->Network() == nullptr) return nullptr;
   for (TChildForm* window : mainForm.NetworkWindows()) {
-    if (window->Simulation().Network.get() == fragment.Node()->Network) return window;
+    if (window->Simulation().Network.get() == fragment.Node()->Network()) return window;
   }
   return nullptr;
 }
@@ -76,7 +76,7 @@ TModelEditors InstallModelEditors(TMainForm& mainForm) {
       ShowMigrationEditor(*migration, fragment);
       return;
     }
-    ShowMigrationEditor(*migration, *fragment.Node()->Network, &fragment, window);
+    ShowMigrationEditor(*migration, *fragment.Node()->Network(), &fragment, window);
   });
   mainForm.SetReplicationRulesEditor([replication, main](TFragment& fragment) {
     TChildForm* window = WindowOf(*main, fragment);
@@ -85,7 +85,7 @@ TModelEditors InstallModelEditors(TMainForm& mainForm) {
       ShowReplicationEditor(*replication, fragment);
       return;
     }
-    ShowReplicationEditor(*replication, *fragment.Node()->Network, &fragment, window);
+    ShowReplicationEditor(*replication, *fragment.Node()->Network(), &fragment, window);
   });
   return editors;
 }

@@ -8,7 +8,7 @@ namespace {
 
 template <typename TTest>
 bool AnyFragment(const TNetwork& network, TTest test) {
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     for (const auto& fragment : node->Fragments()) {
       if (test(*fragment)) return true;
     }

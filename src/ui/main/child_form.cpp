@@ -411,7 +411,7 @@ void TChildForm::FitLayoutToNetwork() {
   constexpr int LargeLeftShift = 4;
   constexpr int LargeFragmentsShift = 5;
   const TNetwork* network = Sim->Network.get();
-  const bool large = network != nullptr && UsesLargeLayout(network->Nodes.size());
+  const bool large = network != nullptr && UsesLargeLayout(network->Nodes().size());
   const int left = large ? LargeLeftShift : 0;
   const int right = large ? LargeFragmentsShift : 0;
   // The node boxes end 785 pixels in: the 799 of the window less its 14-pixel scroll bar.
@@ -435,11 +435,11 @@ void TChildForm::FitNetworkView() {
   const QSize view = NetworkScroller->maximumViewportSize();
   QRect drawn;
   if (const TNetwork* network = Sim->Network.get()) {
-    for (const auto& node : network->Nodes) {
+    for (const auto& node : network->Nodes()) {
       const int r = node->Radius;
       drawn |= QRect(node->X - r, node->Y - r, 2 * r + 2, std::max(2 * r, r + 18) + 2);
     }
-    if (network->PathInfoMode != 0 && !network->Nodes.empty()) {
+    if (network->PathInfoMode != 0 && !network->Nodes().empty()) {
       const TPoint table = RoutingTableExtent(*network);
       drawn |= QRect(0, 0, table.X, table.Y);
     }

@@ -599,8 +599,8 @@ void TMainForm::FitFrameToNetworkWindows() {
 
 void TMainForm::ShowActiveWindowStatus(TChildForm& window) {
   if (const TNetwork* network = window.Simulation().Network.get()) {
-    SetStatusPanel(0, "Nodes = " + QString::number(network->Nodes.size()));
-    SetStatusPanel(1, "Links = " + QString::number(network->Links.size()));
+    SetStatusPanel(0, "Nodes = " + QString::number(network->Nodes().size()));
+    SetStatusPanel(1, "Links = " + QString::number(network->Links().size()));
   }
   if (StatusWindow == &window) return;
   // Another window came to the front: its network view writes its selection as it repaints.

@@ -424,8 +424,8 @@ namespace {
 TFragment* RulesFragment(TSimulation& simulation) {
   if (!simulation.Network) return nullptr;
   if (TFragment* selected = simulation.SelectedFragment()) return selected;
-  if (simulation.Network->Nodes.empty()) return nullptr;
-  const TNode& first = *simulation.Network->Nodes.front();
+  if (simulation.Network->Nodes().empty()) return nullptr;
+  const TNode& first = *simulation.Network->Nodes().front();
   return first.Fragments().empty() ? nullptr : first.Fragments().front().get();
 }
 

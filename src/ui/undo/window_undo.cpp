@@ -97,8 +97,8 @@ namespace {
 
 // Where a fragment sits in the network: its node's index and its index there.
 std::pair<int, int> PlaceOf(const TNetwork& network, const TFragment& fragment) {
-  for (std::size_t n = 0; n < network.Nodes.size(); ++n) {
-    const auto& fragments = network.Nodes[n]->Fragments();
+  for (std::size_t n = 0; n < network.Nodes().size(); ++n) {
+    const auto& fragments = network.Nodes()[n]->Fragments();
     for (std::size_t f = 0; f < fragments.size(); ++f) {
       if (fragments[f].get() == &fragment) return {static_cast<int>(n), static_cast<int>(f)};
     }
@@ -109,9 +109,9 @@ std::pair<int, int> PlaceOf(const TNetwork& network, const TFragment& fragment) 
 TFragment* FragmentAt(TSimulation& simulation, std::pair<int, int> place) {
   TNetwork* network = simulation.Network.get();
   if (network == nullptr || place.first < 0 ||
-      place.first >= static_cast<int>(network->Nodes.size()))
+      place.first >= static_cast<int>(network->Nodes().size()))
     return nullptr;
-  auto& fragments = network->Nodes[place.first]->Fragments();
+  auto& fragments = network->Nodes()[place.first]->Fragments();
   if (place.second < 0 || place.second >= static_cast<int>(fragments.size())) return nullptr;
   return fragments[place.second].get();
 }

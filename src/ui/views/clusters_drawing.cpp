@@ -6,7 +6,7 @@
 #include "ui/views/view_text.h"
 
 void DrawClusters(const TFragment& fragment, Canvas& canvas, const TViewPalette& palette) {
-  for (const auto& cluster : fragment.Clusters) DrawCluster(*cluster, canvas, palette);
+  for (const auto& cluster : fragment.Clusters()) DrawCluster(*cluster, canvas, palette);
 }
 
 void DrawCluster(const TCluster& cluster, Canvas& canvas, const TViewPalette& palette) {

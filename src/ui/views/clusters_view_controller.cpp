@@ -12,8 +12,8 @@
 #include "ui/views/view_text.h"
 
 int ClusterUnder(const TFragment& fragment, int x, int y) {
-  for (int k = static_cast<int>(fragment.Clusters.size()) - 1; k >= 0; --k) {
-    const TCluster& cluster = *fragment.Clusters[k];
+  for (int k = static_cast<int>(fragment.Clusters().size()) - 1; k >= 0; --k) {
+    const TCluster& cluster = *fragment.Clusters()[k];
     const long long dx = x - cluster.X;
     const long long dy = y - cluster.Y;
     if (IsOnCircle(dx * dx + dy * dy, cluster.Radius)) return k;
@@ -86,7 +86,7 @@ void TClustersViewController::MouseMove(int x, int y) {
     }
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
-    const TCluster& cluster = *fragment->Clusters[index];
+    const TCluster& cluster = *fragment->Clusters()[index];
     Host.DrawOverClustersView(
         [&](Canvas& canvas) { DrawClusterDetails(cluster, canvas, palette); });
     Host.SetStatusText(2, "Cluster = " + std::to_string(cluster.Id));

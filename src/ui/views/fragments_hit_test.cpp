@@ -17,8 +17,8 @@ bool FragmentHitTest(const TFragment& fragment, int nodeIndex, int x, int y,
 }
 
 TFragmentHit FragmentUnder(const TNetwork& network, int x, int y, const TFragmentBoxRows* rows) {
-  for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
-    const TNode& node = *network.Nodes[i];
+  for (int i = static_cast<int>(network.Nodes().size()) - 1; i >= 0; --i) {
+    const TNode& node = *network.Nodes()[i];
     for (int k = static_cast<int>(node.Fragments().size()) - 1; k >= 0; --k) {
       const TFragment& fragment = *node.Fragments()[k];
       if (rows != nullptr && !rows->Shows(fragment, node, i)) continue;
@@ -29,8 +29,8 @@ TFragmentHit FragmentUnder(const TNetwork& network, int x, int y, const TFragmen
 }
 
 int PagerUnder(const TNetwork& network, int x, int y, const TFragmentBoxRows& rows) {
-  for (int i = 0; i < static_cast<int>(network.Nodes.size()) && i < 9; ++i) {
-    if (!TFragmentBoxRows::IsPaged(*network.Nodes[i])) continue;
+  for (int i = 0; i < static_cast<int>(network.Nodes().size()) && i < 9; ++i) {
+    if (!TFragmentBoxRows::IsPaged(*network.Nodes()[i])) continue;
     const TPoint box = NodeBoxOrigin(i);
     if (x > box.X && x < box.X + 160 && y >= box.Y + TFragmentBoxRows::PagerTop &&
         y < box.Y + 141) {

@@ -20,7 +20,7 @@ namespace {
 // may destroy fragments).
 bool IsInNetwork(const TNetwork* network, const TFragment* fragment) {
   if (network == nullptr) return false;
-  for (const auto& node : network->Nodes) {
+  for (const auto& node : network->Nodes()) {
     for (const auto& f : node->Fragments()) {
       if (f.get() == fragment) return true;
     }
@@ -44,19 +44,19 @@ void TFragmentsViewController::Paint(Canvas& canvas) {
   if (network == nullptr) return;
   const TViewPalette palette = Host.Palette();
   FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
-  for (int i = 0; i < static_cast<int>(network->Nodes.size()); ++i) {
-    DrawNodeBox(*network->Nodes[i], i, canvas, &Rows);
+  for (int i = 0; i < static_cast<int>(network->Nodes().size()); ++i) {
+    DrawNodeBox(*network->Nodes()[i], i, canvas, &Rows);
   }
   const TNode* node = Simulation.SelectedNode();
   const TFragment* fragment = node != nullptr ? Simulation.SelectedFragment() : nullptr;
   const TCluster* cluster = fragment != nullptr ? Simulation.SelectedCluster() : nullptr;
   if (fragment != nullptr) {
-    DrawFragmentDetails(*fragment, canvas, palette, DemandTableTop(network->Nodes.size()));
+    DrawFragmentDetails(*fragment, canvas, palette, DemandTableTop(network->Nodes().size()));
     Host.SetStatusText(2, "Fragment = " + std::to_string(fragment->Id));
     if (cluster != nullptr) {
       // The clusters view prints the cluster's figures itself when it repaints.
       Host.SetStatusText(2, "Cluster = " + std::to_string(cluster->Id));
-      const int slots = std::min<int>(static_cast<int>(network->Nodes.size()), 9);
+      const int slots = std::min<int>(static_cast<int>(network->Nodes().size()), 9);
       for (int k = 0; k < slots; ++k)
         Host.ShowNodeBars(k, cluster->Demand()[k], cluster->UpdateLevel()[k]);
     } else {
@@ -82,7 +82,7 @@ void TFragmentsViewController::MouseDown(TMouseButton button, int x, int y) {
     const int pager = PagerUnder(*paged, x, y, Rows);
     if (pager >= 0 && button == TMouseButton::Left) {
       const int left = NodeBoxOrigin(pager).X;
-      if (Rows.Scroll(*paged->Nodes[pager], pager, x < left + 80 ? -1 : 1)) {
+      if (Rows.Scroll(*paged->Nodes()[pager], pager, x < left + 80 ? -1 : 1)) {
         Host.RepaintFragmentsView();
       }
       PagerPressed = true;
@@ -129,7 +129,7 @@ void TFragmentsViewController::Drag(int x, int y) {
   const int width = Host.FragmentsViewWidth();
   const int height = Host.FragmentsViewHeight();
   if (x > 0 && x < width && y > 0 && y < height) {
-    const int nodes = static_cast<int>(Simulation.Network->Nodes.size());
+    const int nodes = static_cast<int>(Simulation.Network->Nodes().size());
     DropTarget = DropTargetAt(nodes, width, std::min(height, NodeGridHeight), x, y);
     if (DropTarget == -1) cursor = TCursorShape::NoDrop;
   } else {
@@ -151,9 +151,9 @@ void TFragmentsViewController::Hover(TNetwork& network, int x, int y) {
     }
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
-    const TFragment& fragment = *network.Nodes[hit.NodeIndex]->Fragments()[hit.FragmentIndex];
+    const TFragment& fragment = *network.Nodes()[hit.NodeIndex]->Fragments()[hit.FragmentIndex];
     Host.DrawOverFragmentsView([&](Canvas& canvas) {
-      DrawFragmentDetails(fragment, canvas, palette, DemandTableTop(network.Nodes.size()));
+      DrawFragmentDetails(fragment, canvas, palette, DemandTableTop(network.Nodes().size()));
     });
     Host.RepaintClustersView();
     Host.DrawOverClustersView([&](Canvas& canvas) { DrawClusters(fragment, canvas, palette); });
@@ -176,7 +176,7 @@ void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
     if (Host.MouseState().Dragging) {
       Host.MouseState().Dragging = false;
       Host.SetFragmentsCursor(TCursorShape::Default);
-      const bool onNode = DropTarget >= 0 && DropTarget < static_cast<int>(network->Nodes.size());
+      const bool onNode = DropTarget >= 0 && DropTarget < static_cast<int>(network->Nodes().size());
       Drop(button);
       if (onNode && button == TMouseButton::Left) {
         Host.EndEditGesture("Migrate Fragment");
@@ -209,9 +209,9 @@ void TFragmentsViewController::MouseUp(TMouseButton button, int, int) {
 
 void TFragmentsViewController::Drop(TMouseButton button) {
   TNetwork& network = *Simulation.Network;
-  if (DropTarget < 0 || DropTarget >= static_cast<int>(network.Nodes.size())) return;
+  if (DropTarget < 0 || DropTarget >= static_cast<int>(network.Nodes().size())) return;
   TFragment* fragment = Simulation.SelectedFragment();
-  TNode* target = network.Nodes[DropTarget].get();
+  TNode* target = network.Nodes()[DropTarget].get();
   const bool changes = button == TMouseButton::Left || button == TMouseButton::Right;
   if (button == TMouseButton::Left) {
     fragment->Migrate(target);
@@ -242,10 +242,10 @@ void TFragmentsViewController::DblClick() {
 void TFragmentsViewController::Wheel(int x, int y, int steps) {
   const TNetwork* network = UsableNetwork();
   if (network == nullptr || Host.MouseState().MouseIsDown) return;
-  for (int i = 0; i < static_cast<int>(network->Nodes.size()) && i < 9; ++i) {
+  for (int i = 0; i < static_cast<int>(network->Nodes().size()) && i < 9; ++i) {
     const TPoint box = NodeBoxOrigin(i);
     if (x < box.X || x >= box.X + 185 || y < box.Y || y >= box.Y + 142) continue;
-    if (Rows.Scroll(*network->Nodes[i], i, -steps)) Host.RepaintFragmentsView();
+    if (Rows.Scroll(*network->Nodes()[i], i, -steps)) Host.RepaintFragmentsView();
     return;
   }
 }

@@ -18,7 +18,7 @@ void DrawLinkDetails(const TLink& link, Canvas& canvas, const TViewPalette& pale
   canvas.SetFont(PaintBoxFont(clBlue));
   canvas.SetBrush(palette.InfoBk);
   TextOutNumber(canvas, 10, 0, link.Id);
-  TextOutNumber(canvas, 42, 0, link.Capacity);
+  TextOutNumber(canvas, 42, 0, link.Capacity());
   TextOutNumber(canvas, 98, 0, static_cast<long long>(link.Utilization));
   canvas.TextOut(145, 0, link.Type == 0 ? "LAN" : "WAN");
   TextOutNumber(canvas, 192, 0, link.Delay());

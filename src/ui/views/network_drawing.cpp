@@ -11,9 +11,9 @@
 
 void DrawNetwork(const TNetwork& network, Canvas& canvas, const TViewPalette& palette) {
   FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
-  if (network.Nodes.empty() && network.Links.empty()) return;
-  for (const auto& link : network.Links) DrawLink(*link, network.PathInfoMode, canvas, palette);
-  for (const auto& node : network.Nodes) DrawNode(*node, canvas);
+  if (network.Nodes().empty() && network.Links().empty()) return;
+  for (const auto& link : network.Links()) DrawLink(*link, network.PathInfoMode, canvas, palette);
+  for (const auto& node : network.Nodes()) DrawNode(*node, canvas);
   if (network.PathInfoMode != 0) DrawRoutingTable(network, canvas, palette);
 }
 

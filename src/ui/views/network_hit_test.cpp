@@ -15,15 +15,15 @@ bool NodeHitTest(const TNode& node, int x, int y) {
 }
 
 int NodeUnder(const TNetwork& network, int x, int y) {
-  for (int i = static_cast<int>(network.Nodes.size()) - 1; i >= 0; --i) {
-    if (NodeHitTest(*network.Nodes[i], x, y)) return i;
+  for (int i = static_cast<int>(network.Nodes().size()) - 1; i >= 0; --i) {
+    if (NodeHitTest(*network.Nodes()[i], x, y)) return i;
   }
   return -1;
 }
 
 int LinkUnder(const TNetwork& network, int x, int y) {
-  for (int i = static_cast<int>(network.Links.size()) - 1; i >= 0; --i) {
-    if (LinkHitTest(*network.Links[i], x, y)) return i;
+  for (int i = static_cast<int>(network.Links().size()) - 1; i >= 0; --i) {
+    if (LinkHitTest(*network.Links()[i], x, y)) return i;
   }
   return -1;
 }

@@ -25,8 +25,8 @@ void TNetworkViewController::Paint(Canvas& canvas) {
   if (network == nullptr) return;
   const TViewPalette palette = Host.Palette();
   DrawNetwork(*network, canvas, palette);
-  Host.SetStatusText(0, "Nodes = " + std::to_string(network->Nodes.size()));
-  Host.SetStatusText(1, "Links = " + std::to_string(network->Links.size()));
+  Host.SetStatusText(0, "Nodes = " + std::to_string(network->Nodes().size()));
+  Host.SetStatusText(1, "Links = " + std::to_string(network->Links().size()));
   if (const TNode* node = Simulation.SelectedNode()) {
     Host.SetNetworkCaption(NetworkCaptionNode);
     DrawNodeDetails(*node, canvas, palette);
@@ -142,12 +142,12 @@ void TNetworkViewController::Hover(TNetwork& network, int x, int y) {
     Host.SetStatusText(2, "");
   } else if (!(hit == Hovered)) {
     if (hit.Kind == THoveredItem::TKind::Node) {
-      const TNode& hovered = *network.Nodes[hit.Index];
+      const TNode& hovered = *network.Nodes()[hit.Index];
       Host.SetNetworkCaption(NetworkCaptionNode);
       Host.DrawOverNetworkView([&](Canvas& canvas) { DrawNodeDetails(hovered, canvas, palette); });
       Host.SetStatusText(2, NodeStatusText(hovered));
     } else {
-      const TLink& hovered = *network.Links[hit.Index];
+      const TLink& hovered = *network.Links()[hit.Index];
       Host.SetNetworkCaption(NetworkCaptionLink);
       Host.DrawOverNetworkView([&](Canvas& canvas) { DrawLinkDetails(hovered, canvas, palette); });
       Host.SetStatusText(2, LinkStatusText(hovered));

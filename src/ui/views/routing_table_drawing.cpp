@@ -26,7 +26,7 @@ const char* TableTitle(int mode) {
 // Draws one cell and tells whether it had anything to show.
 bool DrawCell(const TNetwork& network, int mode, int i, int j, int x, int y, Canvas& canvas) {
   if (mode == 1) {
-    const int delay = network.Delay[i][j];
+    const int delay = network.Delay()[i][j];
     if (delay == Unreachable) return false;
     canvas.SetFont(PaintBoxFont(clGreen));
     canvas.TextOut(x, y, std::to_string(delay));
@@ -35,12 +35,12 @@ bool DrawCell(const TNetwork& network, int mode, int i, int j, int x, int y, Can
   bool any = false;
   if (mode == 2) {
     canvas.SetFont(PaintBoxFont(clFuchsia));
-    const int count = static_cast<int>(network.Nodes.size());
+    const int count = static_cast<int>(network.Nodes().size());
     for (int m = 0; m < MaxNodes; ++m) {
       const int index = network.PathNodes()[i][j][m];
       if (index == -1) break;
       if (index < 0 || index >= count) continue;
-      canvas.TextOut(x + 8 * m, y, std::to_string(network.Nodes[index]->Id));
+      canvas.TextOut(x + 8 * m, y, std::to_string(network.Nodes()[index]->Id));
       any = true;
     }
     return any;
@@ -62,7 +62,7 @@ bool DrawCell(const TNetwork& network, int mode, int i, int j, int x, int y, Can
 void DrawRoutingTable(const TNetwork& network, Canvas& canvas, const TViewPalette& palette) {
   const int mode = network.PathInfoMode;
   if (mode < 1 || mode > 3) return;
-  int n = static_cast<int>(network.Nodes.size());
+  int n = static_cast<int>(network.Nodes().size());
   if (n > MaxNodes) n = MaxNodes;
   canvas.SetBrush(palette.Light3D);
   canvas.SetFont(PaintBoxFont(clGray));
@@ -85,7 +85,7 @@ void DrawRoutingTable(const TNetwork& network, Canvas& canvas, const TViewPalett
 
 int NodesBottom(const TNetwork& network) {
   int bottom = 0;
-  for (const auto& node : network.Nodes) {
+  for (const auto& node : network.Nodes()) {
     // The circle, and the processors printed 9 pixels below the centre.
     bottom = std::max(bottom, node->Y + std::max(node->Radius, 18));
   }
@@ -101,7 +101,7 @@ int RoutingTableTop(const TNetwork& network) {
 }
 
 TPoint RoutingTableExtent(const TNetwork& network) {
-  int n = static_cast<int>(network.Nodes.size());
+  int n = static_cast<int>(network.Nodes().size());
   if (n > MaxNodes) n = MaxNodes;
   // The last column with up to nine ids of 8 pixels each, the last row's text below it.
   return {20 + 35 * std::max(n - 1, 0) + 8 * MaxNodes + 8,

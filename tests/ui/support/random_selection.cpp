@@ -13,12 +13,12 @@ void SelectRandomly(TSimulation& simulation, const std::function<int(int)>& belo
   const TNetwork& network = *simulation.Network;
   ClearSelection(simulation);
   const int kind = below(5);
-  if (kind == 0 && !network.Links.empty()) {
-    PointAt(simulation, {.Link = below(static_cast<int>(network.Links.size()))});
+  if (kind == 0 && !network.Links().empty()) {
+    PointAt(simulation, {.Link = below(static_cast<int>(network.Links().size()))});
     MarkSelectedLink(simulation);
   } else if (kind >= 1 && network.NodeCount() > 0) {
     const int nodeIndex = below(network.NodeCount());
-    const TNode& node = *network.Nodes[nodeIndex];
+    const TNode& node = *network.Nodes()[nodeIndex];
     PointAt(simulation, {.Node = nodeIndex});
     MarkSelectedNode(simulation);
     if (kind >= 2 && !node.Fragments().empty()) {
@@ -26,8 +26,8 @@ void SelectRandomly(TSimulation& simulation, const std::function<int(int)>& belo
       RestoreSelectionIndices(simulation, {.Node = nodeIndex, .Fragment = fragmentIndex});
       MarkSelectedFragment(simulation);
       TFragment& fragment = *node.Fragments()[fragmentIndex];
-      if (kind >= 3 && !fragment.Clusters.empty()) {
-        PointAtCluster(simulation, fragment, below(static_cast<int>(fragment.Clusters.size())));
+      if (kind >= 3 && !fragment.Clusters().empty()) {
+        PointAtCluster(simulation, fragment, below(static_cast<int>(fragment.Clusters().size())));
         MarkSelectedCluster(simulation);
       }
     }

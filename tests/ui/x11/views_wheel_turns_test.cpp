@@ -45,8 +45,8 @@ class ViewsWheelTurnsTest : public QObject {
     for (int i = 0; i < 3; ++i) f.Main->NetworkAddNodeItemClick();
     TNetwork& network = f.Network();
     for (int i = 6; i < 9; ++i) {
-      network.Nodes[i]->X = 35 + 75 * (i - 6);
-      network.Nodes[i]->Y = 205;
+      network.Nodes()[i]->X = 35 + 75 * (i - 6);
+      network.Nodes()[i]->Y = 205;
     }
     w.RefreshAfterEdit();
     QVERIFY(QTest::qWaitForWindowExposed(f.Main.get(), 15000));
