@@ -25,7 +25,7 @@ struct TWindow {
     Simulation.SingleFragment = false;
     Simulation.AutoDemands = true;
     Simulation.SameClusterDemands = false;
-    Simulation.CombiningFrequency = 4;
+    Simulation.Frequencies[TFrequency::Combining] = 4;
   }
 
   void SwitchEverythingOn() {

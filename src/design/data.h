@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decisions/model_centres.h"
+#include "simulation/frequencies.h"
 
 // A network design as plain, checked data: what a design file holds, between the file and the
 // live model. The parser fills it only when the whole file is consistent, and the builder turns
@@ -36,12 +37,7 @@ struct TDesignSimulation {
   bool AutoDemands = false;
   bool SingleFragment = true;
   bool SameClusterDemands = true;
-  int SelfOrganizationFrequency = 10;
-  int PartitioningFrequency = 5;
-  int MigrationFrequency = 10;
-  int CombiningFrequency = 5;
-  int ReplicationFrequency = 3;
-  int DestructionFrequency = 10;
+  TFrequencies Frequencies;
   bool PartitioningEnabled = false;
   bool MigrationEnabled = false;
   bool CombiningEnabled = false;

@@ -26,12 +26,7 @@ void TLoadedDesign::RestoreState(const TDesignSimulation& state, TSimulation& si
   simulation.AutoDemands = state.AutoDemands;
   simulation.SingleFragment = state.SingleFragment;
   simulation.SameClusterDemands = state.SameClusterDemands;
-  simulation.SelfOrganizationFrequency = state.SelfOrganizationFrequency;
-  simulation.PartitioningFrequency = state.PartitioningFrequency;
-  simulation.MigrationFrequency = state.MigrationFrequency;
-  simulation.CombiningFrequency = state.CombiningFrequency;
-  simulation.ReplicationFrequency = state.ReplicationFrequency;
-  simulation.DestructionFrequency = state.DestructionFrequency;
+  simulation.Frequencies = state.Frequencies;
   simulation.PartitioningEnabled = state.PartitioningEnabled;
   simulation.MigrationEnabled = state.MigrationEnabled;
   simulation.CombiningEnabled = state.CombiningEnabled;

@@ -1,6 +1,7 @@
 #include "design/parser.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -556,12 +557,8 @@ TDesignSimulation ParseSimulation(const TDesignJsonField& field) {
   simulation.SingleFragment = field.Member("single_fragment").Bool();
   simulation.SameClusterDemands = field.Member("same_cluster_demands").Bool();
   const TDesignJsonField frequencies = field.Member("frequencies");
-  simulation.SelfOrganizationFrequency = frequencies.Member("self_organization").Int(0, 100);
-  simulation.PartitioningFrequency = frequencies.Member("partitioning").Int(0, 100);
-  simulation.MigrationFrequency = frequencies.Member("migration").Int(0, 100);
-  simulation.CombiningFrequency = frequencies.Member("combining").Int(0, 100);
-  simulation.ReplicationFrequency = frequencies.Member("replication").Int(0, 100);
-  simulation.DestructionFrequency = frequencies.Member("destruction").Int(0, 100);
+  for (std::size_t k = 0; k < FrequencyKeys.size(); ++k)
+    simulation.Frequencies.Values[k] = frequencies.Member(FrequencyKeys[k]).Int(0, 100);
   const TDesignJsonField operations = field.Member("operations");
   simulation.PartitioningEnabled = operations.Member("partitioning").Bool();
   simulation.MigrationEnabled = operations.Member("migration").Bool();

@@ -1,5 +1,7 @@
 #include "design/writer.h"
 
+#include <cstddef>
+
 #include "design/error.h"
 #include "design/file.h"
 #include "design/format.h"
@@ -38,12 +40,9 @@ TJson SimulationToJson(const TSimulation& simulation) {
   json["auto_demands"] = simulation.AutoDemands;
   json["single_fragment"] = simulation.SingleFragment;
   json["same_cluster_demands"] = simulation.SameClusterDemands;
-  json["frequencies"] = {{"self_organization", simulation.SelfOrganizationFrequency},
-                         {"partitioning", simulation.PartitioningFrequency},
-                         {"migration", simulation.MigrationFrequency},
-                         {"combining", simulation.CombiningFrequency},
-                         {"replication", simulation.ReplicationFrequency},
-                         {"destruction", simulation.DestructionFrequency}};
+  TJson& frequencies = json["frequencies"];
+  for (std::size_t k = 0; k < FrequencyKeys.size(); ++k)
+    frequencies[FrequencyKeys[k]] = simulation.Frequencies.Values[k];
   json["operations"] = {{"partitioning", simulation.PartitioningEnabled},
                         {"migration", simulation.MigrationEnabled},
                         {"combining", simulation.CombiningEnabled},

@@ -98,8 +98,9 @@ void ReplicationStep(TFragment& fragment, TSimulation& simulation) {
 }  // namespace
 
 bool IsOperationDue(const TSimulation& simulation, int frequency) {
-  if (simulation.SelfOrganizationFrequency <= 0 || frequency <= 0) return false;
-  const int period = simulation.SelfOrganizationFrequency / frequency;
+  const int cycle = simulation.Frequencies[TFrequency::SelfOrganization];
+  if (cycle <= 0 || frequency <= 0) return false;
+  const int period = cycle / frequency;
   return period == 0 || simulation.TickCount % period == 0;
 }
 
@@ -110,21 +111,23 @@ TSelfOrganizationStep SelfOrganizeStep(TFragment& fragment, TSimulation& simulat
 
   // With different frequencies partitioning and combining are both considered in every step;
   // with equal ones they take turns from cycle to cycle through PartitionTurn.
-  const bool takeTurns = simulation.PartitioningFrequency == simulation.CombiningFrequency;
+  const TFrequencies& frequencies = simulation.Frequencies;
+  const bool takeTurns =
+      frequencies[TFrequency::Partitioning] == frequencies[TFrequency::Combining];
 
   if (!takeTurns) settings.PartitionTurn = true;
   if (settings.PartitionTurn && simulation.PartitioningEnabled && fragment.Replicas().empty() &&
       !fragment.Clusters().empty() &&
-      IsOperationDue(simulation, simulation.PartitioningFrequency)) {
+      IsOperationDue(simulation, frequencies[TFrequency::Partitioning])) {
     fragment.Partition();
   }
 
-  if (simulation.MigrationEnabled && IsOperationDue(simulation, simulation.MigrationFrequency))
+  if (simulation.MigrationEnabled && IsOperationDue(simulation, frequencies[TFrequency::Migration]))
     step.MigrationTarget = MigrationStep(fragment, simulation);
 
   if (!takeTurns) settings.PartitionTurn = false;
   if (!settings.PartitionTurn && simulation.CombiningEnabled && fragment.Replicas().empty() &&
-      IsOperationDue(simulation, simulation.CombiningFrequency)) {
+      IsOperationDue(simulation, frequencies[TFrequency::Combining])) {
     if (TFragment* survivor = fragment.Combine()) {
       step.MergedAway = true;
       step.MergedInto = survivor;
@@ -133,11 +136,12 @@ TSelfOrganizationStep SelfOrganizeStep(TFragment& fragment, TSimulation& simulat
   }
 
   if (simulation.ReplicationEnabled && simulation.TickCount > 0 &&
-      IsOperationDue(simulation, simulation.ReplicationFrequency)) {
+      IsOperationDue(simulation, frequencies[TFrequency::Replication])) {
     ReplicationStep(fragment, simulation);
   }
 
-  if (simulation.DestructionEnabled && IsOperationDue(simulation, simulation.DestructionFrequency))
+  if (simulation.DestructionEnabled &&
+      IsOperationDue(simulation, frequencies[TFrequency::Destruction]))
     fragment.DestroyUnusedCopies();
 
   return step;

@@ -61,7 +61,8 @@ void StepSelectedFragment(TSimulation& simulation, TSimulationSettings& settings
 void TSimulation::SelfOrganizationCycle() {
   // With equal frequencies partitioning and combining take turns from one cycle to the next;
   // the turn changes in every cycle, also while self-organization is off.
-  if (PartitioningFrequency == CombiningFrequency) Settings.PartitionTurn = !Settings.PartitionTurn;
+  if (Frequencies[TFrequency::Partitioning] == Frequencies[TFrequency::Combining])
+    Settings.PartitionTurn = !Settings.PartitionTurn;
 
   if (Settings.SelfOrganizationEnabled) {
     OperationCount = 0;

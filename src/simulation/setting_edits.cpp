@@ -4,27 +4,12 @@
 #include <cstddef>
 
 #include "model/settings.h"
-#include "simulation/simulation.h"
-
-TFrequencies FrequenciesOf(const TSimulation& simulation) {
-  return {simulation.SelfOrganizationFrequency, simulation.PartitioningFrequency,
-          simulation.MigrationFrequency,        simulation.CombiningFrequency,
-          simulation.ReplicationFrequency,      simulation.DestructionFrequency};
-}
-
-void SetFrequencies(TSimulation& simulation, const TFrequencies& frequencies) {
-  simulation.SelfOrganizationFrequency = frequencies[0];
-  simulation.PartitioningFrequency = frequencies[1];
-  simulation.MigrationFrequency = frequencies[2];
-  simulation.CombiningFrequency = frequencies[3];
-  simulation.ReplicationFrequency = frequencies[4];
-  simulation.DestructionFrequency = frequencies[5];
-}
 
 TFrequencies FrequenciesEnteredInOrder(const TFrequencies& frequencies) {
-  const int cycle = frequencies[0];
+  const int cycle = frequencies[TFrequency::SelfOrganization];
   TFrequencies bounded = frequencies;
-  for (std::size_t k = 1; k < bounded.size(); ++k) bounded[k] = std::min(bounded[k], cycle);
+  for (std::size_t k = 1; k < bounded.Values.size(); ++k)
+    bounded.Values[k] = std::min(bounded.Values[k], cycle);
   return bounded;
 }
 

@@ -2,23 +2,17 @@
 
 #include <array>
 
+#include "simulation/frequencies.h"
+
 struct TSimulationSettings;
-class TSimulation;
 
 // The settings dialogs' edits, as the desktop program's dialogs make them when closed with OK
 // and the headless runners make them from their options.
 
-// A window's six frequencies in the dialog's order: self-organization, partitioning,
-// migration, combining, replication and replica destruction.
-using TFrequencies = std::array<int, 6>;
-TFrequencies FrequenciesOf(const TSimulation& simulation);
-// The frequencies dialog closed with OK: the six as its bars show them. The dialog lowers an
-// operation bar moved above the self-organization bar, but a self-organization bar lowered
-// afterwards leaves the others where they are, so any six are taken as they are. Undo puts a
-// window's six back the same way.
-void SetFrequencies(TSimulation& simulation, const TFrequencies& frequencies);
-// What the dialog's bars show when they are moved to these six in order, the
-// self-organization bar first: an operation frequency above it is lowered to it.
+// What the frequencies dialog's bars show when they are moved to these six in order, the
+// self-organization bar first: an operation frequency above it is lowered to it. The dialog
+// closed with OK gives a window the six its bars show, as they are: a self-organization bar
+// lowered after the others leaves them above it.
 TFrequencies FrequenciesEnteredInOrder(const TFrequencies& frequencies);
 
 // The five thresholds in the dialog's order: partitioning, migration, combining, replication

@@ -40,7 +40,8 @@ void TSimulation::RefreshModel() {
 }
 
 int TSimulation::CyclePeriod() const {
-  return SelfOrganizationFrequency >= 1 ? 100 / SelfOrganizationFrequency : 0;
+  const int frequency = Frequencies[TFrequency::SelfOrganization];
+  return frequency >= 1 ? 100 / frequency : 0;
 }
 
 int TSimulation::CycleIndex() const {

@@ -7,6 +7,7 @@
 #include "model/fragment_decisions.h"
 #include "model/recomputation.h"
 #include "model/settings.h"
+#include "simulation/frequencies.h"
 
 class TCluster;
 class TDecisionSink;
@@ -52,12 +53,7 @@ class TSimulation {
   bool SingleFragment = true;
   bool SameClusterDemands = true;
 
-  int SelfOrganizationFrequency = 10;
-  int PartitioningFrequency = SelfOrganizationFrequency / 2;
-  int MigrationFrequency = SelfOrganizationFrequency;
-  int CombiningFrequency = SelfOrganizationFrequency / 2;
-  int ReplicationFrequency = SelfOrganizationFrequency / 3;
-  int DestructionFrequency = SelfOrganizationFrequency;
+  TFrequencies Frequencies;
 
   // Ticks worked so far; never reset.
   int TickCount = 0;
@@ -108,8 +104,8 @@ class TSimulation {
   // (when the network is not empty), then the statistics of the window's selected fragment.
   void RefreshModel();
 
-  // Ticks between self-organization cycles: 100 / SelfOrganizationFrequency; 0 when the
-  // frequency is 0 (then no cycle is ever due).
+  // Ticks between self-organization cycles: 100 / the self-organization frequency; 0 when
+  // that frequency is 0 (then no cycle is ever due).
   int CyclePeriod() const;
   // The current cycle: TickCount / CyclePeriod (0 when no cycle is ever due). Grows without
   // bound; its activity entry is ActivityHistory[CycleIndex() mod 1000].

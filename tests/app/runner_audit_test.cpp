@@ -149,7 +149,7 @@ TEST(SimTraceAuditTest, RowsReadTheRingAndTheCountsAfterEachTick) {
 
   // Without a self-organization frequency the column is 0, whatever the ring holds; a copy
   // counts among the fragments and the replicas.
-  simulation.SelfOrganizationFrequency = 0;
+  simulation.Frequencies[TFrequency::SelfOrganization] = 0;
   TFragment& primary = *network.Nodes()[0]->Fragments()[0];
   primary.AttachCopy(network.Nodes()[3].get());
   const std::string second = row();

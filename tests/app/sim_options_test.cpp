@@ -52,7 +52,7 @@ TEST(SimOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options.SameClusterDemands, false);
   EXPECT_EQ(options.SelfOrganization, true);
   EXPECT_EQ(options.Operations, "pmcrd");
-  EXPECT_EQ(options.Frequencies, (std::array<int, 6>{20, 5, 30, 5, 3, 0}));
+  EXPECT_EQ(options.Frequencies, (TFrequencies{{20, 5, 30, 5, 3, 0}}));
   EXPECT_EQ(options.Thresholds, (std::array<int, 5>{75, 50, 50, 30, 5}));
   EXPECT_EQ(options.ReplicationLevel, 80);
   EXPECT_EQ(options.UpdateRatio, 100);

@@ -20,14 +20,9 @@ class SimSetupTest : public ::testing::Test {
 
 TEST_F(SimSetupTest, FrequenciesAreBoundByTheSelfOrganizationFrequency) {
   TSimOptions options;
-  options.Frequencies = std::array<int, 6>{20, 50, 30, 5, 3, 0};
+  options.Frequencies = TFrequencies{{20, 50, 30, 5, 3, 0}};
   ApplySimOptions(options, Simulation);
-  EXPECT_EQ(Simulation.SelfOrganizationFrequency, 20);
-  EXPECT_EQ(Simulation.PartitioningFrequency, 20);
-  EXPECT_EQ(Simulation.MigrationFrequency, 20);
-  EXPECT_EQ(Simulation.CombiningFrequency, 5);
-  EXPECT_EQ(Simulation.ReplicationFrequency, 3);
-  EXPECT_EQ(Simulation.DestructionFrequency, 0);
+  EXPECT_EQ(Simulation.Frequencies.Values, (std::array<int, 6>{20, 20, 20, 5, 3, 0}));
 }
 
 TEST_F(SimSetupTest, ThresholdsThenReplicationLevelThenLevels) {

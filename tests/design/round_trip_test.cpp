@@ -140,7 +140,7 @@ TEST(DesignRoundTrip, LongSelfOrganizingRunContinuesTickForTick) {
 
 TEST(DesignRoundTrip, WindowWithoutNetworkKeepsItsClock) {
   TDesignSession original;
-  original.Simulation->SelfOrganizationFrequency = 20;
+  original.Simulation->Frequencies[TFrequency::SelfOrganization] = 20;
   original.Run(7);
   const std::string saved = original.Text();
   auto reopened = TDesignSession::Open(saved);

@@ -36,18 +36,13 @@ void PrepareRun(TDesignSession& session, const TRunPlan& plan, std::mt19937& cha
   TSimulation& simulation = *session.Simulation;
   auto level = [&chance] { return static_cast<int>(chance() % 101); };
   if (plan.AllFrequenciesAt100) {
-    simulation.SelfOrganizationFrequency = simulation.PartitioningFrequency =
-        simulation.MigrationFrequency = simulation.CombiningFrequency =
-            simulation.ReplicationFrequency = simulation.DestructionFrequency = 100;
+    simulation.Frequencies.Values.fill(100);
   } else {
     // The frequencies dialog keeps every operation at most as frequent as the cycle.
     const int cycle = 1 + level() % 100;
-    simulation.SelfOrganizationFrequency = cycle;
-    for (int* frequency : {&simulation.PartitioningFrequency, &simulation.MigrationFrequency,
-                           &simulation.CombiningFrequency, &simulation.ReplicationFrequency,
-                           &simulation.DestructionFrequency}) {
-      *frequency = level() % (cycle + 1);
-    }
+    simulation.Frequencies[TFrequency::SelfOrganization] = cycle;
+    for (std::size_t k = 1; k < simulation.Frequencies.Values.size(); ++k)
+      simulation.Frequencies.Values[k] = level() % (cycle + 1);
   }
   session.Settings.PartitioningThreshold = level();
   session.Settings.MigrationThreshold = level();
@@ -144,9 +139,7 @@ TEST(DesignSaveWrappedIds, FragmentsWhoseIdsWrappedSave) {
   TSimulation& simulation = *session->Simulation;
   simulation.AutoDemands = true;
   simulation.SingleFragment = false;
-  simulation.SelfOrganizationFrequency = simulation.PartitioningFrequency =
-      simulation.MigrationFrequency = simulation.CombiningFrequency =
-          simulation.ReplicationFrequency = simulation.DestructionFrequency = 100;
+  simulation.Frequencies.Values.fill(100);
   session->Settings.PartitioningThreshold = 10;
   session->Settings.MigrationThreshold = 10;
   session->Settings.CombiningThreshold = 10;

@@ -61,7 +61,7 @@ TEST_F(ResourceSampleTickTest, CycleTicksAddHalfTheirActivity) {
   EXPECT_EQ(Network().MaximumUsage, 26);
 
   // Without a self-organization frequency no tick is a cycle tick.
-  Simulation.SelfOrganizationFrequency = 0;
+  Simulation.Frequencies[TFrequency::SelfOrganization] = 0;
   Simulation.TickCount = 10;
   Simulation.RecordResourceUsage();
   EXPECT_EQ(Network().ResourceHistory.back(), 23);

@@ -137,7 +137,7 @@ TEST_F(SelfOrganizationAuditTest, CopyPromotedToPrimaryDecidesNothingButStillSpl
 
   EnableAll();
   Simulation.CombiningEnabled = false;
-  Simulation.CombiningFrequency = 4;
+  Simulation.Frequencies[TFrequency::Combining] = 4;
   Simulation.TickCount = 30;
   // All demand comes from node 3, and clusters 0 and 1 differ from the others.
   SetDemand(promoted, 3, 100);
@@ -199,7 +199,7 @@ TEST_F(SelfOrganizationAuditTest, OperationWithPeriodZeroIsConsideredInEveryCycl
                          TCase{3, 30, true}, TCase{0, 30, false}}) {
     SCOPED_TRACE(testing::Message() << "frequency " << c.Frequency << " at tick " << c.Tick);
     Simulation.NewNetwork();
-    Simulation.ReplicationFrequency = c.Frequency;
+    Simulation.Frequencies[TFrequency::Replication] = c.Frequency;
     TFragment& fragment = Fragment(1, 10);
     SetDemand(fragment, 3, 100);
     fragment.SetSelfOrganizing(true);

@@ -14,7 +14,7 @@ class SelfOrganizationCycleTest : public SelfOrganizationTest {
  protected:
   // Partitioning and combining both considered in every cycle.
   void EnablePartitioningAndCombining() {
-    Simulation.CombiningFrequency = 4;
+    Simulation.Frequencies[TFrequency::Combining] = 4;
     Simulation.PartitioningEnabled = true;
     Simulation.CombiningEnabled = true;
   }

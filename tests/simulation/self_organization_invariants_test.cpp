@@ -141,7 +141,7 @@ void PrintTo(const TRunMode& mode, std::ostream* out) {
 // destruction) and thresholds (partitioning, combining, destruction, replication level) of one
 // run; the runs go through them in turn.
 struct TRunSettings {
-  int Frequencies[6];
+  TFrequencies Frequencies;
   double PartitioningThreshold;
   double CombiningThreshold;
   double DestructionThreshold;
@@ -167,12 +167,7 @@ class RandomizedSelfOrganizationTest : public ::testing::TestWithParam<TRunMode>
   TNetwork& Network() { return *Simulation.Network; }
 
   void Apply(const TRunSettings& run) {
-    Simulation.SelfOrganizationFrequency = run.Frequencies[0];
-    Simulation.PartitioningFrequency = run.Frequencies[1];
-    Simulation.MigrationFrequency = run.Frequencies[2];
-    Simulation.CombiningFrequency = run.Frequencies[3];
-    Simulation.ReplicationFrequency = run.Frequencies[4];
-    Simulation.DestructionFrequency = run.Frequencies[5];
+    Simulation.Frequencies = run.Frequencies;
     Settings.PartitioningThreshold = run.PartitioningThreshold;
     Settings.CombiningThreshold = run.CombiningThreshold;
     Settings.DestructionThreshold = run.DestructionThreshold;

@@ -26,7 +26,7 @@ TEST_F(SelfOrganizationTest, OperationIsDueWhenTheTickIsAMultipleOfItsPeriod) {
       {10, 20, 7, true},                                          // period 0: always
       {100, 34, 4, true}, {100, 34, 5, false}};
   for (const TCase& c : cases) {
-    Simulation.SelfOrganizationFrequency = c.CycleFrequency;
+    Simulation.Frequencies[TFrequency::SelfOrganization] = c.CycleFrequency;
     Simulation.TickCount = c.Tick;
     EXPECT_EQ(IsOperationDue(Simulation, c.Frequency), c.Due)
         << c.CycleFrequency << "/" << c.Frequency << " at tick " << c.Tick;
@@ -81,7 +81,7 @@ TEST_F(OperationTurnsTest, EqualFrequenciesAlternateFromCycleToCycleStartingWith
 }
 
 TEST_F(OperationTurnsTest, DifferentFrequenciesConsiderBothInEveryCycle) {
-  Simulation.CombiningFrequency = 4;
+  Simulation.Frequencies[TFrequency::Combining] = 4;
   for (int tick = 0; tick <= 30; tick += 10) {
     Settings.PartitionTurn = tick == 10;  // whatever the flag was before
     EXPECT_EQ(CycleOnFreshNetwork(tick), (TConsidered{true, true})) << "tick " << tick;
@@ -90,7 +90,7 @@ TEST_F(OperationTurnsTest, DifferentFrequenciesConsiderBothInEveryCycle) {
 }
 
 TEST_F(SelfOrganizationTest, PartitioningComesBeforeCombiningInOneStep) {
-  Simulation.CombiningFrequency = 4;
+  Simulation.Frequencies[TFrequency::Combining] = 4;
   Simulation.PartitioningEnabled = true;
   Simulation.CombiningEnabled = true;
   // Average demand 60 is too far from the neighbours' 0; after the split only the two clusters
@@ -108,7 +108,7 @@ TEST_F(SelfOrganizationTest, PartitioningComesBeforeCombiningInOneStep) {
 
 TEST_F(SelfOrganizationTest, FragmentThatDoesNotOrganizeItselfChangesNothing) {
   EnableAll();
-  Simulation.CombiningFrequency = 4;
+  Simulation.Frequencies[TFrequency::Combining] = 4;
   Settings.PartitionTurn = true;
   TFragment& fragment = Fragment(6, 60);
   SetDemand(fragment, 1, 100);

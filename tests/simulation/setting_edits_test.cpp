@@ -1,6 +1,9 @@
 // The frequencies and thresholds dialogs' edits, shared by the desktop program and the runners.
 #include "simulation/setting_edits.h"
 
+#include <array>
+#include <utility>
+
 #include "simulation_fixture.h"
 
 namespace {
@@ -18,18 +21,15 @@ TEST(SettingEditsTest, FrequenciesEnteredInOrderAreBoundByTheSelfOrganizationFre
   for (const Case& c : cases) EXPECT_EQ(FrequenciesEnteredInOrder(c.Entered), c.Shown);
 }
 
-TEST_F(SimulationTest, TheDialogsFrequenciesAreTakenAsTheyAre) {
-  EXPECT_EQ(FrequenciesOf(Simulation), (TFrequencies{10, 5, 10, 5, 3, 10}));
-  // A self-organization bar lowered after the others leaves them above it.
-  const TFrequencies shown{4, 50, 30, 5, 3, 0};
-  SetFrequencies(Simulation, shown);
-  EXPECT_EQ(FrequenciesOf(Simulation), shown);
-  EXPECT_EQ(Simulation.SelfOrganizationFrequency, 4);
-  EXPECT_EQ(Simulation.PartitioningFrequency, 50);
-  EXPECT_EQ(Simulation.MigrationFrequency, 30);
-  EXPECT_EQ(Simulation.CombiningFrequency, 5);
-  EXPECT_EQ(Simulation.ReplicationFrequency, 3);
-  EXPECT_EQ(Simulation.DestructionFrequency, 0);
+TEST_F(SimulationTest, FrequenciesStandInTheDialogsOrder) {
+  // The order the dialog, --frequencies and a saved design share: S, P, M, C, R, D.
+  EXPECT_EQ(Simulation.Frequencies.Values, (std::array<int, 6>{10, 5, 10, 5, 3, 10}));
+  const TFrequencies shown{{4, 50, 30, 5, 3, 0}};
+  const std::pair<TFrequency, int> named[] = {
+      {TFrequency::SelfOrganization, 4}, {TFrequency::Partitioning, 50},
+      {TFrequency::Migration, 30},       {TFrequency::Combining, 5},
+      {TFrequency::Replication, 3},      {TFrequency::Destruction, 0}};
+  for (const auto& [which, value] : named) EXPECT_EQ(shown[which], value);
 }
 
 TEST(SettingEditsTest, TheReplicationLevelFollowsTheReplicationThreshold) {

@@ -21,11 +21,7 @@ TEST(SimulationStateTest, FreshWindowBeforeNew) {
   EXPECT_FALSE(simulation.AutoDemands);
   EXPECT_TRUE(simulation.SingleFragment);
   EXPECT_TRUE(simulation.SameClusterDemands);
-  const std::array<int, 6> frequencies = {
-      simulation.SelfOrganizationFrequency, simulation.PartitioningFrequency,
-      simulation.MigrationFrequency,        simulation.CombiningFrequency,
-      simulation.ReplicationFrequency,      simulation.DestructionFrequency};
-  EXPECT_EQ(frequencies, (std::array<int, 6>{10, 5, 10, 5, 3, 10}));
+  EXPECT_EQ(simulation.Frequencies.Values, (std::array<int, 6>{10, 5, 10, 5, 3, 10}));
   EXPECT_FALSE(simulation.PartitioningEnabled || simulation.MigrationEnabled ||
                simulation.CombiningEnabled || simulation.ReplicationEnabled ||
                simulation.DestructionEnabled);
@@ -132,11 +128,11 @@ TEST_F(SimulationTest, CyclePeriodAndIndex) {
   Simulation.TickCount = 30;
   EXPECT_TRUE(Simulation.IsCycleDue());
 
-  Simulation.SelfOrganizationFrequency = 30;  // 100 / 30 = 3
+  Simulation.Frequencies[TFrequency::SelfOrganization] = 30;  // 100 / 30 = 3
   EXPECT_EQ(Simulation.CyclePeriod(), 3);
   EXPECT_EQ(Simulation.CycleIndex(), 10);
 
-  Simulation.SelfOrganizationFrequency = 0;  // no cycle is ever due
+  Simulation.Frequencies[TFrequency::SelfOrganization] = 0;  // no cycle is ever due
   EXPECT_EQ(Simulation.CyclePeriod(), 0);
   EXPECT_EQ(Simulation.CycleIndex(), 0);
   EXPECT_FALSE(Simulation.IsCycleDue());
@@ -145,7 +141,7 @@ TEST_F(SimulationTest, CyclePeriodAndIndex) {
 }
 
 TEST_F(SimulationTest, ActivityHistoryIsARingOfAThousandCycles) {
-  Simulation.SelfOrganizationFrequency = 100;  // a cycle every tick
+  Simulation.Frequencies[TFrequency::SelfOrganization] = 100;  // a cycle every tick
   Simulation.TickCount = 1003;
   EXPECT_EQ(Simulation.CycleIndex(), 1003);
   Simulation.CurrentActivity() = 42;

@@ -99,14 +99,14 @@ TEST_F(SimulationTest, EqualPartitionAndCombineFrequenciesTakeTurnsEveryCycle) {
 }
 
 TEST_F(SimulationTest, DifferentPartitionAndCombineFrequenciesKeepTheTurn) {
-  Simulation.CombiningFrequency = 4;
+  Simulation.Frequencies[TFrequency::Combining] = 4;
   Simulation.StartRun();
   RunTicks(25);
   EXPECT_FALSE(Settings.PartitionTurn);
 }
 
 TEST_F(SimulationTest, NoCycleWithoutSelfOrganizationFrequency) {
-  Simulation.SelfOrganizationFrequency = 0;
+  Simulation.Frequencies[TFrequency::SelfOrganization] = 0;
   Simulation.OperationCount = 9;
   Simulation.StartRun();
   RunTicks(25);

@@ -138,7 +138,8 @@ class DesignsFileCommandsTest : public QObject {
          [&] {
            acceptWith([](QWidget& dialog) {
              qobject_cast<TFrequenciesDialog*>(&dialog)
-                 ->SelfOrganizationFrequencyScrollBar->SetPosition(40);
+                 ->Bar(TFrequency::SelfOrganization)
+                 ->SetPosition(40);
            });
            main.OptionsFrequenciesItemClick();
          }},

@@ -455,36 +455,36 @@ class ShellDialogsTest : public QObject {
     TMainForm& main = *program.MainForm;
     TSimulation& simulation = program.Active().Simulation();
     TFrequenciesDialog& dialog = *main.FrequenciesDialog;
-    QCOMPARE(dialog.SelfOrganizationFrequencyValueLabel->text(), QString("50"));
-    simulation.SelfOrganizationFrequency = 20;
-    simulation.MigrationFrequency = 50;
+    QCOMPARE(dialog.Row(TFrequency::SelfOrganization).Value->text(), QString("50"));
+    simulation.Frequencies[TFrequency::SelfOrganization] = 20;
+    simulation.Frequencies[TFrequency::Migration] = 50;
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
-      QCOMPARE(dialog.MigrationFrequencyScrollBar->Position(), 20);
-      QCOMPARE(dialog.MigrationFrequencyValueLabel->text(), QString("20"));
-      QCOMPARE(dialog.ReplicationFrequencyValueLabel->text(), QString("3"));
-      dialog.SelfOrganizationFrequencyScrollBar->SetPosition(30);
-      dialog.ReplicationFrequencyScrollBar->SetPosition(60);
-      QCOMPARE(dialog.ReplicationFrequencyScrollBar->Position(), 30);
-      QCOMPARE(dialog.ReplicationFrequencyValueLabel->text(), QString("30"));
-      dialog.SelfOrganizationFrequencyScrollBar->SetPosition(5);
-      QCOMPARE(dialog.ReplicationFrequencyScrollBar->Position(), 30);  // left where it was
-      dialog.PartitioningFrequencyScrollBar->SetPosition(9);
-      QCOMPARE(dialog.PartitioningFrequencyScrollBar->Position(), 5);
+      QCOMPARE(dialog.Bar(TFrequency::Migration)->Position(), 20);
+      QCOMPARE(dialog.Row(TFrequency::Migration).Value->text(), QString("20"));
+      QCOMPARE(dialog.Row(TFrequency::Replication).Value->text(), QString("3"));
+      dialog.Bar(TFrequency::SelfOrganization)->SetPosition(30);
+      dialog.Bar(TFrequency::Replication)->SetPosition(60);
+      QCOMPARE(dialog.Bar(TFrequency::Replication)->Position(), 30);
+      QCOMPARE(dialog.Row(TFrequency::Replication).Value->text(), QString("30"));
+      dialog.Bar(TFrequency::SelfOrganization)->SetPosition(5);
+      QCOMPARE(dialog.Bar(TFrequency::Replication)->Position(), 30);  // left where it was
+      dialog.Bar(TFrequency::Partitioning)->SetPosition(9);
+      QCOMPARE(dialog.Bar(TFrequency::Partitioning)->Position(), 5);
       QTest::mouseClick(dialog.OkBitBtn, Qt::LeftButton);
     });
     main.OptionsFrequenciesItemClick();
-    QCOMPARE(simulation.SelfOrganizationFrequency, 5);
-    QCOMPARE(simulation.PartitioningFrequency, 5);
-    QCOMPARE(simulation.MigrationFrequency, 20);
-    QCOMPARE(simulation.ReplicationFrequency, 30);
+    QCOMPARE(simulation.Frequencies[TFrequency::SelfOrganization], 5);
+    QCOMPARE(simulation.Frequencies[TFrequency::Partitioning], 5);
+    QCOMPARE(simulation.Frequencies[TFrequency::Migration], 20);
+    QCOMPARE(simulation.Frequencies[TFrequency::Replication], 30);
     // The next showing loads the window's values again and clamps them at once.
     TModalAnswerer::AnswerNextModal([&](QWidget&) {
-      QCOMPARE(dialog.MigrationFrequencyScrollBar->Position(), 5);
-      QCOMPARE(dialog.ReplicationFrequencyValueLabel->text(), QString("5"));
+      QCOMPARE(dialog.Bar(TFrequency::Migration)->Position(), 5);
+      QCOMPARE(dialog.Row(TFrequency::Replication).Value->text(), QString("5"));
       dialog.reject();
     });
     main.OptionsFrequenciesItemClick();
-    QCOMPARE(simulation.MigrationFrequency, 20);
+    QCOMPARE(simulation.Frequencies[TFrequency::Migration], 20);
   }
 
   void EscapeAndCancelStoreNothing() {
@@ -493,8 +493,8 @@ class ShellDialogsTest : public QObject {
     TSimulation& simulation = program.Active().Simulation();
     for (const bool escape : {true, false}) {
       TModalAnswerer::AnswerNextModal([&](QWidget&) {
-        main.FrequenciesDialog->SelfOrganizationFrequencyScrollBar->SetPosition(90);
-        main.FrequenciesDialog->MigrationFrequencyScrollBar->SetPosition(80);
+        main.FrequenciesDialog->Bar(TFrequency::SelfOrganization)->SetPosition(90);
+        main.FrequenciesDialog->Bar(TFrequency::Migration)->SetPosition(80);
         if (escape) {
           QTest::keyClick(main.FrequenciesDialog, Qt::Key_Escape);
         } else {
@@ -502,8 +502,8 @@ class ShellDialogsTest : public QObject {
         }
       });
       main.OptionsFrequenciesItemClick();
-      QCOMPARE(simulation.SelfOrganizationFrequency, 10);
-      QCOMPARE(simulation.MigrationFrequency, 10);
+      QCOMPARE(simulation.Frequencies[TFrequency::SelfOrganization], 10);
+      QCOMPARE(simulation.Frequencies[TFrequency::Migration], 10);
 
       TModalAnswerer::AnswerNextModal([&](QWidget&) {
         TThresholdsDialog& dialog = *main.ThresholdsDialog;

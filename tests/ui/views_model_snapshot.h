@@ -131,11 +131,11 @@ inline std::string ModelSnapshot(const TSimulation& s) {
   using namespace snapshot_detail;
   std::ostringstream out;
   for (int v : {s.SelectedNodeIndex, s.SelectedLinkIndex, s.SelectedFragmentIndex,
-                s.SelectedClusterIndex, s.SelfOrganizationFrequency, s.PartitioningFrequency,
-                s.MigrationFrequency, s.CombiningFrequency, s.ReplicationFrequency,
-                s.DestructionFrequency, s.TickCount, s.OperationCount}) {
+                s.SelectedClusterIndex}) {
     Put(out, v);
   }
+  for (int v : s.Frequencies.Values) Put(out, v);
+  for (int v : {s.TickCount, s.OperationCount}) Put(out, v);
   for (bool v :
        {s.Running, s.AutoDemands, s.SingleFragment, s.SameClusterDemands, s.PartitioningEnabled,
         s.MigrationEnabled, s.CombiningEnabled, s.ReplicationEnabled, s.DestructionEnabled}) {

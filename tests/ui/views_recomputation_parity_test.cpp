@@ -81,9 +81,10 @@ class ViewsRecomputationParityTest : public QObject {
       f->Window->MainTimer->stop();
       f->EveryOperationOn();
       TSimulation& s = f->Simulation();
-      s.SelfOrganizationFrequency = 20;
-      s.PartitioningFrequency = s.MigrationFrequency = s.CombiningFrequency = 20;
-      s.ReplicationFrequency = s.DestructionFrequency = 20;
+      s.Frequencies[TFrequency::SelfOrganization] = 20;
+      s.Frequencies[TFrequency::Partitioning] = s.Frequencies[TFrequency::Migration] =
+          s.Frequencies[TFrequency::Combining] = 20;
+      s.Frequencies[TFrequency::Replication] = s.Frequencies[TFrequency::Destruction] = 20;
     }
     QCOMPARE(DumpModel(incremental.Simulation()), DumpModel(full.Simulation()));
     TEveryModalAccepter accepter;

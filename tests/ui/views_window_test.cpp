@@ -377,9 +377,10 @@ class ViewsWindowTest : public QObject {
     TSimulation& s = f.Simulation();
     // A self-organization cycle every fifth tick, every operation in every cycle; the tick
     // recomputes the whole model for every cluster it touches, so the ticks are few.
-    s.SelfOrganizationFrequency = 20;
-    s.PartitioningFrequency = s.MigrationFrequency = s.CombiningFrequency = 20;
-    s.ReplicationFrequency = s.DestructionFrequency = 20;
+    s.Frequencies[TFrequency::SelfOrganization] = 20;
+    s.Frequencies[TFrequency::Partitioning] = s.Frequencies[TFrequency::Migration] =
+        s.Frequencies[TFrequency::Combining] = 20;
+    s.Frequencies[TFrequency::Replication] = s.Frequencies[TFrequency::Destruction] = 20;
     TEveryModalAnswerer answerer;
 
     std::mt19937 chance(20261222);

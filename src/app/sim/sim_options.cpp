@@ -138,9 +138,9 @@ const TOption<TSimOptions> OptionTable[] = {
      "destruction frequencies in percent, as the frequencies dialog stores them: an operation "
      "frequency above S is lowered to S (default 10,5,10,5,3,10).",
      [](TSimOptions& o, const std::string& n, const std::string& v) {
-       o.Frequencies =
-           OptionValue::List<6>(n, v, "six integers 0..100 separated by commas",
-                                [&](const std::string& item) { return ParsePercent(n, item); });
+       o.Frequencies = TFrequencies{OptionValue::List<FrequencyCount>(
+           n, v, "six integers 0..100 separated by commas",
+           [&](const std::string& item) { return ParsePercent(n, item); })};
      }},
     {"--thresholds", "P,M,C,R,D",
      "Set the partitioning, migration, combining, replication and replica destruction thresholds "

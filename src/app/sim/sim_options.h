@@ -8,6 +8,7 @@
 
 #include "app/cli/command_line.h"
 #include "simulation/decision_settings.h"
+#include "simulation/frequencies.h"
 #include "simulation/network_generator.h"
 #include "simulation/run_metrics.h"
 #include "simulation/stop_condition.h"
@@ -24,8 +25,8 @@ struct TSimOptions {
   std::optional<bool> SelfOrganization;
   // The operation switches to turn on, as letters out of "pmcrd".
   std::optional<std::string> Operations;
-  // Self-organization, partitioning, migration, combining, replication, destruction.
-  std::optional<std::array<int, 6>> Frequencies;
+  // In the frequencies dialog's order, as entered (sim_setup holds them to the dialog's bounds).
+  std::optional<TFrequencies> Frequencies;
   // Partitioning, migration, combining, replication, destruction.
   std::optional<std::array<int, 5>> Thresholds;
   std::optional<int> ReplicationLevel;

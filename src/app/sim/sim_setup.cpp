@@ -44,7 +44,7 @@ void ApplySimOptions(const TSimOptions& options, TSimulation& simulation) {
   }
 
   if (options.Frequencies) {
-    SetFrequencies(simulation, FrequenciesEnteredInOrder(*options.Frequencies));
+    simulation.Frequencies = FrequenciesEnteredInOrder(*options.Frequencies);
   }
   if (options.Thresholds) ApplyThresholds(settings, *options.Thresholds);
   if (options.ReplicationLevel) settings.SetReplicationLevel(*options.ReplicationLevel);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <cstddef>
 
 #include "ui/dialogs/settings_row.h"
 #include "ui/toolkit/dialog_frame.h"
@@ -31,41 +32,25 @@ TFrequenciesDialog::TFrequenciesDialog(QWidget* parent) : QDialog(parent) {
   MakeBevel(this, 4, 72, 217, 137);
   MakeBevel(this, 4, 220, 217, 93);
 
-  TSettingsRow row = MakeSettingsRow(this, "Self-Organization Frequency       %", clMaroon, true,
-                                     clMaroon, RowAt(16, 36, 50));
-  SelfOrganizationFrequencyLabel = row.Caption;
-  SelfOrganizationFrequencyValueLabel = row.Value;
-  SelfOrganizationFrequencyScrollBar = row.Bar;
-
-  row = MakeSettingsRow(this, "Partitioning Frequency                            %", clNavy, false,
-                        clNavy, RowAt(80, 96, 10));
-  PartitioningFrequencyLabel = row.Caption;
-  PartitioningFrequencyValueLabel = row.Value;
-  PartitioningFrequencyScrollBar = row.Bar;
-
-  row = MakeSettingsRow(this, "Migration Frequency                               %", clNavy, false,
-                        clNavy, RowAt(124, 140, 10));
-  MigrationFrequencyLabel = row.Caption;
-  MigrationFrequencyValueLabel = row.Value;
-  MigrationFrequencyScrollBar = row.Bar;
-
-  row = MakeSettingsRow(this, "Combining Frequency                             %", clNavy, false,
-                        clNavy, RowAt(168, 184, 10));
-  CombiningFrequencyLabel = row.Caption;
-  CombiningFrequencyValueLabel = row.Value;
-  CombiningFrequencyScrollBar = row.Bar;
-
-  row = MakeSettingsRow(this, "Replication Frequency                            %", clTeal, false,
-                        clTeal, RowAt(228, 244, 10));
-  ReplicationFrequencyLabel = row.Caption;
-  ReplicationFrequencyValueLabel = row.Value;
-  ReplicationFrequencyScrollBar = row.Bar;
-
-  row = MakeSettingsRow(this, "Replica Destruction Frequency              %", clTeal, false, clTeal,
-                        RowAt(272, 288, 10));
-  DestructionFrequencyLabel = row.Caption;
-  DestructionFrequencyValueLabel = row.Value;
-  DestructionFrequencyScrollBar = row.Bar;
+  // The rows top down in TFrequency order: caption, colours and place.
+  struct TRowLook {
+    const char* Caption;
+    TColour Colour;
+    bool Bold;
+    TSettingsRowLayout Layout;
+  };
+  const std::array<TRowLook, FrequencyCount> looks = {{
+      {"Self-Organization Frequency       %", clMaroon, true, RowAt(16, 36, 50)},
+      {"Partitioning Frequency                            %", clNavy, false, RowAt(80, 96, 10)},
+      {"Migration Frequency                               %", clNavy, false, RowAt(124, 140, 10)},
+      {"Combining Frequency                             %", clNavy, false, RowAt(168, 184, 10)},
+      {"Replication Frequency                            %", clTeal, false, RowAt(228, 244, 10)},
+      {"Replica Destruction Frequency              %", clTeal, false, RowAt(272, 288, 10)},
+  }};
+  for (std::size_t k = 0; k < Rows.size(); ++k) {
+    const TRowLook& look = looks[k];
+    Rows[k] = MakeSettingsRow(this, look.Caption, look.Colour, look.Bold, look.Colour, look.Layout);
+  }
 
   OkBitBtn = new QPushButton("OK", this);
   OkBitBtn->setGeometry(28, 328, 75, 25);
@@ -76,54 +61,34 @@ TFrequenciesDialog::TFrequenciesDialog(QWidget* parent) : QDialog(parent) {
   connect(OkBitBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-  SelfOrganizationFrequencyScrollBar->OnChange = [this] {
-    SelfOrganizationFrequencyScrollBarChange();
-  };
-  PartitioningFrequencyScrollBar->OnChange = [this] { PartitioningFrequencyScrollBarChange(); };
-  MigrationFrequencyScrollBar->OnChange = [this] { MigrationFrequencyScrollBarChange(); };
-  CombiningFrequencyScrollBar->OnChange = [this] { CombiningFrequencyScrollBarChange(); };
-  ReplicationFrequencyScrollBar->OnChange = [this] { ReplicationFrequencyScrollBarChange(); };
-  DestructionFrequencyScrollBar->OnChange = [this] { DestructionFrequencyScrollBarChange(); };
+  for (std::size_t k = 0; k < Rows.size(); ++k) {
+    const auto which = static_cast<TFrequency>(k);
+    Rows[k].Bar->OnChange = [this, which] { BarChange(which); };
+  }
   FormCreate();
 }
 
 void TFrequenciesDialog::FormCreate() {
-  SelfOrganizationFrequencyScrollBarChange();
-  PartitioningFrequencyScrollBarChange();
-  MigrationFrequencyScrollBarChange();
-  CombiningFrequencyScrollBarChange();
-  ReplicationFrequencyScrollBarChange();
-  DestructionFrequencyScrollBarChange();
+  for (std::size_t k = 0; k < Rows.size(); ++k) BarChange(static_cast<TFrequency>(k));
 }
 
-void TFrequenciesDialog::SelfOrganizationFrequencyScrollBarChange() {
-  SelfOrganizationFrequencyValueLabel->setText(
-      QString::number(SelfOrganizationFrequencyScrollBar->Position()));
+void TFrequenciesDialog::BarChange(TFrequency which) {
+  const TSettingsRow& row = Row(which);
+  if (which != TFrequency::SelfOrganization) {
+    const int bound = Bar(TFrequency::SelfOrganization)->Position();
+    // Setting the position runs this handler once more, which then finds the bar in bounds.
+    if (row.Bar->Position() > bound) row.Bar->SetPosition(bound);
+  }
+  row.Value->setText(QString::number(row.Bar->Position()));
 }
 
-void TFrequenciesDialog::BoundedChange(TScrollBar* bar, QLabel* valueLabel) {
-  const int bound = SelfOrganizationFrequencyScrollBar->Position();
-  // Setting the position runs this handler once more, which then finds the bar in bounds.
-  if (bar->Position() > bound) bar->SetPosition(bound);
-  valueLabel->setText(QString::number(bar->Position()));
+void TFrequenciesDialog::ShowFrequencies(const TFrequencies& frequencies) {
+  for (std::size_t k = 0; k < Rows.size(); ++k) Rows[k].Bar->SetPosition(frequencies.Values[k]);
+  FormCreate();
 }
 
-void TFrequenciesDialog::PartitioningFrequencyScrollBarChange() {
-  BoundedChange(PartitioningFrequencyScrollBar, PartitioningFrequencyValueLabel);
-}
-
-void TFrequenciesDialog::MigrationFrequencyScrollBarChange() {
-  BoundedChange(MigrationFrequencyScrollBar, MigrationFrequencyValueLabel);
-}
-
-void TFrequenciesDialog::CombiningFrequencyScrollBarChange() {
-  BoundedChange(CombiningFrequencyScrollBar, CombiningFrequencyValueLabel);
-}
-
-void TFrequenciesDialog::ReplicationFrequencyScrollBarChange() {
-  BoundedChange(ReplicationFrequencyScrollBar, ReplicationFrequencyValueLabel);
-}
-
-void TFrequenciesDialog::DestructionFrequencyScrollBarChange() {
-  BoundedChange(DestructionFrequencyScrollBar, DestructionFrequencyValueLabel);
+TFrequencies TFrequenciesDialog::Frequencies() const {
+  TFrequencies shown;
+  for (std::size_t k = 0; k < Rows.size(); ++k) shown.Values[k] = Rows[k].Bar->Position();
+  return shown;
 }

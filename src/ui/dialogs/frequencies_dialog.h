@@ -1,52 +1,43 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
-class QFrame;
-class QLabel;
+#include "simulation/frequencies.h"
+#include "ui/dialogs/settings_row.h"
+
 class QPushButton;
-class TScrollBar;
 
-// "Setup Frequencies": how often each self-organization operation is attempted, in percent.
-// No operation may be attempted more often than self-organization cycles occur, so each
-// operation's bar is held at or below the self-organization bar whenever it changes. The
-// caller loads the six positions (self-organization first), shows the dialog modally and
-// reads them back after OK.
+// "Setup Frequencies": how often each self-organization operation is attempted, in percent,
+// one row a frequency in TFrequency order. No operation may be attempted more often than
+// self-organization cycles occur, so each operation's bar is held at or below the
+// self-organization bar whenever it changes. The caller shows a window's frequencies
+// (ShowFrequencies), shows the dialog modally and reads them back after OK (Frequencies).
 class TFrequenciesDialog : public QDialog {
   Q_OBJECT
 
  public:
   explicit TFrequenciesDialog(QWidget* parent = nullptr);
 
-  QLabel* SelfOrganizationFrequencyLabel;
-  QLabel* SelfOrganizationFrequencyValueLabel;
-  TScrollBar* SelfOrganizationFrequencyScrollBar;
-  QLabel* PartitioningFrequencyLabel;
-  QLabel* PartitioningFrequencyValueLabel;
-  TScrollBar* PartitioningFrequencyScrollBar;
-  QLabel* MigrationFrequencyLabel;
-  QLabel* MigrationFrequencyValueLabel;
-  TScrollBar* MigrationFrequencyScrollBar;
-  QLabel* CombiningFrequencyLabel;
-  QLabel* CombiningFrequencyValueLabel;
-  TScrollBar* CombiningFrequencyScrollBar;
-  QLabel* ReplicationFrequencyLabel;
-  QLabel* ReplicationFrequencyValueLabel;
-  TScrollBar* ReplicationFrequencyScrollBar;
-  QLabel* DestructionFrequencyLabel;
-  QLabel* DestructionFrequencyValueLabel;
-  TScrollBar* DestructionFrequencyScrollBar;
+  // A frequency's row: its caption, its value and its bar.
+  const TSettingsRow& Row(TFrequency which) const { return Rows[static_cast<std::size_t>(which)]; }
+  TScrollBar* Bar(TFrequency which) const { return Row(which).Bar; }
   QPushButton* OkBitBtn;
   QPushButton* CancelBitBtn;
 
+  // Moves the bars to these six in order, the self-organization bar first (so each operation
+  // bar is held to the new self-organization bar), then brings every label and bound in line,
+  // as a bar whose position did not change ran no handler.
+  void ShowFrequencies(const TFrequencies& frequencies);
+  // The six as the bars show them.
+  TFrequencies Frequencies() const;
+
+  // Brings every row's label, and every operation bar's bound, in line with the bars.
   void FormCreate();
-  void SelfOrganizationFrequencyScrollBarChange();
-  void PartitioningFrequencyScrollBarChange();
-  void MigrationFrequencyScrollBarChange();
-  void CombiningFrequencyScrollBarChange();
-  void ReplicationFrequencyScrollBarChange();
-  void DestructionFrequencyScrollBarChange();
+  // A bar's change: its label shows its position; an operation bar above the
+  // self-organization bar is first lowered to it.
+  void BarChange(TFrequency which);
 
  private:
-  void BoundedChange(TScrollBar* bar, QLabel* valueLabel);
+  std::array<TSettingsRow, FrequencyCount> Rows{};
 };

@@ -321,30 +321,18 @@ void TMainForm::OptionsFrequenciesItemClick() {
   if (window == nullptr) return;
   TFrequenciesDialog& dialog = *FrequenciesDialog;
   const TSimulation& simulation = window->Simulation();
-  dialog.SelfOrganizationFrequencyScrollBar->SetPosition(simulation.SelfOrganizationFrequency);
-  dialog.PartitioningFrequencyScrollBar->SetPosition(simulation.PartitioningFrequency);
-  dialog.MigrationFrequencyScrollBar->SetPosition(simulation.MigrationFrequency);
-  dialog.CombiningFrequencyScrollBar->SetPosition(simulation.CombiningFrequency);
-  dialog.ReplicationFrequencyScrollBar->SetPosition(simulation.ReplicationFrequency);
-  dialog.DestructionFrequencyScrollBar->SetPosition(simulation.DestructionFrequency);
-  // A bar whose position did not change ran no handler: bring labels and bounds in line.
-  dialog.FormCreate();
+  dialog.ShowFrequencies(simulation.Frequencies);
   if (ShowModal(dialog) != QDialog::Accepted) return;
   if (window == nullptr || !IsOpenWindow(window)) return;
   TSimulation& target = window->Simulation();
-  const TFrequencies before = FrequenciesOf(target);
-  SetFrequencies(target, {dialog.SelfOrganizationFrequencyScrollBar->Position(),
-                          dialog.PartitioningFrequencyScrollBar->Position(),
-                          dialog.MigrationFrequencyScrollBar->Position(),
-                          dialog.CombiningFrequencyScrollBar->Position(),
-                          dialog.ReplicationFrequencyScrollBar->Position(),
-                          dialog.DestructionFrequencyScrollBar->Position()});
-  const TFrequencies after = FrequenciesOf(target);
+  const TFrequencies before = target.Frequencies;
+  const TFrequencies after = dialog.Frequencies();
+  target.Frequencies = after;
   if (after != before) {
     TSimulation* simulation = &target;
     window->Undo->PushValueEdit(
-        "Frequencies", [simulation, before] { SetFrequencies(*simulation, before); },
-        [simulation, after] { SetFrequencies(*simulation, after); });
+        "Frequencies", [simulation, before] { simulation->Frequencies = before; },
+        [simulation, after] { simulation->Frequencies = after; });
   }
   UpdateMenuItems();
 }

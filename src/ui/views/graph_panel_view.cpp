@@ -21,7 +21,7 @@ void TGraphPanelView::Paint(Canvas& canvas) {
   if (Chart == TChart::ResponseTime) {
     DrawResponseGraph(*network, height, canvas, palette);
   } else {
-    DrawResourceGraph(*network, Simulation.SelfOrganizationFrequency, Simulation.ActivityHistory,
-                      height, canvas, palette);
+    DrawResourceGraph(*network, Simulation.Frequencies[TFrequency::SelfOrganization],
+                      Simulation.ActivityHistory, height, canvas, palette);
   }
 }
