@@ -67,10 +67,10 @@ void SelectCandidates(TModel& model, int ownNodeId) {
 inline TCandidateCheck CheckCandidate(const TNode& node, const TFragment& fragment) {
   if (node.StorageUtilization > CandidateLoadLimit) return TCandidateCheck::Loaded;
   if (node.ProcessorUtilization > CandidateLoadLimit) return TCandidateCheck::Loaded;
-  if (node.StorageCapacity < fragment.Size / 10) return TCandidateCheck::NoRoom;
+  if (node.StorageCapacity() < fragment.Size() / 10) return TCandidateCheck::NoRoom;
   const int processorNeed =
-      static_cast<int>(static_cast<long double>(fragment.Size) * fragment.AverageDemand * 0.01);
-  if (node.ProcessorCapacity < processorNeed / 10) return TCandidateCheck::NoRoom;
+      static_cast<int>(static_cast<long double>(fragment.Size()) * fragment.AverageDemand * 0.01);
+  if (node.ProcessorCapacity() < processorNeed / 10) return TCandidateCheck::NoRoom;
   return TCandidateCheck::Scored;
 }
 

@@ -21,8 +21,7 @@ std::unique_ptr<TCluster> BuildCluster(const TDesignCluster& design) {
   cluster->Id = design.Id;
   cluster->X = design.X;
   cluster->Y = design.Y;
-  cluster->Size = design.Size;
-  cluster->Radius = design.Size / 6;
+  cluster->SetSize(design.Size);
   cluster->AverageDemand = design.AverageDemand;
   cluster->Colour = design.Colour;
   cluster->Selected = design.Selected;
@@ -42,7 +41,7 @@ void RestoreFragment(const TDesignFragment& design, TNode* node) {
   fragment->AverageDemand = design.AverageDemand;
   fragment->AverageUpdate = design.AverageUpdate;
   fragment->UpdateRatio = design.UpdateRatio;
-  fragment->NodeDemand = design.NodeDemand;
+  fragment->RestoreNodeDemand(design.NodeDemand);
   fragment->NodeUpdate = design.NodeUpdate;
   fragment->NodeUpdateRatio = design.NodeUpdateRatio;
   fragment->NodeDemandSum = design.NodeDemandSum;
@@ -80,9 +79,9 @@ std::unique_ptr<TNode> BuildNode(const TDesignNode& design, TNetwork* network) {
   node->BoxTop = design.BoxTop;
   node->Id = design.Id;
   node->Processors = design.Processors;
-  node->ProcessorCapacity = design.ProcessorCapacity;
+  node->SetProcessorCapacity(design.ProcessorCapacity);
   node->ProcessorUtilization = design.ProcessorUtilization;
-  node->StorageCapacity = design.StorageCapacity;
+  node->SetStorageCapacity(design.StorageCapacity);
   node->StorageUtilization = design.StorageUtilization;
   node->Capacity = design.Capacity;
   node->Radius = design.Capacity / 4;

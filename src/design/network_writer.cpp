@@ -37,7 +37,7 @@ TJson ClusterToJson(const TCluster& cluster) {
   json["id"] = cluster.Id;
   json["x"] = cluster.X;
   json["y"] = cluster.Y;
-  json["size"] = cluster.Size;
+  json["size"] = cluster.Size();
   json["demand"] = IntSlots(cluster.Demand());
   json["update_level"] = IntSlots(cluster.UpdateLevel());
   json["update_percent"] = cluster.UpdatePercent;
@@ -78,7 +78,7 @@ TJson FragmentToJson(const TFragment& fragment, const TPlaces& places) {
   json["average_update"] = DesignFloat(fragment.AverageUpdate);
   json["update_ratio"] = DesignFloat(fragment.UpdateRatio);
   json["average_response_time"] = DesignFloat(fragment.AverageResponseTime);
-  json["node_demand"] = FloatSlots(fragment.NodeDemand);
+  json["node_demand"] = FloatSlots(fragment.NodeDemand());
   json["node_update"] = FloatSlots(fragment.NodeUpdate);
   json["node_update_ratio"] = FloatSlots(fragment.NodeUpdateRatio);
   json["node_demand_sum"] = FloatSlots(fragment.NodeDemandSum);
@@ -110,8 +110,8 @@ TJson NodeToJson(const TNode& node, const TPlaces& places) {
   json["x"] = node.X;
   json["y"] = node.Y;
   json["processors"] = node.Processors;
-  json["processor_capacity"] = node.ProcessorCapacity;
-  json["storage_capacity"] = node.StorageCapacity;
+  json["processor_capacity"] = node.ProcessorCapacity();
+  json["storage_capacity"] = node.StorageCapacity();
   json["capacity"] = node.Capacity;
   json["processor_utilization"] = DesignFloat(node.ProcessorUtilization);
   json["storage_utilization"] = DesignFloat(node.StorageUtilization);

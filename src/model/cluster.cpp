@@ -22,7 +22,7 @@ TCluster::TCluster(TFragment* fragment) : FFragment(fragment) {
 // therefore recomputed (to the same values).
 TCluster::TCluster(const TCluster& cluster)
     : Id(cluster.Id), X(cluster.X), Y(cluster.Y), FFragment(cluster.FFragment) {
-  SetSize(cluster.Size);
+  SetSize(cluster.Size());
   FDemand = cluster.FDemand;
   FUpdateLevel = cluster.FUpdateLevel;
   EntriesWritten(-1);
@@ -57,7 +57,7 @@ void TCluster::RestoreDemand(const std::array<int, MaxNodes>& demand,
 }
 
 void TCluster::SetSize(int size) {
-  Size = size;
+  FSize = size;
   Radius = size / 6;
   if (FFragment != nullptr) FFragment->UpdateSize();
 }

@@ -51,7 +51,6 @@ class TCluster {
   int Id = 0;
   int X = 0;
   int Y = 0;
-  int Size = 0;
   int Radius = 0;
   int AverageDemand = 0;
   TColour Colour = RGB(255, 255, 255);
@@ -61,7 +60,8 @@ class TCluster {
   TFragment* Fragment() const { return FFragment; }
   void PlaceIn(TFragment* fragment, TClusterPlacement) { FFragment = fragment; }
 
-  // Sets Size and Radius, then recomputes the fragment's size.
+  // The cluster's size; SetSize sets it and Radius, then recomputes the fragment's size.
+  int Size() const { return FSize; }
   void SetSize(int size);
   // Recomputes AverageDemand, UpdatePercent and Colour, then the fragment's statistics.
   // Whoever changes Demand or UpdateLevel calls it.
@@ -77,6 +77,7 @@ class TCluster {
 
  private:
   TFragment* FFragment = nullptr;
+  int FSize = 0;
   std::array<int, MaxNodes> FDemand{};
   std::array<int, MaxNodes> FUpdateLevel{};
 

@@ -23,7 +23,7 @@ TFragment::TFragment(TNode* node) : FNode(node) {
   Deselect();
   DeselectClusters();
   UpdateSize();
-  NodeDemand.fill(0);
+  FNodeDemand.fill(0);
   NodeUpdateRatio.fill(0);
   NodeDemandSum.fill(0);
   UpdateRatio = 0;
@@ -49,7 +49,7 @@ TFragment::TFragment(const TFragment& primary)
     FReplicas.push_back(copy);
     copy->FReplicas.push_back(this);
   }
-  NodeDemand = primary.NodeDemand;
+  FNodeDemand = primary.NodeDemand();
   NodeDemandSum = primary.NodeDemandSum;
   NodeUpdateRatio = primary.NodeUpdateRatio;
   UpdateRatio = primary.UpdateRatio;
@@ -171,7 +171,7 @@ struct TFragment::TClusterTotals {
   void Add(const TCluster& cluster, int sign) {
     for (int i = 0; i < MaxNodes; ++i) Demand[i] += sign * cluster.Demand()[i];
     Clusters += sign;
-    Size += sign * cluster.Size;
+    Size += sign * cluster.Size();
   }
 };
 
@@ -180,13 +180,13 @@ struct TFragment::TClusterTotals {
 void TFragment::ShowTotalsToLinkLoads(const TClusterTotals& totals, int n) {
   TNetwork* network = Network();
   const int holder = network->NodeIndex(FNode);
-  if (totals.Size / 10 != Size) network->DerivedFigures().LinkLoadInputsChanged(holder, -1);
-  Size = totals.Size / 10;
+  if (totals.Size / 10 != FSize) network->DerivedFigures().LinkLoadInputsChanged(holder, -1);
+  FSize = totals.Size / 10;
   for (int i = 0; i < n; ++i) {
     const float demand = MeanDemand(static_cast<float>(totals.Demand[i]), totals.Clusters);
-    if (holder >= 0 && std::memcmp(&demand, &NodeDemand[i], sizeof(float)) != 0)
+    if (holder >= 0 && std::memcmp(&demand, &FNodeDemand[i], sizeof(float)) != 0)
       network->DerivedFigures().LinkLoadInputsChanged(holder, i);
-    NodeDemand[i] = demand;
+    FNodeDemand[i] = demand;
   }
 }
 
@@ -240,13 +240,13 @@ void TFragment::TakeClustersOf(TFragment& from) {
 
 int TFragment::UpdateSize() {
   int sum = 0;
-  for (const auto& cluster : FClusters) sum += cluster->Size;
-  if (sum / 10 != Size)
+  for (const auto& cluster : FClusters) sum += cluster->Size();
+  if (sum / 10 != FSize)
     if (TNetwork* network = Network())
       network->DerivedFigures().LinkLoadInputsChanged(network->NodeIndex(FNode), -1);
-  Size = sum / 10;
-  Radius = static_cast<int>(std::pow(static_cast<long double>(Size), 0.75L) / 2);
-  return Size;
+  FSize = sum / 10;
+  Radius = static_cast<int>(std::pow(static_cast<long double>(FSize), 0.75L) / 2);
+  return FSize;
 }
 
 TFragment* TFragment::NearestCopy(const TNode* node) {
@@ -344,7 +344,7 @@ int TFragment::UpdateStatistics() {
   else
     Memo.Forget();
   if (nodes != 0) {
-    const std::array<float, MaxNodes> previousDemand = NodeDemand;
+    const std::array<float, MaxNodes> previousDemand = FNodeDemand;
     ComputeDemandFigures(n, nodes);
     BuildDemandEntries();
     if (network != nullptr) ReportDemandChanges(*network, previousDemand);
@@ -368,7 +368,7 @@ void TFragment::ReportDemandChanges(TNetwork& network,
   const int holder = network.NodeIndex(FNode);
   if (holder < 0) return;
   for (int r = 0; r < MaxNodes; ++r)
-    if (std::memcmp(&previousDemand[r], &NodeDemand[r], sizeof(float)) != 0)
+    if (std::memcmp(&previousDemand[r], &FNodeDemand[r], sizeof(float)) != 0)
       network.DerivedFigures().LinkLoadInputsChanged(holder, r);
 }
 
@@ -383,13 +383,13 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
     for (const auto& cluster : FClusters)
       if (cluster->Demand()[i] != 0)
         NodeDemandSum[i] = static_cast<float>(NodeDemandSum[i] + cluster->Demand()[i]);
-    NodeDemand[i] = MeanDemand(NodeDemandSum[i], clusterCount);
+    FNodeDemand[i] = MeanDemand(NodeDemandSum[i], clusterCount);
   }
 
   const bool quick = Incremental();
   int acc = 0;
   for (int i = 0; i < n; ++i)
-    if (NodeDemand[i] != 0) acc = TruncatedSums::Add(acc, NodeDemand[i], quick);
+    if (FNodeDemand[i] != 0) acc = TruncatedSums::Add(acc, FNodeDemand[i], quick);
   AverageDemand = static_cast<float>(acc / 6);
 
   for (int i = 0; i < n; ++i) {
@@ -404,9 +404,9 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
         clusterCount > 0
             ? static_cast<float>(static_cast<long double>(NodeUpdateSum[i]) / clusterCount)
             : 0.0f;
-    if (NodeDemand[i] > 0)
+    if (FNodeDemand[i] > 0)
       NodeUpdateRatio[i] =
-          static_cast<float>(static_cast<long double>(NodeUpdate[i]) * 100 / NodeDemand[i]);
+          static_cast<float>(static_cast<long double>(NodeUpdate[i]) * 100 / FNodeDemand[i]);
   }
 
   acc = 0;
@@ -430,8 +430,8 @@ void TFragment::BuildDemandEntries() {
   TNetwork* network = Network();
   const int n = NodeCount();
   for (int i = 0; i < n; ++i)
-    if (NodeDemand[i] > 0)
-      DemandEntries.push_back({network->NodeAt(i)->Id, NodeDemand[i], NodeUpdateRatio[i]});
+    if (FNodeDemand[i] > 0)
+      DemandEntries.push_back({network->NodeAt(i)->Id, FNodeDemand[i], NodeUpdateRatio[i]});
 }
 
 int TFragment::HolderIndex(const TNetwork* network, int n) const {
@@ -458,7 +458,7 @@ void TFragment::UpdateResponseTimes() {
   inputs.Replicated = !FReplicas.empty();
   for (int i = 0; i < n; ++i) {
     inputs.Delays[i] = h >= 0 ? network->Delay()[i][h] : 0;
-    inputs.Demand[i] = NodeDemand[i];
+    inputs.Demand[i] = FNodeDemand[i];
     inputs.UpdateRatio[i] = NodeUpdateRatio[i];
   }
   if (!Memo.SameResponseInputs(inputs)) {
@@ -480,7 +480,7 @@ void TFragment::ComputeResponseTimes(const TNetwork* network, int h, int n) {
     const long double replicated = FReplicas.empty() ? 0 : 1;
     for (int i = 0; i < n; ++i) {
       const long double d = network->Delay()[i][h];
-      const long double demand = NodeDemand[i];
+      const long double demand = FNodeDemand[i];
       const long double updates = NodeUpdateRatio[i];
       const double read = static_cast<double>((100 - updates) * 0.01 * (0.01 * demand) * d);
       const double write = static_cast<double>((0.01 * demand) * (0.01 * updates) * d +
@@ -502,14 +502,14 @@ void TFragment::ComputeResponseTimes(const TNetwork* network, int h, int n) {
 }
 
 float TFragment::SizeFactor() const {
-  return static_cast<float>(100 * std::exp(-static_cast<long double>(Size) / 100));
+  return static_cast<float>(100 * std::exp(-static_cast<long double>(FSize) / 100));
 }
 
 float TFragment::ReplicationDegree() const {
   int demanding = 0;
   const int n = NodeCount();
   for (int i = 0; i < n; ++i)
-    if (NodeDemand[i] > 0) ++demanding;
+    if (FNodeDemand[i] > 0) ++demanding;
   if (demanding == 0) return 0;
   return static_cast<float>(100 * static_cast<long double>(FReplicas.size()) / demanding);
 }

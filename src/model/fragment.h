@@ -48,7 +48,6 @@ class TFragment {
   float AverageDemand = 0;
   float AverageUpdate = 0;
   float UpdateRatio = 0;
-  std::array<float, MaxNodes> NodeDemand{};
   std::array<float, MaxNodes> NodeUpdate{};
   std::array<float, MaxNodes> NodeUpdateRatio{};
   std::array<float, MaxNodes> NodeDemandSum{};
@@ -58,7 +57,6 @@ class TFragment {
   int Id = 0;
   int OffsetX = 0;  // fragments-view position relative to the node's box
   int OffsetY = 0;
-  int Size = 0;
   int Radius = 0;
   TColour Colour = RGB(255, 255, 255);
   bool Selected = false;
@@ -92,6 +90,13 @@ class TFragment {
   // The copies a saved design lists for this fragment, every one of them already on its node.
   void RestoreCopies(std::vector<TFragment*> copies) { FReplicas = std::move(copies); }
   std::vector<TDemandEntry> DemandEntries;
+  // The size (a tenth of the clusters' sizes, set by UpdateSize) and each node's demand on this
+  // copy (set by the statistics): the link loads are computed from them, so only the fragment
+  // writes them.
+  int Size() const { return FSize; }
+  const std::array<float, MaxNodes>& NodeDemand() const { return FNodeDemand; }
+  // The per-node demands of a fragment read back from a design, as they were saved.
+  void RestoreNodeDemand(const std::array<float, MaxNodes>& demand) { FNodeDemand = demand; }
 
   // Destroys every cluster and recomputes nothing: a design read back replaces them.
   void ClearClusters() { FClusters.clear(); }
@@ -195,6 +200,8 @@ class TFragment {
   void ComputeResponseTimes(const TNetwork* network, int holder, int n);
   int HolderIndex(const TNetwork* network, int n) const;
 
+  int FSize = 0;
+  std::array<float, MaxNodes> FNodeDemand{};
   TNode* FNode = nullptr;
   std::vector<std::unique_ptr<TCluster>> FClusters;
   std::vector<TFragment*> FReplicas;

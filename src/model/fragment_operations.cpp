@@ -115,7 +115,7 @@ bool TFragment::CanCombineWith(const TFragment* a, const TFragment* b) {
       ScaledCombiningThreshold(SettingsOf(a).CombiningThreshold, ProcessorsOf(a));
   const int n = a->NodeCount();
   TDifferenceRange range;
-  for (int i = 0; i < n; ++i) range.Add(a->NodeDemand[i] - b->NodeDemand[i]);
+  for (int i = 0; i < n; ++i) range.Add(a->NodeDemand()[i] - b->NodeDemand()[i]);
   return range.Within(threshold);
 }
 

@@ -18,8 +18,8 @@ namespace {
 // The load a fragment puts on every link of the route from `requester`, rounded as the full
 // computation rounds it.
 float FragmentLoad(const TFragment& fragment, int requester) {
-  return static_cast<float>(static_cast<long double>(fragment.Size) *
-                            fragment.NodeDemand[requester] * 0.01);
+  return static_cast<float>(static_cast<long double>(fragment.Size()) *
+                            fragment.NodeDemand()[requester] * 0.01);
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ void TNetwork::SumLinkLoads(int n) {
       for (int r = 0; r < n; ++r) {
         if (r == h) continue;
         for (TLink* link : FPathLinks[r][h]) {
-          const float load = static_cast<float>(static_cast<long double>(fragment->Size) *
-                                                fragment->NodeDemand[r] * 0.01);
+          const float load = static_cast<float>(static_cast<long double>(fragment->Size()) *
+                                                fragment->NodeDemand()[r] * 0.01);
           const float add =
               link->Capacity() >= 1
                   ? static_cast<float>(static_cast<long double>(load) * 100 / link->Capacity())

@@ -30,8 +30,8 @@ TNode::~TNode() {
 }
 
 void TNode::UpdateCapacity() {
-  const int combined = static_cast<int>(0.4 * static_cast<long double>(StorageCapacity) +
-                                        0.6 * static_cast<long double>(ProcessorCapacity));
+  const int combined = static_cast<int>(0.4 * static_cast<long double>(FStorageCapacity) +
+                                        0.6 * static_cast<long double>(FProcessorCapacity));
   Capacity = combined > 10 ? combined : 10;
   Radius = Capacity / 4;
   UpdateUtilization();
@@ -57,18 +57,18 @@ float TNode::UpdateUtilization() {
 
 void TNode::ComputeUtilization() {
   int sizeSum = 0;
-  for (const auto& fragment : FFragments) sizeSum += fragment->Size;
+  for (const auto& fragment : FFragments) sizeSum += fragment->Size();
   const int storageLoad = sizeSum / 10;
-  if (StorageCapacity > 0)
-    StorageUtilization = static_cast<float>(storageLoad * 100 / StorageCapacity);
+  if (FStorageCapacity > 0)
+    StorageUtilization = static_cast<float>(storageLoad * 100 / FStorageCapacity);
 
   int acc = 0;
   for (const auto& fragment : FFragments)
-    acc = static_cast<int>(acc + static_cast<long double>(fragment->Size) *
+    acc = static_cast<int>(acc + static_cast<long double>(fragment->Size()) *
                                      fragment->AverageDemand * 0.01);
   const int processorLoad = acc / 10;
-  if (ProcessorCapacity > 0)
-    ProcessorUtilization = static_cast<float>(processorLoad * 100 / ProcessorCapacity);
+  if (FProcessorCapacity > 0)
+    ProcessorUtilization = static_cast<float>(processorLoad * 100 / FProcessorCapacity);
 
   Utilization = static_cast<float>(0.4 * static_cast<long double>(StorageUtilization) +
                                    0.6 * static_cast<long double>(ProcessorUtilization));

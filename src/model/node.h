@@ -32,9 +32,7 @@ class TNode {
   int X = 0;
   int Y = 0;
   int Processors = 1;
-  int ProcessorCapacity = 100;
   float ProcessorUtilization = 0;
-  int StorageCapacity = 100;
   float StorageUtilization = 0;
   int Capacity = 10;
   int Radius = 2;
@@ -60,8 +58,11 @@ class TNode {
   mutable int IndexHint = -1;
 
   void SetProcessors(int processors) { Processors = processors; }
-  void SetProcessorCapacity(int capacity) { ProcessorCapacity = capacity; }
-  void SetStorageCapacity(int capacity) { StorageCapacity = capacity; }
+  // The capacities the node's utilization and capacity are computed from.
+  int ProcessorCapacity() const { return FProcessorCapacity; }
+  int StorageCapacity() const { return FStorageCapacity; }
+  void SetProcessorCapacity(int capacity) { FProcessorCapacity = capacity; }
+  void SetStorageCapacity(int capacity) { FStorageCapacity = capacity; }
 
   void UpdateCapacity();
   float UpdateUtilization();
@@ -94,6 +95,8 @@ class TNode {
   void FragmentsChanged();
 
   TNetwork* FNetwork = nullptr;
+  int FProcessorCapacity = 100;
+  int FStorageCapacity = 100;
   std::vector<TLink*> FLinks;
   std::vector<std::unique_ptr<TFragment>> FFragments;
   TNodeUtilizationMemo UtilizationMemo;

@@ -28,9 +28,9 @@ bool TStatisticsDeferral::AddGroup(const TFragment& primary, std::vector<double>
   int demand = LargestDemand(primary, n);
   for (const TFragment* copy : primary.Replicas())
     demand = std::max(demand, LargestDemand(*copy, n));
-  Loads.AddLargestTerms(Network.NodeIndex(primary.Node()), primary.Size, demand, bounds);
+  Loads.AddLargestTerms(Network.NodeIndex(primary.Node()), primary.Size(), demand, bounds);
   for (const TFragment* copy : primary.Replicas())
-    Loads.AddLargestTerms(Network.NodeIndex(copy->Node()), copy->Size, demand, bounds);
+    Loads.AddLargestTerms(Network.NodeIndex(copy->Node()), copy->Size(), demand, bounds);
   return Loads.StaysBelowHalfLoad(Network, bounds);
 }
 
@@ -73,12 +73,12 @@ bool TStatisticsDeferral::KeepsLinksBelowHalfLoad(const TFragment& taker, const 
   const int demand = std::max(LargestDemand(taker, n), LargestDemand(giver, n));
   int sizes = 0;
   for (const TFragment* fragment : {&taker, &giver})
-    for (const auto& cluster : fragment->Clusters()) sizes += cluster->Size;
+    for (const auto& cluster : fragment->Clusters()) sizes += cluster->Size();
   // The taker grows to the size of both, the giver only shrinks; each term is at most its
   // fragment's size at the largest demand, on top of the loads as they stand.
   const int holder = Network.NodeIndex(taker.Node());
   Loads.AddLargestTerms(holder, sizes / 10, demand, Bounds);
-  Loads.AddLargestTerms(holder, giver.Size, demand, Bounds);
+  Loads.AddLargestTerms(holder, giver.Size(), demand, Bounds);
   return Loads.StaysBelowHalfLoad(Network, Bounds);
 }
 

@@ -89,8 +89,8 @@ TMetricValue LocalDemand(const TNetwork& network, const TNode& node) {
   double total = 0.0;
   for (const auto& holder : network.Nodes()) {
     for (const auto& fragment : holder->Fragments()) {
-      total += fragment->NodeDemand[i];
-      if (holder.get() == &node) local += fragment->NodeDemand[i];
+      total += fragment->NodeDemand()[i];
+      if (holder.get() == &node) local += fragment->NodeDemand()[i];
     }
   }
   if (total <= 0.0) return TMetricValue::Missing();
@@ -105,7 +105,7 @@ TMetricValue NodeValue(const TNetwork& network, const TNode& node, const std::st
     return TMetricValue::Integer(static_cast<long long>(node.Fragments().size()));
   if (name == "stored_size") {
     long long size = 0;
-    for (const auto& fragment : node.Fragments()) size += fragment->Size;
+    for (const auto& fragment : node.Fragments()) size += fragment->Size();
     return TMetricValue::Integer(size);
   }
   return LocalDemand(network, node);
@@ -130,7 +130,7 @@ TMetricValue FragmentValue(const TFragment& primary, const std::string& name) {
   if (name == "copies") {
     return TMetricValue::Integer(static_cast<long long>(primary.Replicas().size()) + 1);
   }
-  return TMetricValue::Integer(primary.Size);
+  return TMetricValue::Integer(primary.Size());
 }
 
 }  // namespace

@@ -245,19 +245,19 @@ TEST_F(DecisionTest, LoadLimitOfNinetyFivePercent) {
 TEST_F(DecisionTest, CapacityForSizeAndDemand) {
   SetDemands({{1, 20, 0}, {2, 80, 0}});
   Settings.MigrationThreshold = 0;
-  ASSERT_EQ(Fragment->Size, 50);
-  Nodes[2]->StorageCapacity = 5;  // Size div 10
+  ASSERT_EQ(Fragment->Size(), 50);
+  Nodes[2]->SetStorageCapacity(5);  // Size div 10
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 2);
   Migration().Target = -1;
-  Nodes[2]->StorageCapacity = 4;
+  Nodes[2]->SetStorageCapacity(4);
   EXPECT_EQ(Migration().ChooseMigrationTarget(), -1);
 
-  Nodes[2]->StorageCapacity = 100;
+  Nodes[2]->SetStorageCapacity(100);
   Fragment->AverageDemand = 100;  // trunc(50 * 100 * 0.01) div 10 = 5
-  Nodes[2]->ProcessorCapacity = 5;
+  Nodes[2]->SetProcessorCapacity(5);
   EXPECT_EQ(Migration().ChooseMigrationTarget(), 2);
   Migration().Target = -1;
-  Nodes[2]->ProcessorCapacity = 4;
+  Nodes[2]->SetProcessorCapacity(4);
   EXPECT_EQ(Migration().ChooseMigrationTarget(), -1);
 }
 

@@ -105,7 +105,7 @@ TEST_F(DesignNetworkRoundTrip, DefaultNetworkReadsBackUnchanged) {
     for (std::size_t f = 0; f < network.Nodes()[i]->Fragments().size(); ++f) {
       const TFragment& original = *network.Nodes()[i]->Fragments()[f];
       const TFragment& copy = *reopened->Nodes()[i]->Fragments()[f];
-      EXPECT_EQ(copy.Size, original.Size);
+      EXPECT_EQ(copy.Size(), original.Size());
       EXPECT_EQ(copy.Radius, original.Radius);
       EXPECT_EQ(copy.Node(), reopened->Nodes()[i].get());
       for (std::size_t c = 0; c < original.Clusters().size(); ++c) {

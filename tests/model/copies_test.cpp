@@ -35,7 +35,7 @@ TEST_F(CopiesTest, CopyConstructorCopiesTheBody) {
     EXPECT_EQ(Replica->Clusters()[k]->Fragment(), Replica);
     EXPECT_EQ(Primary->Clusters()[k]->Fragment(), Primary);
   }
-  EXPECT_EQ(Replica->Size, 50);
+  EXPECT_EQ(Replica->Size(), 50);
   EXPECT_TRUE(IsCompleteGroup({Primary, Replica}));
 }
 
@@ -50,9 +50,9 @@ TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
     EXPECT_EQ(Replica->Clusters()[k]->Demand()[three], 30);
     EXPECT_EQ(Replica->Clusters()[k]->UpdateLevel()[three], 40);
   }
-  EXPECT_EQ(Primary->NodeDemand[three], 0.0f);
+  EXPECT_EQ(Primary->NodeDemand()[three], 0.0f);
   Replica->UpdateStatistics();
-  EXPECT_EQ(Replica->NodeDemand[three], 30.0f);
+  EXPECT_EQ(Replica->NodeDemand()[three], 30.0f);
   EXPECT_EQ(Replica->NodeResponseTime[three], 0.0f);
 
   // Demand nearer to the primary stays; a replica never hands demand on while it lives.
@@ -65,7 +65,7 @@ TEST_F(CopiesTest, DemandMovesToTheNearestCopyAndBack) {
   EXPECT_EQ(Primary->Clusters()[0]->Demand()[three], 30);
   EXPECT_EQ(Primary->Clusters()[0]->UpdateLevel()[three], 40);
   EXPECT_EQ(Primary->Clusters()[0]->Demand()[Model.Index(2)], 20);
-  EXPECT_EQ(Primary->NodeDemand[three], 30.0f);
+  EXPECT_EQ(Primary->NodeDemand()[three], 30.0f);
 }
 
 TEST_F(CopiesTest, EachCopyLoadsTheLinksToItsRequesters) {

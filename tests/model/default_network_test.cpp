@@ -55,8 +55,8 @@ TEST_F(DefaultNetworkTest, NodesMatchTheDefaultTable) {
     EXPECT_EQ(node.X, expected[i].X);
     EXPECT_EQ(node.Y, expected[i].Y);
     EXPECT_EQ(node.Processors, expected[i].Processors);
-    EXPECT_EQ(node.StorageCapacity, expected[i].Capacity);
-    EXPECT_EQ(node.ProcessorCapacity, expected[i].Capacity);
+    EXPECT_EQ(node.StorageCapacity(), expected[i].Capacity);
+    EXPECT_EQ(node.ProcessorCapacity(), expected[i].Capacity);
     EXPECT_EQ(node.Capacity, expected[i].Capacity);
     EXPECT_EQ(node.Radius, expected[i].Radius);
     EXPECT_EQ(node.Fragments().size(), 5u);

@@ -114,9 +114,9 @@ TEST_F(FragmentOperationsTest, PartitioningSplitsOffDissimilarClustersIntoANewFr
   EXPECT_FALSE(product->IsReplica);
   EXPECT_EQ(product->Node(), &node);
   for (const auto& cluster : product->Clusters()) EXPECT_EQ(cluster->Fragment(), product);
-  EXPECT_EQ(product->Size, 20);
-  EXPECT_FLOAT_EQ(product->NodeDemand[Index(1)], 80.0f);
-  EXPECT_FLOAT_EQ(fragment.NodeDemand[Index(1)], 0.0f);
+  EXPECT_EQ(product->Size(), 20);
+  EXPECT_FLOAT_EQ(product->NodeDemand()[Index(1)], 80.0f);
+  EXPECT_FLOAT_EQ(fragment.NodeDemand()[Index(1)], 0.0f);
 }
 
 TEST_F(FragmentOperationsTest, PartitioningSplitsTheSplitOffFragmentAgainUntilAPassMovesNothing) {
@@ -242,7 +242,7 @@ TEST_F(FragmentOperationsTest, MergeChainLeavesOneSurvivorCarryingTheMergedId) {
   EXPECT_EQ(ClusterIds(survivor),
             (std::vector<int>{140, 141, 142, 143, 144, 130, 131, 132, 133, 134, 110, 111, 112,
                               113, 114, 100, 101, 102, 103, 104, 120, 121, 122, 123, 124}));
-  EXPECT_EQ(survivor.Size, 250);
+  EXPECT_EQ(survivor.Size(), 250);
   for (const auto& cluster : survivor.Clusters()) EXPECT_EQ(cluster->Fragment(), &survivor);
 }
 
@@ -329,8 +329,8 @@ TEST_F(FragmentOperationsTest, ReplicaTakesOverOnlyTheDemandItIsNearestTo) {
     EXPECT_EQ(fragment.Clusters()[k]->Demand()[Index(6)], 0);
     EXPECT_EQ(copy.Clusters()[k]->Demand()[Index(6)], 20);
   }
-  EXPECT_FLOAT_EQ(copy.NodeDemand[Index(3)], 70.0f);
-  EXPECT_FLOAT_EQ(fragment.NodeDemand[Index(3)], 0.0f);
+  EXPECT_FLOAT_EQ(copy.NodeDemand()[Index(3)], 70.0f);
+  EXPECT_FLOAT_EQ(fragment.NodeDemand()[Index(3)], 0.0f);
   EXPECT_FLOAT_EQ(fragment.AverageDemand, 6.0f);  // 40 / 6
   EXPECT_FLOAT_EQ(copy.AverageDemand, 15.0f);     // (70 + 20) / 6
 }
@@ -411,7 +411,7 @@ TEST_F(FragmentOperationsTest, DestroyedReplicaHandsItsDemandToItsFirstCopy) {
 
   EXPECT_EQ(Fragment(2, 10), nullptr);
   for (const auto& cluster : primary.Clusters()) EXPECT_EQ(cluster->Demand()[Index(2)], 3);
-  EXPECT_FLOAT_EQ(primary.NodeDemand[Index(2)], 3.0f);
+  EXPECT_FLOAT_EQ(primary.NodeDemand()[Index(2)], 3.0f);
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ TEST(FragmentTest, FirstFragmentOfNode3) {
   ASSERT_EQ(fragment.Clusters().size(), 5u);
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(fragment.Clusters()[k]->Id, 300 + k);
-    EXPECT_EQ(fragment.Clusters()[k]->Size, 100);
+    EXPECT_EQ(fragment.Clusters()[k]->Size(), 100);
     EXPECT_EQ(fragment.Clusters()[k]->Radius, 16);
     EXPECT_EQ(fragment.Clusters()[k]->X, k * 35 + 20);
     EXPECT_EQ(fragment.Clusters()[k]->Y, 35);
     EXPECT_EQ(fragment.Clusters()[k]->Fragment(), &fragment);
   }
   EXPECT_EQ(fragment.ClusterCounter, 5);
-  EXPECT_EQ(fragment.Size, 50);
+  EXPECT_EQ(fragment.Size(), 50);
   EXPECT_EQ(fragment.Radius, 9);  // 50^0.75 = 18.8, halved, truncated
   EXPECT_EQ(fragment.AverageDemand, 0.0f);
   EXPECT_EQ(fragment.AverageResponseTime, 0.0f);
@@ -82,8 +82,8 @@ TEST(FragmentTest, AverageDemandDividesBySixWhateverTheNodes) {
     TFragment& fragment = *model.Network->Nodes()[0]->Fragments()[0];
     SetDemand(fragment, 0, 40, 50);
     SetDemand(fragment, 1, 20, 10);
-    EXPECT_EQ(fragment.NodeDemand[0], 40.0f);
-    EXPECT_EQ(fragment.NodeDemand[1], 20.0f);
+    EXPECT_EQ(fragment.NodeDemand()[0], 40.0f);
+    EXPECT_EQ(fragment.NodeDemand()[1], 20.0f);
     EXPECT_EQ(fragment.NodeDemandSum[0], 200.0f);
     EXPECT_EQ(fragment.AverageDemand, 10.0f);  // 60 / 6
     EXPECT_EQ(fragment.NodeUpdate[0], 20.0f);
@@ -103,7 +103,7 @@ TEST(FragmentTest, PerNodeFiguresAverageOverAllClusters) {
   only.SetDemand(4, 50);
   only.SetUpdateLevel(4, 30);
   only.UpdateDemand();
-  EXPECT_EQ(fragment.NodeDemand[4], 10.0f);  // 50 over five clusters
+  EXPECT_EQ(fragment.NodeDemand()[4], 10.0f);  // 50 over five clusters
   EXPECT_EQ(fragment.NodeUpdate[4], 3.0f);
   EXPECT_FLOAT_EQ(fragment.NodeUpdateRatio[4], 30);
   EXPECT_EQ(fragment.AverageDemand, 1.0f);  // trunc(10) / 6
@@ -117,7 +117,7 @@ TEST(FragmentTest, UpdateRatioOfANodeWithoutDemandKeepsItsValue) {
   SetDemand(fragment, 3, 40, 25);
   EXPECT_FLOAT_EQ(fragment.NodeUpdateRatio[3], 25);
   SetDemand(fragment, 3, 0, 0);
-  EXPECT_EQ(fragment.NodeDemand[3], 0.0f);
+  EXPECT_EQ(fragment.NodeDemand()[3], 0.0f);
   EXPECT_EQ(fragment.NodeUpdate[3], 0.0f);
   EXPECT_FLOAT_EQ(fragment.NodeUpdateRatio[3], 25);
 }
@@ -153,11 +153,11 @@ TEST(FragmentTest, SizeFactorAndReplicationDegree) {
   EXPECT_EQ(fragment.ReplicationDegree(), 0.0f);
 
   while (!fragment.Clusters().empty()) fragment.RemoveCluster(0);
-  EXPECT_EQ(fragment.Size, 0);
+  EXPECT_EQ(fragment.Size(), 0);
   EXPECT_EQ(fragment.Radius, 0);
   EXPECT_EQ(fragment.SizeFactor(), 100.0f);
   EXPECT_EQ(fragment.AverageDemand, 0.0f);
-  EXPECT_EQ(fragment.NodeDemand[model.Index(2)], 0.0f);
+  EXPECT_EQ(fragment.NodeDemand()[model.Index(2)], 0.0f);
 }
 
 TEST(FragmentTest, RemoveAndAddClusters) {
@@ -171,7 +171,7 @@ TEST(FragmentTest, RemoveAndAddClusters) {
   ASSERT_EQ(taken.get(), second);
   EXPECT_EQ(fragment.SelectedCluster, -1);
   EXPECT_EQ(taken->Fragment(), nullptr);
-  EXPECT_EQ(fragment.Size, 40);
+  EXPECT_EQ(fragment.Size(), 40);
   EXPECT_EQ(fragment.Radius, 7);  // 40^0.75 = 15.9
   EXPECT_EQ(fragment.Clusters()[1].get(), third);
   EXPECT_EQ(third->X, 1 * 35 + 20);
@@ -184,7 +184,7 @@ TEST(FragmentTest, RemoveAndAddClusters) {
   EXPECT_EQ(other.Clusters()[10]->X, 20);
   EXPECT_EQ(other.Clusters()[10]->Y, 70);
   EXPECT_EQ(other.Clusters()[10]->Id, 210);  // 21 * 10 + 10: past ten the ids run into 211
-  EXPECT_EQ(other.Size, 110);
+  EXPECT_EQ(other.Size(), 110);
   other.AddCluster(std::move(taken));
   EXPECT_EQ(other.Clusters().back()->Fragment(), &other);
   EXPECT_EQ(other.Clusters().back()->Id, 101);

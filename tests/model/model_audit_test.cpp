@@ -73,7 +73,7 @@ TEST(CopyOrderTest, ALaterReplicaHandsItsDemandToTheEarlierReplica) {
     EXPECT_EQ(earlier->Clusters()[k]->UpdateLevel()[five], 20);
     EXPECT_EQ(primary.Clusters()[k]->Demand()[five], 0);
   }
-  EXPECT_EQ(earlier->NodeDemand[five], 70.0f);
+  EXPECT_EQ(earlier->NodeDemand()[five], 70.0f);
   EXPECT_TRUE(IsCompleteGroup({&primary, earlier}));
 }
 

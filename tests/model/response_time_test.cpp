@@ -40,7 +40,7 @@ TEST_F(ResponseTimeTest, UpdatesOfAReplicatedFragmentPaySynchronization) {
   SetDemand(*Fragment, Model.Index(1), 50, 20);
   Fragment->Replicate(Model.Node(6));  // node 6 is farther from node 1: the demand stays
   Fragment->UpdateStatistics();
-  EXPECT_EQ(Fragment->NodeDemand[Model.Index(1)], 50.0f);
+  EXPECT_EQ(Fragment->NodeDemand()[Model.Index(1)], 50.0f);
   // write part gains 0.5 * 0.2 * 1 * 3 * 10 * 0.5 = 1.5
   EXPECT_FLOAT_EQ(TimeFor(1), 6.5f);
   Model.Settings.ReplicaSynchronization = 100;

@@ -264,7 +264,7 @@ TEST_F(DemandGenerationTest, MultiFragmentGathersFromCopiesAndSpreadsToTheNeares
   EXPECT_EQ(primary.Clusters()[2]->Demand()[1], 55);
   EXPECT_EQ(copy.Clusters()[2]->Demand()[1], 0);
   // Both copies carry current statistics: node 3 reads its local copy for free.
-  EXPECT_FLOAT_EQ(copy.NodeDemand[2], 14.0f);
+  EXPECT_FLOAT_EQ(copy.NodeDemand()[2], 14.0f);
   EXPECT_EQ(copy.NodeResponseTime[2], 0.0f);
-  EXPECT_FLOAT_EQ(primary.NodeDemand[0], 8.0f);
+  EXPECT_FLOAT_EQ(primary.NodeDemand()[0], 8.0f);
 }

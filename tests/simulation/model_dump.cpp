@@ -48,7 +48,7 @@ class TDump {
 
 void DumpCluster(TDump& dump, const TCluster& cluster) {
   dump("cluster", cluster.Id)("demand", cluster.Demand())("update", cluster.UpdateLevel())(
-      "percent", cluster.UpdatePercent)("x", cluster.X)("y", cluster.Y)("size", cluster.Size)(
+      "percent", cluster.UpdatePercent)("x", cluster.X)("y", cluster.Y)("size", cluster.Size())(
       "radius", cluster.Radius)("average", cluster.AverageDemand)("colour", cluster.Colour)(
       "selected", cluster.Selected)("outline", cluster.SelectionColour)(
       "owner", cluster.Fragment() != nullptr ? cluster.Fragment()->Id : -1);
@@ -59,11 +59,11 @@ void DumpFragment(TDump& dump, const TFragment& fragment) {
   dump("fragment", fragment.Id)("clusterCounter", fragment.ClusterCounter)(
       "splitCounter", fragment.SplitCounter)("averageDemand", fragment.AverageDemand)(
       "averageUpdate", fragment.AverageUpdate)("updateRatio", fragment.UpdateRatio)(
-      "nodeDemand", fragment.NodeDemand)("nodeUpdate", fragment.NodeUpdate)(
+      "nodeDemand", fragment.NodeDemand())("nodeUpdate", fragment.NodeUpdate)(
       "nodeUpdateRatio", fragment.NodeUpdateRatio)("nodeDemandSum", fragment.NodeDemandSum)(
       "nodeUpdateSum", fragment.NodeUpdateSum)("responseTimes", fragment.NodeResponseTime)(
       "averageResponse", fragment.AverageResponseTime)("offsetX", fragment.OffsetX)(
-      "offsetY", fragment.OffsetY)("size", fragment.Size)("radius", fragment.Radius)(
+      "offsetY", fragment.OffsetY)("size", fragment.Size())("radius", fragment.Radius)(
       "colour", fragment.Colour)("selected", fragment.Selected)(
       "outline", fragment.SelectionColour)("selectedCluster", fragment.SelectedCluster)(
       "replica", fragment.IsReplica)("selfOrganizing", fragment.SelfOrganizing)(
@@ -81,8 +81,8 @@ void DumpFragment(TDump& dump, const TFragment& fragment) {
 void DumpNode(TDump& dump, const TNode& node) {
   dump("node", node.Id)("fragmentCounter", node.FragmentCounter)("boxLeft", node.BoxLeft)(
       "boxTop", node.BoxTop)("x", node.X)("y", node.Y)("processors", node.Processors)(
-      "processorCapacity", node.ProcessorCapacity)("processorUse", node.ProcessorUtilization)(
-      "storageCapacity", node.StorageCapacity)("storageUse", node.StorageUtilization)(
+      "processorCapacity", node.ProcessorCapacity())("processorUse", node.ProcessorUtilization)(
+      "storageCapacity", node.StorageCapacity())("storageUse", node.StorageUtilization)(
       "capacity", node.Capacity)("radius", node.Radius)("use", node.Utilization)(
       "colour", node.Colour)("selected", node.Selected)("outline", node.SelectionColour)(
       "selectedFragment", node.SelectedFragment)("connectivity", node.Connectivity);

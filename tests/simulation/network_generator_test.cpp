@@ -134,9 +134,9 @@ TEST(NetworkGenerator, DrawsFiguresFromTheRangesAndLeavesTheProgramsSequenceAlon
     EXPECT_TRUE(node.Processors == 2 || node.Processors == 4 || node.Processors == 8 ||
                 node.Processors == 16)
         << node.Processors;
-    EXPECT_GE(node.ProcessorCapacity, 10);
-    EXPECT_LE(node.ProcessorCapacity, 20);
-    EXPECT_EQ(node.StorageCapacity, 70);
+    EXPECT_GE(node.ProcessorCapacity(), 10);
+    EXPECT_LE(node.ProcessorCapacity(), 20);
+    EXPECT_EQ(node.StorageCapacity(), 70);
     const std::size_t fragments = i == 0 ? 0 : i == 1 ? 10 : 2;
     ASSERT_EQ(node.Fragments().size(), fragments) << "node " << node.Id;
     // Ids as the node dialog gives them: the node id times ten plus 0..9.

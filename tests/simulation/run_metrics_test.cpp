@@ -133,7 +133,7 @@ TEST(ReadMetrics, ReadsWhatTheModelHolds) {
   // Spot checks against the model's own fields.
   const TNode& first = *network.Nodes()[0];
   int size = 0;
-  for (const auto& fragment : first.Fragments()) size += fragment->Size;
+  for (const auto& fragment : first.Fragments()) size += fragment->Size();
   EXPECT_EQ(rows[0].Value.Number, static_cast<double>(first.Utilization));
   EXPECT_EQ(rows[3].Value.Number, static_cast<double>(first.Fragments().size()));
   EXPECT_EQ(rows[4].Value.Number, size);
@@ -167,8 +167,8 @@ TEST(ReadMetrics, LocalDemandIsTheShareServedOnTheNodeItself) {
   rows.clear();
   ReadMetrics(simulation, TTickTraceRow{}, TMetricSelection::Parse("node.local_demand"), rows);
   ASSERT_FALSE(rows[0].Value.IsMissing());
-  const double local = own.NodeDemand[0];
-  const double total = local + remote.NodeDemand[0];
+  const double local = own.NodeDemand()[0];
+  const double total = local + remote.NodeDemand()[0];
   ASSERT_GT(total, 0.0);
   EXPECT_DOUBLE_EQ(rows[0].Value.Number, local * 100.0 / total);
   EXPECT_TRUE(rows[1].Value.IsMissing());

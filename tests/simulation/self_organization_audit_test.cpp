@@ -44,10 +44,10 @@ TEST_F(SelfOrganizationAuditTest, CombiningTestFormsEachDifferenceAsAFloat) {
   SetClusterDemand(high, 1, from, 50);
   SetClusterDemand(high, 2, from, 50);
   SetClusterDemand(low, 0, from, 1);
-  ASSERT_FLOAT_EQ(high.NodeDemand[from], 151.0f / 3);
-  ASSERT_FLOAT_EQ(low.NodeDemand[from], 1.0f / 3);
-  ASSERT_LT(static_cast<double>(high.NodeDemand[from]) - low.NodeDemand[from], 50.0);
-  ASSERT_EQ(high.NodeDemand[from] - low.NodeDemand[from], 50.0f);
+  ASSERT_FLOAT_EQ(high.NodeDemand()[from], 151.0f / 3);
+  ASSERT_FLOAT_EQ(low.NodeDemand()[from], 1.0f / 3);
+  ASSERT_LT(static_cast<double>(high.NodeDemand()[from]) - low.NodeDemand()[from], 50.0);
+  ASSERT_EQ(high.NodeDemand()[from] - low.NodeDemand()[from], 50.0f);
 
   EXPECT_FALSE(TFragment::CanCombineWith(&high, &low));
   EXPECT_FALSE(TFragment::CanCombineWith(&low, &high));
@@ -94,7 +94,7 @@ TEST_F(SelfOrganizationAuditTest, TestsIgnoreEntriesOfNodesThatNoLongerExist) {
   Network().RemoveNode(Index(6));
   Simulation.RefreshModel();
   ASSERT_EQ(split.Clusters()[1]->Demand()[5], 100);
-  ASSERT_FLOAT_EQ(candidate.NodeDemand[5], 100.0f);
+  ASSERT_FLOAT_EQ(candidate.NodeDemand()[5], 100.0f);
 
   EXPECT_TRUE(TFragment::IsSimilarTo(split.Clusters()[0].get(), split.Clusters()[1].get()));
   EXPECT_TRUE(TFragment::CanCombineWith(&candidate, &partner));

@@ -9,7 +9,7 @@ class TDemandAtMenusWindow : public TSimulationWindow {
  public:
   explicit TDemandAtMenusWindow(const TFragment& fragment) : Fragment(fragment) {}
   void AutomaticStop() override {}
-  void RefreshMenus() override { DemandAtMenus.push_back(Fragment.NodeDemand[0]); }
+  void RefreshMenus() override { DemandAtMenus.push_back(Fragment.NodeDemand()[0]); }
   void RepaintViews() override {}
 
   const TFragment& Fragment;

@@ -109,7 +109,7 @@ TEST_F(SimulationTest, NodeDemandSetsTheSelectedClusterAndSelectsIt) {
   EXPECT_EQ(cluster.SelectionColour, Simulation.SelectionColour);
   EXPECT_EQ(FragmentAt(1, 2).SelectedCluster, 3);
   // The fragment recomputed its statistics.
-  EXPECT_FLOAT_EQ(FragmentAt(1, 2).NodeDemand[4], 12.0f);  // 60 over five clusters
+  EXPECT_FLOAT_EQ(FragmentAt(1, 2).NodeDemand()[4], 12.0f);  // 60 over five clusters
 
   // Pair 7 (node index 6) in a network of six nodes changes no demand but still recomputes
   // and selects.
@@ -174,12 +174,12 @@ TEST_F(SimulationTest, ModelRefreshUpdatesLoadsRoutesAndTheSelectedFragment) {
   TFragment& fragment = FragmentAt(3, 0);  // on node 4
   for (const auto& cluster : fragment.Clusters()) cluster->SetDemand(0, 100);
   Simulation.RefreshModel();
-  EXPECT_EQ(fragment.NodeDemand[0], 0.0f) << "no selection: the fragment is not recomputed";
+  EXPECT_EQ(fragment.NodeDemand()[0], 0.0f) << "no selection: the fragment is not recomputed";
 
   Simulation.SelectedNodeIndex = 3;
   Simulation.SelectedFragmentIndex = 0;
   Simulation.RefreshModel();
-  EXPECT_FLOAT_EQ(fragment.NodeDemand[0], 100.0f);
+  EXPECT_FLOAT_EQ(fragment.NodeDemand()[0], 100.0f);
   // Node 1's demand on node 4's fragment loads links 1, 2, 6 and 5 on its route.
   for (const int linkIndex : {0, 1, 5, 4}) {
     EXPECT_GT(Network().Links()[static_cast<std::size_t>(linkIndex)]->Utilization, 0.0f);

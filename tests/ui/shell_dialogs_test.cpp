@@ -144,7 +144,7 @@ class ShellDialogsTest : public QObject {
         QCOMPARE(dialog.NumberOfProcessorsEdit->text(), QString::number(expected[i][0]));
         QCOMPARE(dialog.NumberOfProcessorsUpDown->Position(), expected[i][1]);
         QCOMPARE(dialog.ProcessorCapacityPositionLabel->text(),
-                 QString::number(node.ProcessorCapacity) + "%");
+                 QString::number(node.ProcessorCapacity()) + "%");
         QCOMPARE(dialog.LinksCountLabel->text(), QString::number(node.Links().size()));
         QCOMPARE(dialog.FragmentsCountLabel->text(), QString("5"));
         if (i == 5) {
@@ -165,7 +165,7 @@ class ShellDialogsTest : public QObject {
     }
     TNode& last = *NetworkOf(window).Nodes()[5];
     QCOMPARE(last.Processors, 65536);
-    QCOMPARE(last.ProcessorCapacity, 40);
+    QCOMPARE(last.ProcessorCapacity(), 40);
     QCOMPARE(last.Capacity, static_cast<int>(0.4 * 95 + 0.6 * 40));
     QCOMPARE(NetworkOf(window).Nodes()[4]->Processors, 256);  // cancelled: unchanged
   }

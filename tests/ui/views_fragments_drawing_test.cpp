@@ -85,7 +85,7 @@ class ViewsFragmentsDrawingTest : public QObject {
     }
     TRecordingCanvas canvas;
     DrawFragmentDetails(fragment, canvas, TViewPalette{});
-    QCOMPARE(TextAt(canvas, 140, 0)->Text, std::to_string(fragment.Size));
+    QCOMPARE(TextAt(canvas, 140, 0)->Text, std::to_string(fragment.Size()));
     QCOMPARE(TextAt(canvas, 185, 0)->Text,
              std::to_string(static_cast<int>(fragment.AverageDemand)));
     QCOMPARE(TextAt(canvas, 405, 0)->Text, std::string("0"));

@@ -153,7 +153,7 @@ class ViewsFragmentsViewTest : public QObject {
     f.View.Paint(canvas);
     // Without a selected cluster the paint ends with a blank selection panel.
     QCOMPARE(f.Host.Status[2], std::string(""));
-    QCOMPARE(TextAt(canvas, 140, 0)->Text, std::to_string(fragment.Size));
+    QCOMPARE(TextAt(canvas, 140, 0)->Text, std::to_string(fragment.Size()));
     for (const auto& bar : f.Host.Bars) QVERIFY(!bar.Visible);
     // A click on empty space deselects; the right button also hides the clusters panel.
     f.View.MouseMove(100, 130);
@@ -260,7 +260,7 @@ class ViewsFragmentsViewTest : public QObject {
     TRecordingCanvas selected;
     f.Clusters.Paint(selected);
     const TCluster& cluster = *f.Simulation.SelectedCluster();
-    QCOMPARE(TextAt(selected, 15, 0)->Text, std::to_string(cluster.Size));
+    QCOMPARE(TextAt(selected, 15, 0)->Text, std::to_string(cluster.Size()));
     QCOMPARE(f.Host.Status[2], "Cluster = " + std::to_string(cluster.Id));
   }
 
@@ -270,7 +270,7 @@ class ViewsFragmentsViewTest : public QObject {
     const TCluster& c3 = *f.Simulation.SelectedFragment()->Clusters()[3];
     f.Clusters.MouseMove(c3.X, c3.Y);
     QCOMPARE(f.Host.Status[2], "Cluster = " + std::to_string(c3.Id));
-    QCOMPARE(TextAt(f.Host.ClustersOverlay, 15, 0)->Text, std::to_string(c3.Size));
+    QCOMPARE(TextAt(f.Host.ClustersOverlay, 15, 0)->Text, std::to_string(c3.Size()));
     f.Clusters.MouseMove(300, 90);
     QCOMPARE(f.Host.Status[2], std::string(""));
     // A cluster pressed and moved is not selected on release.

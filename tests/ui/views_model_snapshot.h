@@ -36,7 +36,7 @@ inline void PutCluster(std::ostringstream& out, const TCluster& c) {
   out << "\n    cluster ";
   Put(out, c.Demand());
   Put(out, c.UpdateLevel());
-  for (int v : {c.UpdatePercent, c.Id, c.X, c.Y, c.Size, c.Radius, c.AverageDemand}) Put(out, v);
+  for (int v : {c.UpdatePercent, c.Id, c.X, c.Y, c.Size(), c.Radius, c.AverageDemand}) Put(out, v);
   Put(out, c.Colour);
   Put(out, c.Selected);
   Put(out, c.SelectionColour);
@@ -45,14 +45,14 @@ inline void PutCluster(std::ostringstream& out, const TCluster& c) {
 
 inline void PutFragment(std::ostringstream& out, const TFragment& f) {
   out << "\n  fragment " << static_cast<const void*>(&f) << ' ';
-  for (int v : {f.ClusterCounter, f.SplitCounter, f.Id, f.OffsetX, f.OffsetY, f.Size, f.Radius,
+  for (int v : {f.ClusterCounter, f.SplitCounter, f.Id, f.OffsetX, f.OffsetY, f.Size(), f.Radius,
                 f.SelectedCluster}) {
     Put(out, v);
   }
   for (float v : {f.AverageDemand, f.AverageUpdate, f.UpdateRatio, f.AverageResponseTime}) {
     Put(out, v);
   }
-  for (const auto* a : {&f.NodeDemand, &f.NodeUpdate, &f.NodeUpdateRatio, &f.NodeDemandSum,
+  for (const auto* a : {&f.NodeDemand(), &f.NodeUpdate, &f.NodeUpdateRatio, &f.NodeDemandSum,
                         &f.NodeUpdateSum, &f.NodeResponseTime}) {
     Put(out, *a);
   }
@@ -111,8 +111,8 @@ inline std::string ModelSnapshot(const TNetwork& n) {
   for (const auto& node : n.Nodes()) {
     out << "\nnode " << static_cast<const void*>(node.get()) << ' ';
     for (int v : {node->FragmentCounter, node->BoxLeft, node->BoxTop, node->Id, node->X, node->Y,
-                  node->Processors, node->ProcessorCapacity, node->StorageCapacity, node->Capacity,
-                  node->Radius, node->SelectedFragment, node->Connectivity}) {
+                  node->Processors, node->ProcessorCapacity(), node->StorageCapacity(),
+                  node->Capacity, node->Radius, node->SelectedFragment, node->Connectivity}) {
       Put(out, v);
     }
     for (float v : {node->ProcessorUtilization, node->StorageUtilization, node->Utilization}) {

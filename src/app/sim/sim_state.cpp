@@ -46,13 +46,13 @@ json FragmentJson(const TFragment& fragment, int n) {
   object["id"] = fragment.Id;
   object["replica"] = fragment.IsReplica;
   object["self_organizing"] = fragment.SelfOrganizing;
-  object["size"] = fragment.Size;
+  object["size"] = fragment.Size();
   object["radius"] = fragment.Radius;
   object["average_demand"] = JsonFloat(fragment.AverageDemand);
   object["average_update"] = JsonFloat(fragment.AverageUpdate);
   object["update_ratio"] = JsonFloat(fragment.UpdateRatio);
   object["average_response_time"] = JsonFloat(fragment.AverageResponseTime);
-  object["node_demand"] = FloatArray(fragment.NodeDemand, n);
+  object["node_demand"] = FloatArray(fragment.NodeDemand(), n);
   object["node_update"] = FloatArray(fragment.NodeUpdate, n);
   object["node_update_ratio"] = FloatArray(fragment.NodeUpdateRatio, n);
   object["node_response_time"] = FloatArray(fragment.NodeResponseTime, n);
@@ -72,8 +72,8 @@ json NodeJson(const TNode& node, int n) {
   object["x"] = node.X;
   object["y"] = node.Y;
   object["processors"] = node.Processors;
-  object["storage_capacity"] = node.StorageCapacity;
-  object["processor_capacity"] = node.ProcessorCapacity;
+  object["storage_capacity"] = node.StorageCapacity();
+  object["processor_capacity"] = node.ProcessorCapacity();
   object["capacity"] = node.Capacity;
   object["radius"] = node.Radius;
   object["storage_utilization"] = JsonFloat(node.StorageUtilization);

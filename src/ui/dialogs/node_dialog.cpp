@@ -169,10 +169,10 @@ void TNodeDialog::FormShow() {
   LinksCountLabel->setText(QString::number(Node->Links().size()));
   NumberOfProcessorsEdit->setText(QString::number(Node->Processors));
   NumberOfProcessorsUpDown->SetPosition(HalvingsOf(Node->Processors));
-  ProcessorCapacityScrollBar->SetPosition(Node->ProcessorCapacity);
+  ProcessorCapacityScrollBar->SetPosition(Node->ProcessorCapacity());
   ProcessorCapacityScrollBarChange();
   ShowProcessorUtilization(static_cast<int>(Node->ProcessorUtilization));
-  StorageCapacityScrollBar->SetPosition(Node->StorageCapacity);
+  StorageCapacityScrollBar->SetPosition(Node->StorageCapacity());
   StorageCapacityScrollBarChange();
   ShowStorageUtilization(static_cast<int>(Node->StorageUtilization));
 }

@@ -33,12 +33,13 @@ void DrawClusterDetails(const TCluster& cluster, Canvas& canvas, const TViewPale
   FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
   canvas.SetFont(PaintBoxFont(clOlive));
   canvas.SetBrush(palette.InfoBk);
-  TextOutNumber(canvas, 15, 0, cluster.Size);
+  TextOutNumber(canvas, 15, 0, cluster.Size());
   TextOutNumber(canvas, 65, 0, cluster.AverageDemand);
   TextOutNumber(canvas, 130, 0, cluster.UpdatePercent);
 }
 
 std::string ClusterMessageText(const TCluster& cluster) {
-  return "Id = " + std::to_string(cluster.Id) + "     " + "Size = " + std::to_string(cluster.Size) +
-         "%" + "     " + "Demand = " + std::to_string(cluster.AverageDemand) + "%";
+  return "Id = " + std::to_string(cluster.Id) + "     " +
+         "Size = " + std::to_string(cluster.Size()) + "%" + "     " +
+         "Demand = " + std::to_string(cluster.AverageDemand) + "%";
 }

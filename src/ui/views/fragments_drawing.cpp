@@ -84,7 +84,7 @@ void DrawFragmentDetails(const TFragment& fragment, Canvas& canvas, const TViewP
   FillBand(canvas, palette.InfoBk, 0, 0, 800, 15);
   canvas.SetFont(PaintBoxFont(clTeal));
   canvas.SetBrush(palette.InfoBk);
-  TextOutNumber(canvas, 140, 0, fragment.Size);
+  TextOutNumber(canvas, 140, 0, fragment.Size());
   TextOutNumber(canvas, 185, 0, static_cast<long long>(fragment.AverageDemand));
   TextOutNumber(canvas, 255, 0, static_cast<long long>(fragment.UpdateRatio));
   TextOutNumber(canvas, 335, 0, static_cast<long long>(fragment.AverageResponseTime));
