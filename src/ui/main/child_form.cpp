@@ -20,7 +20,6 @@
 #include "simulation/network_edits.h"
 #include "simulation/simulation.h"
 #include "ui/designs/design_file_commands.h"
-#include "ui/main/main_form.h"
 #include "ui/toolkit/hint_text.h"
 #include "ui/toolkit/named_colours.h"
 #include "ui/toolkit/paint_box.h"
@@ -104,16 +103,17 @@ class TKeepWheelTurns : public QObject {
 
 }  // namespace
 
-TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random)
-    : Main(mainForm),
-      Sim(std::make_unique<TSimulation>(settings, random, mainForm.DecisionModels())) {
+TChildForm::TChildForm(TNetworkWindowHost host, TSimulationSettings& settings, TRandom& random)
+    : MainWindow(std::move(host)),
+      Sim(std::make_unique<TSimulation>(settings, random, MainWindow.DecisionModels)) {
   Sim->DecisionSink = &Decisions;
   Undo = std::make_unique<TWindowUndo>(*Sim, [this] { RefreshAfterUndo(); });
   // Undo and Redo, their hints and Save follow every change of the history.
-  connect(&Undo->Stack(), &QUndoStack::indexChanged, this, [this] { Main.UpdateMenuItems(); });
+  connect(&Undo->Stack(), &QUndoStack::indexChanged, this,
+          [this] { MainWindow.MenusChanged(); });
   connect(&Undo->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
     if (clean) Document.Recheck();
-    Main.UpdateMenuItems();
+    MainWindow.MenusChanged();
   });
   setFocusPolicy(Qt::StrongFocus);
   resize(ClientWidth, ClientHeight);
@@ -144,7 +144,7 @@ TChildForm::TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRand
 
 TChildForm::~TChildForm() {
   MainTimer->stop();
-  Main.NetworkWindowDestroyed(this);
+  MainWindow.Closed(this);
 }
 
 void TChildForm::BuildPanels() {
@@ -362,7 +362,7 @@ bool TChildForm::SaveNetwork() {
 }
 
 bool TChildForm::SaveNetworkAs(const QString& fileName) {
-  if (!TDesignFileCommands::Save(&Main, *Sim, fileName)) return false;
+  if (!TDesignFileCommands::Save(MainWindow.MessageParent, *Sim, fileName)) return false;
   SetCaption(fileName);
   Document.MarkUnchanged(*Sim, fileName);
   Undo->MarkSaved();
@@ -384,7 +384,7 @@ void TChildForm::PrintNetwork(QPrinter& printer) {
 
 void TChildForm::RefreshAfterEdit() {
   Sim->RefreshModel();
-  Main.UpdateMenuItems();
+  MainWindow.MenusChanged();
   RepaintViews();
 }
 
@@ -394,11 +394,11 @@ void TChildForm::RefreshAfterUndo() {
 }
 
 void TChildForm::AutomaticStop() {
-  Main.AutomaticStopOf(*this);
+  MainWindow.RunStopped(*this);
 }
 
 void TChildForm::RefreshMenus() {
-  Main.UpdateMenuItems();
+  MainWindow.MenusChanged();
 }
 
 void TChildForm::FitLayoutToNetwork() {
@@ -474,7 +474,7 @@ void TChildForm::RepaintViews() {
 
 void TChildForm::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
-  if (text.size() == 1 && Main.OperationKey(text.at(0).toLatin1())) {
+  if (text.size() == 1 && MainWindow.KeyPressed(text.at(0).toLatin1())) {
     event->accept();
     return;
   }
@@ -482,7 +482,7 @@ void TChildForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TChildForm::closeEvent(QCloseEvent* event) {
-  if (!Main.MayCloseNetworkWindow(*this)) {
+  if (!MainWindow.MayClose(*this)) {
     event->ignore();
     return;
   }
@@ -490,5 +490,5 @@ void TChildForm::closeEvent(QCloseEvent* event) {
   if (!event->isAccepted()) return;
   Open = false;
   MainTimer->stop();
-  Main.NetworkWindowClosed(this);
+  MainWindow.Closed(this);
 }

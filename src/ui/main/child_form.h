@@ -9,6 +9,7 @@
 #include "simulation/simulation_window.h"
 #include "ui/designs/design_document.h"
 #include "ui/export/window_trace.h"
+#include "ui/main/network_window_host.h"
 #include "ui/main/panel_view.h"
 #include "ui/undo/window_undo.h"
 
@@ -19,7 +20,6 @@ class QPrinter;
 class QProgressBar;
 class QScrollArea;
 class QTimer;
-class TMainForm;
 class TPaintBox;
 class TRandom;
 class TSimulation;
@@ -39,9 +39,10 @@ class TTrackBar;
 // events to the view (TPanelView, panel_view.h). TMainForm::SetViewInstaller names a function
 // that installs the views into every new network window, right after the window is made and
 // before it first shows. Views reach everything else they need through the window:
-//   - Simulation() for the model and the selection indices, MainForm() for the status panels
-//     (SetStatusPanel), UpdateMenuItems, the node and link dialogs (EditNode, EditLink) and the
-//     model editors (EditMigrationRules, EditReplicationRules);
+//   - Simulation() for the model and the selection indices, Host() (network_window_host.h)
+//     for the main window's status panels (ShowStatus), the menu refresh (MenusChanged), the
+//     node and link dialogs (OpenNodeDialog, OpenLinkDialog) and the model editors
+//     (OpenMigrationEditor, OpenReplicationEditor);
 //   - the group boxes, header labels and paint boxes by name (the network group box's height
 //     and the clusters group box's visibility are the views' to change);
 //   - PaintBox(panel) / View(panel) per panel, and RepaintViews() for all five in order;
@@ -58,12 +59,13 @@ class TChildForm : public QWidget, public TSimulationWindow {
   static constexpr int TimerInterval = 250;  // milliseconds
   static constexpr int NodeSlots = 9;
 
-  TChildForm(TMainForm& mainForm, TSimulationSettings& settings, TRandom& random);
+  TChildForm(TNetworkWindowHost host, TSimulationSettings& settings, TRandom& random);
   ~TChildForm() override;
 
   TSimulation& Simulation() { return *Sim; }
   const TSimulation& Simulation() const { return *Sim; }
-  TMainForm& MainForm() { return Main; }
+  // What the window and its views ask of the main window that holds them.
+  const TNetworkWindowHost& Host() const { return MainWindow; }
 
   // The window's caption (empty for a new network, the file name for an opened one).
   QString Caption() const { return windowTitle(); }
@@ -175,7 +177,7 @@ class TChildForm : public QWidget, public TSimulationWindow {
   void BuildPanels();
   void BuildTrackBars();
 
-  TMainForm& Main;
+  TNetworkWindowHost MainWindow;
   std::unique_ptr<TSimulation> Sim;
   std::array<std::unique_ptr<TPanelView>, PanelCount> Views;
   QMdiSubWindow* Frame = nullptr;

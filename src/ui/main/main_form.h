@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decisions/fuzzy_decisions.h"
+#include "ui/main/network_window_host.h"
 
 class QAction;
 class QDialog;
@@ -144,7 +145,7 @@ class TMainForm : public QMainWindow {
   // that window (TChildForm::FitLayoutToNetwork).
   void FitFrameToNetworkWindows();
 
-  // Called by a network window when it closes and when it is destroyed.
+  // A network window has closed or is being destroyed (its host's Closed).
   void NetworkWindowClosed(TChildForm* window);
 
   // --- Designs --------------------------------------------------------------------------
@@ -167,7 +168,6 @@ class TMainForm : public QMainWindow {
   // The level track bars and the self-organization toggle show the program-wide settings, as
   // after opening a design that restored them; no window's simulation is touched.
   void ShowProgramSettings();
-  void NetworkWindowDestroyed(TChildForm* window);
 
  signals:
   // The design of a window was written to its file.
@@ -315,6 +315,8 @@ class TMainForm : public QMainWindow {
   TSimulationSettings& ProgramSettings;
   TRandom& ProgramRandom;
   std::shared_ptr<const TDecisionModelFactory> ProgramDecisionModels = FuzzyDecisionModels();
+  // What every network window is given to ask this window (made once, in the constructor).
+  TNetworkWindowHost WindowHost;
   std::function<void(TChildForm&)> ViewInstaller;
   std::function<bool()> FirstShowCommand;
   TFragmentEditor MigrationRulesEditor;

@@ -7,29 +7,9 @@
 #include "simulation/simulation.h"
 #include "ui/main/child_form.h"
 #include "ui/main/main_form.h"
+#include "ui/main/run_control_hints.h"
 #include "ui/toolkit/speed_button.h"
 #include "ui/toolkit/track_bar.h"
-
-namespace {
-
-const QString RunHint = "Run|";
-const QString StopHint = "Stop|";
-const QString SingleFragmentHint = "Single Fragment|";
-const QString MultiFragmentHint = "Multi-Fragment|";
-const QString ManualDemandsHint = "Manual Demands|";
-const QString AutoDemandsHint = "Auto Demands|";
-const QString SameDemandsHint =
-    "Same Cluster Demands|Same demands on Clusters within each Fragment";
-const QString DifferentDemandsHint =
-    "Different Cluster Demands|Different demands on Clusters within each Fragment";
-const QString EnableHint = "Enable Self-Organization|";
-const QString DisableHint = "Disable Self-Organization|";
-
-QString Glyph(const char* name) {
-  return QString(":/glyphs/") + name;
-}
-
-}  // namespace
 
 void TMainForm::RunStartItemClick() {
   if (LastNetworkWindow == nullptr) return;
@@ -56,49 +36,6 @@ void TMainForm::AutomaticStopOf(TChildForm&) {
   // The tick has stopped its own window; the menu refresh brings the run button in line with
   // the active window, whichever window stopped.
   UpdateMenuItems();
-}
-
-void TMainForm::ShowRunState(bool running) {
-  const QString& hint = running ? StopHint : RunHint;
-  if (RunStartSpeedButton->Hint() == hint && RunStartSpeedButton->Down() == running) return;
-  RunStartSpeedButton->SetHint(hint);
-  RunStartSpeedButton->LoadGlyph(Glyph(running ? "Stop.bmp" : "Run.bmp"));
-  RunStartSpeedButton->SetDown(running);
-}
-
-void TMainForm::ShowModeState(const TSimulation& simulation) {
-  // Each toggle shows the active window's own state: its hint names the state in force, its
-  // menu item the state a click switches to.
-  const bool multi = !simulation.SingleFragment;
-  if (SingleFragmentSpeedButton->Hint() != (multi ? MultiFragmentHint : SingleFragmentHint)) {
-    RunSingleFragmentItem->setText(multi ? "Single &Fragment" : "Multi &Fragment");
-    SingleFragmentSpeedButton->SetHint(multi ? MultiFragmentHint : SingleFragmentHint);
-    SingleFragmentSpeedButton->LoadGlyph(Glyph(multi ? "Fragments.bmp" : "Fragment.bmp"));
-  }
-  SingleFragmentSpeedButton->SetDown(multi);
-  const bool automatic = simulation.AutoDemands;
-  if (DemandsSpeedButton->Hint() != (automatic ? AutoDemandsHint : ManualDemandsHint)) {
-    RunDemandsItem->setText(automatic ? "Manual &Demands" : "Auto &Demands");
-    DemandsSpeedButton->SetHint(automatic ? AutoDemandsHint : ManualDemandsHint);
-    DemandsSpeedButton->LoadGlyph(Glyph(automatic ? "Auto.bmp" : "Manual.bmp"));
-  }
-  DemandsSpeedButton->SetDown(automatic);
-  // The button is down while the clusters of a fragment get different demands.
-  const bool different = !simulation.SameClusterDemands;
-  if (SameClusterDemandsSpeedButton->Hint() !=
-      (different ? DifferentDemandsHint : SameDemandsHint)) {
-    RunSameClusterDemandsItem->setText(different ? "Same &Cluster Demands"
-                                                 : "Different &Cluster Demands");
-    SameClusterDemandsSpeedButton->SetHint(different ? DifferentDemandsHint : SameDemandsHint);
-    SameClusterDemandsSpeedButton->LoadGlyph(
-        Glyph(different ? "DifferentDemands.bmp" : "SameDemands.bmp"));
-  }
-  SameClusterDemandsSpeedButton->SetDown(different);
-  PartitioningSpeedButton->SetDown(simulation.PartitioningEnabled);
-  MigrationSpeedButton->SetDown(simulation.MigrationEnabled);
-  CombiningSpeedButton->SetDown(simulation.CombiningEnabled);
-  ReplicationSpeedButton->SetDown(simulation.ReplicationEnabled);
-  DestructionSpeedButton->SetDown(simulation.DestructionEnabled);
 }
 
 void TMainForm::SingleFragmentSpeedButtonClick() {

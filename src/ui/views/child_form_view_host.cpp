@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "ui/main/child_form.h"
-#include "ui/main/main_form.h"
 #include "ui/toolkit/dialog_frame.h"
 #include "ui/toolkit/paint_box.h"
 #include "ui/toolkit/system_colours.h"
@@ -43,13 +42,13 @@ TViewPalette TChildFormViewHost::Palette() const {
 void TChildFormViewHost::SetStatusText(int panel, const std::string& text) {
   // The status bar belongs to the active network window; a window ticking in the background
   // does not overwrite it.
-  const TChildForm* active = Window.MainForm().ActiveNetworkWindow();
+  const TChildForm* active = Window.Host().ActiveWindow();
   if (active != nullptr && active != &Window) return;
-  Window.MainForm().SetStatusPanel(panel, QString::fromStdString(text));
+  Window.Host().ShowStatus(panel, QString::fromStdString(text));
 }
 
 void TChildFormViewHost::UpdateMenuItems() {
-  Window.MainForm().UpdateMenuItems();
+  Window.Host().MenusChanged();
 }
 
 void TChildFormViewHost::SetNetworkCaption(const std::string& caption) {
@@ -111,17 +110,17 @@ void TChildFormViewHost::DrawOverClustersView(const std::function<void(Canvas&)>
 }
 
 void TChildFormViewHost::EditNode(TNode& node) {
-  Window.MainForm().EditNode(Window, node);
+  Window.Host().OpenNodeDialog(Window, node);
 }
 void TChildFormViewHost::EditLink(TLink& link) {
-  Window.MainForm().EditLink(Window, link);
+  Window.Host().OpenLinkDialog(Window, link);
 }
 
 void TChildFormViewHost::EditMigrationModel(TFragment& fragment) {
-  Window.MainForm().EditMigrationRules(fragment);
+  Window.Host().OpenMigrationEditor(fragment);
 }
 void TChildFormViewHost::EditReplicationModel(TFragment& fragment) {
-  Window.MainForm().EditReplicationRules(fragment);
+  Window.Host().OpenReplicationEditor(fragment);
 }
 
 void TChildFormViewHost::ShowClusterMessage(const std::string& text) {
