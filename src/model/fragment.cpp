@@ -249,18 +249,53 @@ int TFragment::UpdateSize() {
   return FSize;
 }
 
+// The search runs only when something it depends on may have changed.
+inline const std::array<TFragment*, TFragment::MaxNodes>& TFragment::NearestCopies(
+    const TNetwork& network, int n) {
+  if (network.Incremental()) {
+    const auto nodeOf = [](const TFragment* copy) { return copy->Node(); };
+    if (const auto* remembered =
+            NearestMemo.Find(network.RoutingStamp(), n, FNode, FReplicas, nodeOf))
+      return *remembered;
+  }
+  return SearchNearestCopies(network, n);
+}
+
+const std::array<TFragment*, TFragment::MaxNodes>& TFragment::SearchNearestCopies(
+    const TNetwork& network, int n) {
+  FindNearestCopies(network, n, FoundNearest);
+  if (network.Incremental()) {
+    const auto nodeOf = [](const TFragment* copy) { return copy->Node(); };
+    NearestMemo.Remember(network.RoutingStamp(), n, FNode, FReplicas, nodeOf, FoundNearest);
+  } else {
+    NearestMemo.Forget();
+  }
+  return FoundNearest;
+}
+
 TFragment* TFragment::NearestCopy(const TNode* node) {
-  TNetwork* network = Network();
+  const TNetwork* network = Network();
   if (network == nullptr) return this;
-  const int j = network->NodeIndex(node);
-  const int h = network->NodeIndex(FNode);
+  if (network->Incremental()) {
+    // A node outside the network, or beyond the node indices the tables have room for, is
+    // served by this fragment.
+    const int j = network->NodeIndex(node);
+    const int n = NodeCount();
+    return j >= 0 && j < n ? NearestCopies(*network, n)[j] : this;
+  }
+  return FindNearestCopy(*network, node);
+}
+
+TFragment* TFragment::FindNearestCopy(const TNetwork& network, const TNode* node) {
+  const int j = network.NodeIndex(node);
+  const int h = network.NodeIndex(FNode);
   if (j < 0 || h < 0 || j >= MaxNodes || h >= MaxNodes) return this;
-  int best = network->Delay()[h][j];
+  int best = network.Delay()[h][j];
   TFragment* nearest = this;
   for (TFragment* copy : FReplicas) {
-    const int c = network->NodeIndex(copy->Node());
+    const int c = network.NodeIndex(copy->Node());
     if (c < 0 || c >= MaxNodes) continue;  // a copy whose node has left the network
-    const int d = network->Delay()[c][j];
+    const int d = network.Delay()[c][j];
     if (d < best) {
       best = d;
       nearest = copy;
@@ -269,15 +304,15 @@ TFragment* TFragment::NearestCopy(const TNode* node) {
   return nearest;
 }
 
-// NearestCopy for each of the first n node indices at once.
-void TFragment::NearestCopies(const TNetwork& network, int n,
-                              std::array<TFragment*, MaxNodes>& nearest) {
+// FindNearestCopy for each of the first n node indices at once.
+void TFragment::FindNearestCopies(const TNetwork& network, int n,
+                                  std::array<TFragment*, MaxNodes>& nearest) {
   const int h = network.NodeIndex(FNode);
   std::array<int, MaxNodes> holders{};
   const std::size_t copies = std::min(FReplicas.size(), holders.size());
   // More copies than nodes cannot all be on different nodes; the general search handles them.
   if (h < 0 || h >= MaxNodes || FReplicas.size() > holders.size()) {
-    for (int i = 0; i < n; ++i) nearest[i] = NearestCopy(network.NodeAt(i));
+    for (int i = 0; i < n; ++i) nearest[i] = FindNearestCopy(network, network.NodeAt(i));
     return;
   }
   for (std::size_t k = 0; k < copies; ++k) holders[k] = network.NodeIndex(FReplicas[k]->Node());
@@ -302,19 +337,13 @@ void TFragment::MoveDemandToNearestCopies() {
   if (network == nullptr) return;
   const int n = NodeCount();
   // Moving demand changes no delay and no copy's place, so each node's nearest copy is the
-  // same for every cluster.
-  std::array<TFragment*, MaxNodes> nearestCopies{};
-  NearestCopies(*network, n, nearestCopies);
+  // same for every cluster (and handing demand on recomputes nothing, so the copies found stay
+  // where they are).
+  const std::array<TFragment*, MaxNodes>& nearestCopies = NearestCopies(*network, n);
   unsigned nodes = (1u << n) - 1;
   if (Incremental()) {
-    TFragmentMemo::TMoves moves;
-    moves.Nodes = n;
-    moves.Clusters = FClusters.size();
-    for (int i = 0; i < n; ++i) {
-      moves.Nearest[i] = nearestCopies[i];
-      moves.NearestClusters[i] = nearestCopies[i]->Clusters().size();
-    }
-    nodes = Memo.NodesToMove(moves);
+    const auto clustersOf = [](const TFragment* copy) { return copy->Clusters().size(); };
+    nodes = Memo.NodesToMove(n, NearestMemo.MovedAgain(FClusters.size(), FReplicas, clustersOf));
   } else {
     Memo.ForgetMoves();
   }

@@ -9,6 +9,7 @@
 #include "model/colour.h"
 #include "model/demand_entry.h"
 #include "model/fragment_decisions.h"
+#include "model/nearest_copies_memo.h"
 #include "model/network.h"
 #include "model/node.h"
 #include "model/statistics_memo.h"
@@ -124,7 +125,8 @@ class TFragment {
   // The rest of UpdateStatistics for a fragment whose statistics waited (TStatisticsDeferral):
   // the response times and the node's utilization; the network computes the link loads.
   void FinishDeferredStatistics();
-  // The copy (this fragment or one of Replicas) with the smallest delay to `node`.
+  // The copy (this fragment or one of Replicas) with the smallest delay to `node`; of equal
+  // delays the first in the order this fragment, then Replicas.
   TFragment* NearestCopy(const TNode* node);
   float SizeFactor() const;
   float ReplicationDegree() const;
@@ -190,7 +192,12 @@ class TFragment {
  private:
   void SplitDemandWith(TFragment& copy);
   void MoveDemandToNearestCopies();
-  void NearestCopies(const TNetwork& network, int n, std::array<TFragment*, MaxNodes>& nearest);
+  // NearestCopy for each of the first n node indices, remembered in the incremental recomputation.
+  const std::array<TFragment*, MaxNodes>& NearestCopies(const TNetwork& network, int n);
+  const std::array<TFragment*, MaxNodes>& SearchNearestCopies(const TNetwork& network, int n);
+  // The searches themselves.
+  TFragment* FindNearestCopy(const TNetwork& network, const TNode* node);
+  void FindNearestCopies(const TNetwork& network, int n, std::array<TFragment*, MaxNodes>& nearest);
   void HandDemandToFirstCopy();
   void ComputeDemandFigures(int n, unsigned nodes);
   struct TClusterTotals;
@@ -206,6 +213,8 @@ class TFragment {
   std::vector<std::unique_ptr<TCluster>> FClusters;
   std::vector<TFragment*> FReplicas;
   TFragmentMemo Memo;
+  TNearestCopiesMemo NearestMemo;
+  std::array<TFragment*, MaxNodes> FoundNearest{};
   std::unique_ptr<TFragmentDecisions> FDecisions;
   std::uint64_t FDecisionsStamp = 0;
 };

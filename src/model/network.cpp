@@ -80,6 +80,7 @@ void TNetwork::DestroyAll() {
   while (!FNodes.empty()) {
     std::unique_ptr<TNode> node = std::move(FNodes.back());
     FNodes.pop_back();
+    RoutingChanged();
     node.reset();
   }
 }
@@ -88,6 +89,7 @@ TNode* TNetwork::AddNode(int x, int y) {
   // Every per-node table has room for MaxNodes nodes only.
   if (static_cast<int>(FNodes.size()) >= MaxNodes) return nullptr;
   FNodes.push_back(std::make_unique<TNode>(this, x, y));
+  RoutingChanged();
   TNode* node = FNodes.back().get();
   DeselectAll();
   return node;
@@ -117,6 +119,7 @@ void TNetwork::RemoveNode(int index) {
   }
   std::unique_ptr<TNode> removed = std::move(FNodes[index]);
   FNodes.erase(FNodes.begin() + index);
+  RoutingChanged();
   DeselectAll();
   removed.reset();
   for (auto& other : FNodes) other->UpdateConnectivity();
@@ -205,6 +208,7 @@ std::unique_ptr<TNode> TNetwork::MakeRestoredNode(int x, int y) {
 
 void TNetwork::RestoreNode(std::unique_ptr<TNode> node) {
   FNodes.push_back(std::move(node));
+  RoutingChanged();
 }
 
 std::unique_ptr<TLink> TNetwork::MakeRestoredLink() {

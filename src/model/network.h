@@ -50,6 +50,10 @@ class TNetwork {
   using TDelays = std::array<std::array<int, MaxNodes>, MaxNodes>;
   // The shortest delay from node index i to j.
   const TDelays& Delay() const { return FDelay; }
+  // Changes whenever a delay in Delay (a route computation, a remembered route state brought
+  // back, a design's delays restored) or the node list, and with it a node's index, may have
+  // changed, so a figure found from delays and node indices can be kept while it stays.
+  std::uint64_t RoutingStamp() const { return FRoutingStamp; }
   const TNodeRoutes& PathNodes() const {
     SettleRoutes();
     return FPathNodes;
@@ -154,9 +158,13 @@ class TNetwork {
   void FillPathLinks(int n);
   void SumLinkLoads(int n);
 
+  // Delay or the node list was or may have been written.
+  void RoutingChanged() { ++FRoutingStamp; }
+
   std::vector<std::unique_ptr<TNode>> FNodes;
   std::vector<std::unique_ptr<TLink>> FLinks;
   TDelays FDelay{};
+  std::uint64_t FRoutingStamp = 1;
   TNodeRoutes FPathNodes{};
   TLinkRoutes FPathLinks{};
   TDerivedFigures Figures{*this};

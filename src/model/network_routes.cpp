@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ void TNetwork::ComputeShortestPaths() {
 
 void TNetwork::ComputeRoutes(int n) {
   SettleRoutes();
+  const TDelays previousDelay = FDelay;
   // Reset.
   for (int i = 0; i < MaxNodes; ++i) {
     for (int j = 0; j < MaxNodes; ++j) {
@@ -53,6 +55,7 @@ void TNetwork::ComputeRoutes(int n) {
     }
   }
 
+  if (std::memcmp(&previousDelay, &FDelay, sizeof(FDelay)) != 0) RoutingChanged();
   ExpandRoutes(n);
   FillPathLinks(n);
 }
@@ -147,6 +150,7 @@ void TNetwork::RestoreRoute(int i, int j, const std::array<int, MaxNodes>& nodes
 void TNetwork::RestoreDelay(int i, int j, int delay) {
   if (i < 0 || j < 0 || i >= MaxNodes || j >= MaxNodes) return;
   FDelay[i][j] = delay;
+  RoutingChanged();
 }
 
 void TNetwork::UpdateLinkUtilizations() {

@@ -144,6 +144,7 @@ bool TRouteMemo::Restore(TNetwork& network) {
     TKeptState& state = Kept[k];
     if (state.Inputs.Valid && SameDelays(network, state.Inputs.Delays)) {
       SwapTableBytes(network.FDelay, state.Delay);
+      network.RoutingChanged();
       // Crossed with this state, the network already holds its route tables and it holds the
       // network's; crossed with another, that one is put right first.
       if (Crossed == k) {
@@ -168,6 +169,7 @@ bool TRouteMemo::Restore(TNetwork& network) {
   // are computed next.
   Settle(network);
   SwapTableBytes(network.FDelay, Kept[oldest].Delay);
+  network.RoutingChanged();
   SwapRouteTables(network, Kept[oldest], n);
   std::swap(Kept[oldest].Inputs, Current);
   Kept[oldest].Inputs.LastUse = ++Uses;

@@ -53,21 +53,14 @@ class TFragmentMemo {
   // The colour the response times gave.
   TColour ResponseColour = 0;
 
-  // Where demand was last moved to the nearest copies: the nodes, this fragment's cluster count,
-  // each node's nearest copy and that copy's cluster count. While all are the same, demand to
-  // move can only be in entries written since (MoveDemandToNearestCopies leaves none behind).
-  struct TMoves {
-    int Nodes = 0;
-    std::size_t Clusters = 0;
-    std::array<const TFragment*, MaxNodes> Nearest{};
-    std::array<std::size_t, MaxNodes> NearestClusters{};
-    bool operator==(const TMoves&) const = default;
-  };
-  // The nodes whose entries need looking at for `moves`, and records them.
-  unsigned NodesToMove(const TMoves& moves) {
-    const unsigned all = (1u << moves.Nodes) - 1;
-    const unsigned nodes = MovesValid && moves == Moves ? WrittenNodes & all : all;
-    Moves = moves;
+  // Demand was last moved to the nearest copies of n nodes. While the nodes, the nearest copies
+  // and the cluster counts of the fragment and its copies are as they were then (`sameMoves`),
+  // demand to move can only be in entries written since (MoveDemandToNearestCopies leaves none
+  // behind). Returns the nodes whose entries need looking at.
+  unsigned NodesToMove(int n, bool sameMoves) {
+    const unsigned all = (1u << n) - 1;
+    const unsigned nodes = MovesValid && sameMoves && n == MovedNodes ? WrittenNodes & all : all;
+    MovedNodes = n;
     MovesValid = true;
     return nodes;
   }
@@ -92,7 +85,7 @@ class TFragmentMemo {
   std::vector<const TCluster*> EntryClusters;
   unsigned WrittenNodes = AllNodes;
   bool MovesValid = false;
-  TMoves Moves;
+  int MovedNodes = 0;
   bool ResponseValid = false;
   TResponseInputs Response;
 };

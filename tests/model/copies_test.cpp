@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/link.h"
 #include "model_test_support.h"
 
 namespace {
@@ -164,6 +169,116 @@ TEST_F(CopiesTest, ClearAndDestructionWithCopies) {
   primary->Replicate(other.Node(4));
   primary->Replicate(other.Node(4));
   // The fixture's network is destroyed with its copies at the end of the test.
+}
+
+// The incremental recomputation remembers each fragment's nearest copies; the full one searches
+// every time. Two default networks, one of each, take the same steps, and after each one every
+// fragment with copies must name the same nearest copy for every node: a remembered answer that
+// outlives a change of routes, copy lists, copies' places or the node list shows here.
+TEST(NearestCopiesMemoTest, FollowsRoutesCopiesAndNodesAsTheSearchDoes) {
+  struct TSide {
+    TSimulationSettings Settings;
+    TRandom Random;
+    std::unique_ptr<TNetwork> Network;
+    explicit TSide(TRecomputation recomputation)
+        : Network(std::make_unique<TNetwork>(Settings, Random, FuzzyDecisionModels(),
+                                             TNetwork::TContent::DefaultNetwork, recomputation)) {
+      Network->UpdateLinkUtilizations();
+    }
+    TFragment& Fragment(int nodeId, int position) {
+      return *Network->FindNode(nodeId)->Fragments()[static_cast<std::size_t>(position)];
+    }
+    TLink& Link(int id) {
+      for (const auto& link : Network->Links())
+        if (link->Id == id) return *link;
+      throw std::out_of_range("no link " + std::to_string(id));
+    }
+    void Reroute() { Network->ComputeShortestPaths(); }
+  };
+  // Each node's nearest copy of every fragment, as "node id of the copy" per node, in order.
+  const auto nearest = [](TNetwork& network) {
+    std::vector<int> answers;
+    for (const auto& node : network.Nodes())
+      for (const auto& fragment : node->Fragments()) {
+        if (fragment->Replicas().empty()) continue;
+        for (const auto& requester : network.Nodes())
+          answers.push_back(fragment->NearestCopy(requester.get())->Node()->Id);
+      }
+    return answers;
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void(TSide&)> Action;
+  };
+  const std::vector<TStep> steps = {
+      {"copies on nodes 3 and 5",
+       [](TSide& side) {
+         side.Fragment(1, 0).Replicate(side.Network->FindNode(3));
+         side.Fragment(1, 0).Replicate(side.Network->FindNode(5));
+         side.Fragment(4, 1).Replicate(side.Network->FindNode(2));
+       }},
+      {"a slower link, rerouted",
+       [](TSide& side) {
+         side.Link(2).SetDelay(5);
+         side.Reroute();
+       }},
+      {"another state of the routes",
+       [](TSide& side) {
+         side.Link(6).SetDelay(90);
+         side.Reroute();
+       }},
+      {"back to the first state (remembered routes)",
+       [](TSide& side) {
+         side.Link(2).SetDelay(50);
+         side.Link(6).SetDelay(15);
+         side.Reroute();
+       }},
+      {"the second state again",
+       [](TSide& side) {
+         side.Link(2).SetDelay(5);
+         side.Link(6).SetDelay(90);
+         side.Reroute();
+       }},
+      {"a link removed, rerouted",
+       [](TSide& side) {
+         for (int k = 0; k < static_cast<int>(side.Network->Links().size()); ++k)
+           if (side.Network->Links()[static_cast<std::size_t>(k)]->Id == 4)
+             side.Network->RemoveLink(k);
+         side.Reroute();
+       }},
+      {"a copy migrates",
+       [](TSide& side) { side.Fragment(1, 0).Replicas()[0]->Migrate(side.Network->FindNode(6)); }},
+      {"a further copy",
+       [](TSide& side) { side.Fragment(1, 0).Replicate(side.Network->FindNode(2)); }},
+      {"a copy destroyed",
+       [](TSide& side) {
+         TFragment* copy = side.Fragment(1, 0).Replicas()[1];
+         copy->Node()->RemoveFragment(copy, true);
+       }},
+      {"the primary migrates",
+       [](TSide& side) { side.Fragment(4, 1).Migrate(side.Network->FindNode(1)); }},
+      {"a node removed",
+       [](TSide& side) {
+         side.Network->RemoveNode(side.Network->NodeIndex(side.Network->FindNode(3)));
+       }},
+      {"a node added and linked",
+       [](TSide& side) {
+         TNode* added = side.Network->AddNode(300, 300);
+         side.Network->AddLink(added, side.Network->FindNode(2))->SetDelay(1);
+         side.Fragment(1, 0).Replicate(added);
+         side.Reroute();
+       }},
+  };
+  TSide full(TRecomputation::Full);
+  TSide incremental(TRecomputation::Incremental);
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    // Ask first, so the incremental side has answers to remember across the step.
+    nearest(*incremental.Network);
+    step.Action(full);
+    step.Action(incremental);
+    EXPECT_EQ(nearest(*incremental.Network), nearest(*full.Network));
+  }
 }
 
 }  // namespace
