@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "model/fragment.h"
-
 namespace {
 
 struct TDefaultNode {
@@ -31,7 +29,7 @@ TNetwork::TNetwork(const TSimulationSettings& settings, TRandom& random,
                    TRecomputation recomputation)
     : Settings(&settings),
       RandomSource(&random),
-      Recomputation(recomputation),
+      FRecomputation(recomputation),
       FDecisionModels(std::move(decisionModels)) {
   for (auto& row : FPathNodes)
     for (auto& route : row) route.fill(-1);
@@ -201,7 +199,7 @@ TNode* TNetwork::NodeAt(int index) const {
 std::unique_ptr<TNode> TNetwork::MakeRestoredNode(int x, int y) {
   // A node made without a network starts with fragments of its own; they are replaced.
   auto node = std::make_unique<TNode>(nullptr, x, y);
-  while (!node->Fragments().empty()) node->RemoveFragment(0, true);
+  node->RemoveAllFragments();
   node->JoinNetwork(this, {});
   return node;
 }

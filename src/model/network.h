@@ -81,8 +81,11 @@ class TNetwork {
   int MaximumUsage = 0;
   int NodeIdCounter = 0;
   int LinkIdCounter = 0;
-  TRecomputation Recomputation = TRecomputation::Incremental;
-  bool Incremental() const { return Recomputation == TRecomputation::Incremental; }
+  // Whether the caches are asked (incremental) or every figure is computed in full; a network
+  // switched over is switched before its next recomputation.
+  TRecomputation Recomputation() const { return FRecomputation; }
+  void SetRecomputation(TRecomputation recomputation) { FRecomputation = recomputation; }
+  bool Incremental() const { return FRecomputation == TRecomputation::Incremental; }
 
   // Creates a node at (x, y) with its five fragments and appends it. Offering the command only
   // while NodeIdCounter < MaxNodes is the caller's job; a network that already holds MaxNodes
@@ -161,6 +164,7 @@ class TNetwork {
   // Delay or the node list was or may have been written.
   void RoutingChanged() { ++FRoutingStamp; }
 
+  TRecomputation FRecomputation = TRecomputation::Incremental;
   std::vector<std::unique_ptr<TNode>> FNodes;
   std::vector<std::unique_ptr<TLink>> FLinks;
   TDelays FDelay{};

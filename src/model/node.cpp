@@ -4,7 +4,6 @@
 
 #include "model/colour_ramps.h"
 #include "model/fragment.h"
-#include "model/link.h"
 #include "model/network.h"
 
 TNode::TNode(TNetwork* network, int x, int y) : X(x), Y(y), FNetwork(network) {
@@ -155,6 +154,10 @@ std::unique_ptr<TFragment> TNode::RemoveFragment(int index, bool destroy) {
     return nullptr;
   }
   return fragment;
+}
+
+void TNode::RemoveAllFragments() {
+  while (!FFragments.empty()) RemoveFragment(0, true);
 }
 
 std::unique_ptr<TFragment> TNode::RemoveFragment(TFragment* fragment, bool destroy) {

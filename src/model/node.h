@@ -79,6 +79,8 @@ class TNode {
   std::unique_ptr<TFragment> RemoveFragment(int index, bool destroy);
   // The same for a fragment given by pointer; null when it is not on this node.
   std::unique_ptr<TFragment> RemoveFragment(TFragment* fragment, bool destroy);
+  // Destroys every fragment, one RemoveFragment(0, true) at a time.
+  void RemoveAllFragments();
   // Position of fragment in Fragments, or -1.
   int FragmentIndex(const TFragment* fragment) const;
   // This node's index in its network, or -1 while it is not in the network's Nodes.

@@ -324,7 +324,7 @@ class TRandomSession {
       TLoadedDesign loaded =
           TDesignReader::FromText(text, program.Settings, program.Random, FuzzyDecisionModels());
       loaded.ApplyProgramState(program.Settings, program.Random);
-      loaded.Simulation->Network->Recomputation = program.Recomputation;
+      loaded.Simulation->Network->SetRecomputation(program.Recomputation);
       loaded.Simulation->Recomputation = program.Recomputation;
       program.Simulation = std::move(loaded.Simulation);
       program.Simulation->StartRun();

@@ -32,7 +32,7 @@ struct TProgram {
   TProgram(const std::string& design, TRecomputation recomputation) {
     TLoadedDesign loaded = TDesignReader::FromText(design, Settings, Random, FuzzyDecisionModels());
     loaded.ApplyProgramState(Settings, Random);
-    loaded.Simulation->Network->Recomputation = recomputation;
+    loaded.Simulation->Network->SetRecomputation(recomputation);
     loaded.Simulation->Recomputation = recomputation;
     Simulation = std::move(loaded.Simulation);
   }

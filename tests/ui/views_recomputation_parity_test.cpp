@@ -76,7 +76,7 @@ class ViewsRecomputationParityTest : public QObject {
     TWindowFixture full;
     TWindowFixture incremental;
     full.Simulation().Recomputation = TRecomputation::Full;
-    full.Network().Recomputation = TRecomputation::Full;
+    full.Network().SetRecomputation(TRecomputation::Full);
     for (TWindowFixture* f : {&full, &incremental}) {
       f->Window->MainTimer->stop();
       f->EveryOperationOn();
