@@ -19,7 +19,7 @@ void Detach(TNode* node, const TLink* link) {
 
 }  // namespace
 
-TLink::TLink(TNetwork* network, TNode* a, TNode* b) : FNetwork(network) {
+TLink::TLink(TNetwork* network, TNode* a, TNode* b, TNetworkMembership) : FNetwork(network) {
   if (FNetwork != nullptr) Id = ++FNetwork->LinkIdCounter;
   FNodeA = a;
   if (a != nullptr) a->AttachLink(this);

@@ -17,8 +17,8 @@ class TLink {
 
   // Attaches a new link to the ends a and b (either may be null) and gives it a random type
   // and delay (two draws from the network's random source). It does not append itself to the
-  // network's Links (TNetwork::AddLink does).
-  TLink(TNetwork* network, TNode* a, TNode* b);
+  // network's Links (TNetwork::AddLink does). Only a network makes links.
+  TLink(TNetwork* network, TNode* a, TNode* b, TNetworkMembership);
   TLink(const TLink&) = delete;
   TLink& operator=(const TLink&) = delete;
   // Deselects the link and detaches it from both ends.

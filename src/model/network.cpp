@@ -86,7 +86,7 @@ void TNetwork::DestroyAll() {
 TNode* TNetwork::AddNode(int x, int y) {
   // Every per-node table has room for MaxNodes nodes only.
   if (static_cast<int>(FNodes.size()) >= MaxNodes) return nullptr;
-  FNodes.push_back(std::make_unique<TNode>(this, x, y));
+  FNodes.push_back(std::make_unique<TNode>(this, x, y, TNetworkMembership{}));
   RoutingChanged();
   TNode* node = FNodes.back().get();
   DeselectAll();
@@ -94,7 +94,7 @@ TNode* TNetwork::AddNode(int x, int y) {
 }
 
 TLink* TNetwork::AddLink(TNode* a, TNode* b) {
-  FLinks.push_back(std::make_unique<TLink>(this, a, b));
+  FLinks.push_back(std::make_unique<TLink>(this, a, b, TNetworkMembership{}));
   TLink* link = FLinks.back().get();
   DeselectAll();
   for (auto& node : FNodes) node->UpdateConnectivity();
@@ -198,7 +198,7 @@ TNode* TNetwork::NodeAt(int index) const {
 
 std::unique_ptr<TNode> TNetwork::MakeRestoredNode(int x, int y) {
   // A node made without a network starts with fragments of its own; they are replaced.
-  auto node = std::make_unique<TNode>(nullptr, x, y);
+  auto node = std::make_unique<TNode>(nullptr, x, y, TNetworkMembership{});
   node->RemoveAllFragments();
   node->JoinNetwork(this, {});
   return node;
@@ -211,7 +211,7 @@ void TNetwork::RestoreNode(std::unique_ptr<TNode> node) {
 
 std::unique_ptr<TLink> TNetwork::MakeRestoredLink() {
   // Made without a network or ends, a link draws nothing and attaches nowhere.
-  auto link = std::make_unique<TLink>(nullptr, nullptr, nullptr);
+  auto link = std::make_unique<TLink>(nullptr, nullptr, nullptr, TNetworkMembership{});
   link->JoinNetwork(this, {});
   return link;
 }

@@ -2,8 +2,9 @@
 
 class TNetwork;
 
-// Only a network points a node or link at itself after it is made (TNetwork::MakeRestoredNode
-// and MakeRestoredLink); the constructors take the network they are made in.
+// Only a network makes nodes and links, and only a network points one at itself after it is made
+// (TNetwork::MakeRestoredNode and MakeRestoredLink), so a node's or link's network is always the
+// network that holds it or is about to.
 class TNetworkMembership {
   friend class TNetwork;
   TNetworkMembership() = default;

@@ -6,7 +6,7 @@
 #include "model/fragment.h"
 #include "model/network.h"
 
-TNode::TNode(TNetwork* network, int x, int y) : X(x), Y(y), FNetwork(network) {
+TNode::TNode(TNetwork* network, int x, int y, TNetworkMembership) : X(x), Y(y), FNetwork(network) {
   FragmentCounter = 0;
   if (FNetwork != nullptr) Id = ++FNetwork->NodeIdCounter;
   for (int i = 0; i < InitialFragments; ++i) AddFragment(std::make_unique<TFragment>(this));

@@ -16,9 +16,9 @@ class TNode {
  public:
   static constexpr int InitialFragments = 5;
 
-  // Makes a node of `network` with five new fragments. It does not append itself to the
-  // network's Nodes (TNetwork::AddNode does).
-  TNode(TNetwork* network, int x, int y);
+  // Makes a node of `network` with five new fragments; only a network makes nodes. It does not
+  // append itself to the network's Nodes (TNetwork::AddNode does).
+  TNode(TNetwork* network, int x, int y, TNetworkMembership);
   TNode(const TNode&) = delete;
   TNode& operator=(const TNode&) = delete;
   // Destroys the fragments one by one through the fragment destructor; the links belong to the
