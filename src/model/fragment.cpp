@@ -49,6 +49,7 @@ TFragment::TFragment(const TFragment& primary)
     FReplicas.push_back(copy);
     copy->FReplicas.push_back(this);
   }
+  PlacesChanged();
   FNodeDemand = primary.NodeDemand();
   NodeDemandSum = primary.NodeDemandSum;
   NodeUpdateRatio = primary.NodeUpdateRatio;
@@ -65,6 +66,7 @@ TFragment::~TFragment() {
   for (TFragment* copy : FReplicas) {
     auto self = std::find(copy->FReplicas.begin(), copy->FReplicas.end(), this);
     if (self != copy->FReplicas.end()) copy->FReplicas.erase(self);
+    copy->PlacesChanged();
   }
   if (!FReplicas.empty()) {
     if (!IsReplica)
@@ -116,6 +118,7 @@ void TFragment::AddCluster(std::unique_ptr<TCluster> cluster) {
   cluster->PlaceIn(this, {});
   cluster->SetPosition(column * 35 + 20, row * 35 + 35);
   FClusters.push_back(std::move(cluster));
+  PlacesChanged();
   DeselectClusters();
   UpdateSize();
   UpdateStatistics();
@@ -125,6 +128,7 @@ void TFragment::RestoreCluster(std::unique_ptr<TCluster> cluster) {
   if (!cluster) return;
   cluster->PlaceIn(this, {});
   FClusters.push_back(std::move(cluster));
+  PlacesChanged();
 }
 
 std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
@@ -133,6 +137,7 @@ std::unique_ptr<TCluster> TFragment::RemoveCluster(int index) {
     FClusters[j]->SetPosition(FClusters[j - 1]->X, FClusters[j - 1]->Y);
   std::unique_ptr<TCluster> cluster = std::move(FClusters[index]);
   FClusters.erase(FClusters.begin() + index);
+  PlacesChanged();
   if (index == SelectedCluster) SelectedCluster = -1;
   // The cluster no longer belongs here; AddCluster names its next fragment. Without this, a
   // cluster kept after this fragment is gone would reach it from its destructor.
@@ -231,6 +236,7 @@ void TFragment::TakeClustersOf(TFragment& from) {
     FClusters.push_back(std::move(cluster));
   }
   from.FClusters.clear();
+  PlacesChanged();
   from.UpdateSize();
   from.UpdateStatistics();
   DeselectClusters();
@@ -252,24 +258,18 @@ int TFragment::UpdateSize() {
 // The search runs only when something it depends on may have changed.
 inline const std::array<TFragment*, TFragment::MaxNodes>& TFragment::NearestCopies(
     const TNetwork& network, int n) {
-  if (network.Incremental()) {
-    const auto nodeOf = [](const TFragment* copy) { return copy->Node(); };
-    if (const auto* remembered =
-            NearestMemo.Find(network.RoutingStamp(), n, FNode, FReplicas, nodeOf))
-      return *remembered;
-  }
+  if (network.Incremental())
+    if (const auto* remembered = NearestMemo.Find(NearestCopiesKey(network, n))) return *remembered;
   return SearchNearestCopies(network, n);
 }
 
 const std::array<TFragment*, TFragment::MaxNodes>& TFragment::SearchNearestCopies(
     const TNetwork& network, int n) {
   FindNearestCopies(network, n, FoundNearest);
-  if (network.Incremental()) {
-    const auto nodeOf = [](const TFragment* copy) { return copy->Node(); };
-    NearestMemo.Remember(network.RoutingStamp(), n, FNode, FReplicas, nodeOf, FoundNearest);
-  } else {
+  if (network.Incremental())
+    NearestMemo.Remember(NearestCopiesKey(network, n), FoundNearest);
+  else
     NearestMemo.Forget();
-  }
   return FoundNearest;
 }
 
@@ -339,14 +339,21 @@ void TFragment::MoveDemandToNearestCopies() {
   // Moving demand changes no delay and no copy's place, so each node's nearest copy is the
   // same for every cluster (and handing demand on recomputes nothing, so the copies found stay
   // where they are).
-  const std::array<TFragment*, MaxNodes>& nearestCopies = NearestCopies(*network, n);
+  const std::array<TFragment*, MaxNodes>* found = nullptr;
   unsigned nodes = (1u << n) - 1;
   if (Incremental()) {
-    const auto clustersOf = [](const TFragment* copy) { return copy->Clusters().size(); };
-    nodes = Memo.NodesToMove(n, NearestMemo.MovedAgain(FClusters.size(), FReplicas, clustersOf));
+    bool sameMoves = false;
+    found = NearestMemo.FindForMoves(NearestCopiesKey(*network, n), sameMoves);
+    if (found == nullptr) {
+      found = &SearchNearestCopies(*network, n);
+      NearestMemo.MovesMade();
+    }
+    nodes = Memo.NodesToMove(n, sameMoves);
   } else {
+    found = &SearchNearestCopies(*network, n);
     Memo.ForgetMoves();
   }
+  const std::array<TFragment*, MaxNodes>& nearestCopies = *found;
   if (nodes == 0) return;
   for (std::size_t k = 0; k < FClusters.size(); ++k) {
     TCluster& cluster = *FClusters[k];

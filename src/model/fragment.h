@@ -67,7 +67,12 @@ class TFragment {
   bool SelfOrganizing = false;
   // The node storing this copy (not owned).
   TNode* Node() const { return FNode; }
-  void PlaceOn(TNode* node, TFragmentPlacement) { FNode = node; }
+  void PlaceOn(TNode* node, TFragmentPlacement) {
+    PlacesChanged();
+    FNode = node;
+    NearestMemo.Forget();
+    PlacesChanged();
+  }
 
   // The decision models a primary copy owns (null in a replica). A primary made on a node of a
   // network has them made by the network's factory.
@@ -89,7 +94,10 @@ class TFragment {
   // destructor keep the lists of a group in step.
   const std::vector<TFragment*>& Replicas() const { return FReplicas; }
   // The copies a saved design lists for this fragment, every one of them already on its node.
-  void RestoreCopies(std::vector<TFragment*> copies) { FReplicas = std::move(copies); }
+  void RestoreCopies(std::vector<TFragment*> copies) {
+    FReplicas = std::move(copies);
+    PlacesChanged();
+  }
   std::vector<TDemandEntry> DemandEntries;
   // The size (a tenth of the clusters' sizes, set by UpdateSize) and each node's demand on this
   // copy (set by the statistics): the link loads are computed from them, so only the fragment
@@ -100,7 +108,10 @@ class TFragment {
   void RestoreNodeDemand(const std::array<float, MaxNodes>& demand) { FNodeDemand = demand; }
 
   // Destroys every cluster and recomputes nothing: a design read back replaces them.
-  void ClearClusters() { FClusters.clear(); }
+  void ClearClusters() {
+    FClusters.clear();
+    PlacesChanged();
+  }
   // Appends a cluster read back from a design as it was saved: no new place in the view and no
   // recomputation.
   void RestoreCluster(std::unique_ptr<TCluster> cluster);
@@ -194,6 +205,13 @@ class TFragment {
   void MoveDemandToNearestCopies();
   // NearestCopy for each of the first n node indices, remembered in the incremental recomputation.
   const std::array<TFragment*, MaxNodes>& NearestCopies(const TNetwork& network, int n);
+  static TNearestCopiesMemo::TKey NearestCopiesKey(const TNetwork& network, int n) {
+    return {network.RoutingStamp(), network.FragmentPlacesStamp(), n};
+  }
+  // This fragment's node, copies or cluster count changed (see TNetwork::FragmentPlacesStamp).
+  void PlacesChanged() const {
+    if (TNetwork* network = Network()) network->FragmentPlacesChanged();
+  }
   const std::array<TFragment*, MaxNodes>& SearchNearestCopies(const TNetwork& network, int n);
   // The searches themselves.
   TFragment* FindNearestCopy(const TNetwork& network, const TNode* node);

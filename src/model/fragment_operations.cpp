@@ -139,6 +139,7 @@ void TFragment::Partition() {
         auto made = std::make_unique<TFragment>(FNode);
         made->SetId(NextSplitId(*this));
         made->FClusters.clear();
+        made->PlacesChanged();
         product = made.get();
         FNode->AddFragment(std::move(made));
         product->SetSelfOrganizing(true);
@@ -175,6 +176,7 @@ TFragment* TFragment::AttachCopy(TNode* node) {
   copy->SetIsReplica(true);
   FReplicas.push_back(copy);
   copy->FReplicas.push_back(this);
+  PlacesChanged();
   return copy;
 }
 

@@ -163,11 +163,8 @@ bool TNetwork::HasSelection() const {
   return nodeSelected || linkSelected;
 }
 
-int TNetwork::NodeIndex(const TNode* node) const {
+int TNetwork::SearchNodeIndex(const TNode* node) const {
   if (node == nullptr) return -1;
-  const int hint = node->IndexHint;
-  if (hint >= 0 && hint < static_cast<int>(FNodes.size()) && FNodes[hint].get() == node)
-    return hint;
   for (std::size_t i = 0; i < FNodes.size(); ++i) {
     if (FNodes[i].get() == node) {
       node->IndexHint = static_cast<int>(i);
@@ -189,11 +186,6 @@ int TNetwork::LinkIndex(const TLink* link) const {
     }
   }
   return -1;
-}
-
-TNode* TNetwork::NodeAt(int index) const {
-  if (index < 0 || index >= static_cast<int>(FNodes.size())) return nullptr;
-  return FNodes[index].get();
 }
 
 std::unique_ptr<TNode> TNetwork::MakeRestoredNode(int x, int y) {

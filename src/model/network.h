@@ -54,6 +54,11 @@ class TNetwork {
   // back, a design's delays restored) or the node list, and with it a node's index, may have
   // changed, so a figure found from delays and node indices can be kept while it stays.
   std::uint64_t RoutingStamp() const { return FRoutingStamp; }
+  // Changes whenever a fragment of this network may have been placed on a node, or its copies or
+  // its cluster count may have changed; the fragments report each of these
+  // (FragmentPlacesChanged).
+  std::uint64_t FragmentPlacesStamp() const { return FPlacesStamp; }
+  void FragmentPlacesChanged() { ++FPlacesStamp; }
   const TNodeRoutes& PathNodes() const {
     SettleRoutes();
     return FPathNodes;
@@ -141,11 +146,21 @@ class TNetwork {
   std::uint64_t DecisionModelsChanged() { return ++FDecisionModelGeneration; }
 
   // Position of a node in Nodes (its node index) or of a link in Links; -1 when absent.
-  int NodeIndex(const TNode* node) const;
+  int NodeIndex(const TNode* node) const {
+    // A node mostly stays where it was last found.
+    if (node != nullptr) {
+      const int hint = node->IndexHint;
+      if (hint >= 0 && hint < static_cast<int>(FNodes.size()) && FNodes[hint].get() == node)
+        return hint;
+    }
+    return SearchNodeIndex(node);
+  }
   int LinkIndex(const TLink* link) const;
   int NodeCount() const { return static_cast<int>(Nodes().size()); }
   // The node at a node index, or null when there is none.
-  TNode* NodeAt(int index) const;
+  TNode* NodeAt(int index) const {
+    return index >= 0 && index < static_cast<int>(FNodes.size()) ? FNodes[index].get() : nullptr;
+  }
 
  private:
   friend class TRouteMemo;
@@ -153,6 +168,7 @@ class TNetwork {
   void SettleRoutes() const {
     if (Figures.RoutesAside()) const_cast<TDerivedFigures&>(Figures).SettleRoutes();
   }
+  int SearchNodeIndex(const TNode* node) const;
   void BuildDefaultNetwork();
   void DestroyAll();
   void ComputeRoutes(int n);
@@ -169,6 +185,7 @@ class TNetwork {
   std::vector<std::unique_ptr<TLink>> FLinks;
   TDelays FDelay{};
   std::uint64_t FRoutingStamp = 1;
+  std::uint64_t FPlacesStamp = 1;
   TNodeRoutes FPathNodes{};
   TLinkRoutes FPathLinks{};
   TDerivedFigures Figures{*this};

@@ -173,8 +173,10 @@ TEST_F(CopiesTest, ClearAndDestructionWithCopies) {
 
 // The incremental recomputation remembers each fragment's nearest copies; the full one searches
 // every time. Two default networks, one of each, take the same steps, and after each one every
-// fragment with copies must name the same nearest copy for every node: a remembered answer that
-// outlives a change of routes, copy lists, copies' places or the node list shows here.
+// fragment with copies must name the same nearest copy for every node and, once every primary
+// has moved its demand, every cluster must hold the same demand: a remembered answer that
+// outlives a change of routes, copy lists, copies' places or cluster counts, or the node list
+// shows here.
 TEST(NearestCopiesMemoTest, FollowsRoutesCopiesAndNodesAsTheSearchDoes) {
   struct TSide {
     TSimulationSettings Settings;
@@ -194,17 +196,25 @@ TEST(NearestCopiesMemoTest, FollowsRoutesCopiesAndNodesAsTheSearchDoes) {
       throw std::out_of_range("no link " + std::to_string(id));
     }
     void Reroute() { Network->ComputeShortestPaths(); }
+    // A cluster taken out of a fragment for a while.
+    std::unique_ptr<TCluster> Taken;
   };
-  // Each node's nearest copy of every fragment, as "node id of the copy" per node, in order.
-  const auto nearest = [](TNetwork& network) {
-    std::vector<int> answers;
+  // Each node's nearest copy of every fragment with copies (the node id of the copy), then every
+  // cluster's demands once each primary with copies has moved its demand.
+  const auto observe = [](TNetwork& network) {
+    std::vector<int> seen;
     for (const auto& node : network.Nodes())
       for (const auto& fragment : node->Fragments()) {
         if (fragment->Replicas().empty()) continue;
         for (const auto& requester : network.Nodes())
-          answers.push_back(fragment->NearestCopy(requester.get())->Node()->Id);
+          seen.push_back(fragment->NearestCopy(requester.get())->Node()->Id);
+        if (!fragment->IsReplica) fragment->UpdateStatistics();
       }
-    return answers;
+    for (const auto& node : network.Nodes())
+      for (const auto& fragment : node->Fragments())
+        for (const auto& cluster : fragment->Clusters())
+          seen.insert(seen.end(), cluster->Demand().begin(), cluster->Demand().end());
+    return seen;
   };
   struct TStep {
     const char* Name;
@@ -213,6 +223,10 @@ TEST(NearestCopiesMemoTest, FollowsRoutesCopiesAndNodesAsTheSearchDoes) {
   const std::vector<TStep> steps = {
       {"copies on nodes 3 and 5",
        [](TSide& side) {
+         for (int i = 0; i < side.Network->NodeCount(); ++i) {
+           SetDemand(side.Fragment(1, 0), i, 20 + 10 * i, 30);
+           SetDemand(side.Fragment(4, 1), i, 70 - 10 * i, 60);
+         }
          side.Fragment(1, 0).Replicate(side.Network->FindNode(3));
          side.Fragment(1, 0).Replicate(side.Network->FindNode(5));
          side.Fragment(4, 1).Replicate(side.Network->FindNode(2));
@@ -246,6 +260,15 @@ TEST(NearestCopiesMemoTest, FollowsRoutesCopiesAndNodesAsTheSearchDoes) {
              side.Network->RemoveLink(k);
          side.Reroute();
        }},
+      {"a copy's last cluster taken away",
+       [](TSide& side) {
+         TFragment& copy = *side.Fragment(1, 0).Replicas()[0];
+         const int last = static_cast<int>(copy.Clusters().size()) - 1;
+         side.Taken = copy.RemoveCluster(last);
+         SetDemand(side.Fragment(1, 0), 2, 45, 10);
+       }},
+      {"and given back",
+       [](TSide& side) { side.Fragment(1, 0).Replicas()[0]->AddCluster(std::move(side.Taken)); }},
       {"a copy migrates",
        [](TSide& side) { side.Fragment(1, 0).Replicas()[0]->Migrate(side.Network->FindNode(6)); }},
       {"a further copy",
@@ -273,11 +296,9 @@ TEST(NearestCopiesMemoTest, FollowsRoutesCopiesAndNodesAsTheSearchDoes) {
   TSide incremental(TRecomputation::Incremental);
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.Name);
-    // Ask first, so the incremental side has answers to remember across the step.
-    nearest(*incremental.Network);
     step.Action(full);
     step.Action(incremental);
-    EXPECT_EQ(nearest(*incremental.Network), nearest(*full.Network));
+    EXPECT_EQ(observe(*incremental.Network), observe(*full.Network));
   }
 }
 
