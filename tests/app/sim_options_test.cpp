@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "app/sim/sim_options.h"
+#include "decisions/model_centres.h"
+#include "simulation/frequencies.h"
 
 TEST(SimOptionsTest, NoArgumentsLeaveEverythingAtItsDefault) {
   const TSimOptions options = ParseSimOptions({});
@@ -110,6 +115,33 @@ TEST(SimOptionsTest, HelpExplainsEveryOption) {
                              "--help",
                              "--version"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
+  }
+}
+
+// The defaults the help states are the ones a new window and its new models start with.
+TEST(SimOptionsTest, HelpStatesTheDefaultsOfNewWindowsAndModels) {
+  std::map<std::string, std::string> described;
+  for (const TOptionInfo& option : SimOptionList()) described[option.Name] = option.Description;
+  const auto states = [&](const std::string& option, const std::string& value) {
+    EXPECT_NE(described[option].find("(default " + value + ")"), std::string::npos)
+        << option << ": " << described[option];
+  };
+  const auto shortest = [](double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+  };
+  std::string frequencies;
+  for (int value : TFrequencies{}.Values)
+    frequencies += (frequencies.empty() ? "" : ",") + std::to_string(value);
+  states("--frequencies", frequencies);
+  states("--migration-a4", shortest(DefaultMigrationA4));
+  states("--replication-a4", shortest(DefaultReplicationA4));
+  for (int k = 0; k < ModelCentreCount; ++k) {
+    states(std::string("--migration-") + MigrationCentreOptions[k] + "-centre",
+           std::to_string(DefaultMigrationCentres.Values[k]));
+    states(std::string("--replication-") + ReplicationCentreOptions[k] + "-centre",
+           std::to_string(DefaultReplicationCentres.Values[k]));
   }
 }
 
