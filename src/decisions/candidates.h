@@ -37,7 +37,8 @@ void CollectDemands(TModel& model, const TFragment& fragment) {
 }
 
 // Moves every entry of another node whose attraction reaches the limit, in entry order, to the
-// next candidate position and clears every other position of the per-entry arrays.
+// next candidate position and clears every other position of the per-entry arrays (those past
+// the entries and past what the model wrote since the last clearing are clear already).
 template <class TModel>
 void SelectCandidates(TModel& model, int ownNodeId) {
   int count = 0;
@@ -53,11 +54,14 @@ void SelectCandidates(TModel& model, int ownNodeId) {
     }
     ++count;
   }
-  for (int i = count; i < TModel::EntryCapacity; ++i) {
+  const int written =
+      std::min(std::max(model.EntryCount, model.EntriesWrittenEnd), TModel::EntryCapacity);
+  for (int i = count; i < written; ++i) {
     model.RemoteDemand[i] = 0.0;
     model.Attraction[i] = 0.0;
     model.AttractionSets[i].reset();
   }
+  model.EntriesWrittenEnd = count;
   model.CandidateCount = count;
 }
 

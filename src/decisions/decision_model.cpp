@@ -1,5 +1,6 @@
 #include "decisions/decision_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "decisions/decision_stage.h"
@@ -64,6 +65,7 @@ double TDecisionModel::PowerLawRecommendation(double force, double input, double
 double TDecisionModel::EvaluateAttraction(int slot, double remoteDemand, double localDemand,
                                           const TFuzzyOperators& operators) {
   if (slot < 0 || slot >= EntryCapacity) return NoValue;
+  EntriesWrittenEnd = std::max(EntriesWrittenEnd, slot + 1);
   Attraction[slot] = EvaluateStage(*AttractionController, remoteDemand, localDemand, operators,
                                    AttractionSets[slot]);
   return Attraction[slot];

@@ -39,6 +39,10 @@ class TDecisionModel {
   std::array<int, CandidateCapacity> CandidateNodeIds;
   std::array<std::unique_ptr<TFuzzySet>, EntryCapacity> AttractionSets;
   std::array<double, EntryCapacity> Attraction{};
+  // One past the last position of RemoteDemand, Attraction and AttractionSets the model's own
+  // steps may have written since SelectCandidates last cleared the positions past the
+  // candidates: with EntryCount it bounds what the next clearing has to clear.
+  int EntriesWrittenEnd = 0;
   std::array<std::unique_ptr<TFuzzySet>, CandidateCapacity> ForceSets;
   std::array<double, CandidateCapacity> Force{};
   std::array<double, CandidateCapacity> Recommendation{};

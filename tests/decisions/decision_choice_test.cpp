@@ -144,6 +144,37 @@ TEST_F(DecisionTest, CandidatesNeedAnAttractionOfThirtyThree) {
   }
 }
 
+// The clearing past the candidates covers what earlier decisions and evaluations left beyond
+// the current entries: the candidates of a decision with more entries, and a slot evaluated past
+// EntryCount.
+TEST_F(DecisionTest, CandidateSelectionClearsWhatEarlierDecisionsLeft) {
+  TMigrationFC& model = Migration();
+  model.EntryCount = 4;
+  for (int i = 0; i < 4; ++i) {
+    model.EntryNodeIds[i] = i + 2;
+    model.Attraction[i] = 60;
+    model.RemoteDemand[i] = 40;
+    model.AttractionSets[i] = std::make_unique<TFuzzySet>();
+  }
+  SelectCandidates(model, 1);
+  ASSERT_EQ(model.CandidateCount, 4);
+  model.EvaluateAttraction(
+      9, 80, 10,
+      TFuzzyOperators{Aggregation::Zadeh, Correlation::Truncate, AlphaCut::Strong,
+                      Composition::BoundedSum, Defuzzification::NearEdge});
+  ASSERT_NE(model.AttractionSets[9], nullptr);
+  model.EntryCount = 1;
+  model.Attraction[0] = 10;  // below the limit: no candidate this time
+  SelectCandidates(model, 1);
+  EXPECT_EQ(model.CandidateCount, 0);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(model.Attraction[i], 0.0);
+    EXPECT_EQ(model.RemoteDemand[i], 0.0);
+    EXPECT_EQ(model.AttractionSets[i], nullptr);
+  }
+}
+
 TEST_F(DecisionTest, LocalDemandIsZeroWithoutAnOwnEntry) {
   SetDemands({{1, 20, 0}, {2, 80, 0}});
   Migration().ChooseMigrationTarget();
