@@ -1,6 +1,7 @@
 #include "model/node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/colour_ramps.h"
 #include "model/fragment.h"
@@ -38,7 +39,7 @@ void TNode::UpdateCapacity() {
 
 float TNode::UpdateUtilization() {
   if (FNetwork != nullptr && FNetwork->Incremental()) {
-    if (UtilizationMemo.Same(*this)) {
+    if (SameUtilizationInputs()) {
       // The figures are those the computation would write; the colour may have been painted
       // over by a route computation since.
       Colour = UtilizationMemo.Colour;
@@ -46,10 +47,10 @@ float TNode::UpdateUtilization() {
       return Utilization;
     }
     ComputeUtilization();
-    UtilizationMemo.Remember(*this);
+    RememberUtilizationInputs();
   } else {
     ComputeUtilization();
-    UtilizationMemo.Forget();
+    UtilizationMemo.Valid = false;
   }
   return Utilization;
 }
@@ -74,6 +75,34 @@ void TNode::ComputeUtilization() {
 
   Colour = NodeUtilizationColour(Utilization);
   if (!Selected) SelectionColour = Colour;
+}
+
+bool TNode::SameUtilizationInputs() const {
+  const TUtilizationMemo& memo = UtilizationMemo;
+  // A zero capacity keeps the utilization it had, whatever that was: such a node is always
+  // computed in full.
+  if (!memo.Valid || FStorageCapacity <= 0 || FProcessorCapacity <= 0) return false;
+  if (FStorageCapacity != memo.StorageCapacity || FProcessorCapacity != memo.ProcessorCapacity)
+    return false;
+  if (FFragments.size() != memo.Entries.size()) return false;
+  for (std::size_t k = 0; k < memo.Entries.size(); ++k) {
+    const TFragment& fragment = *FFragments[k];
+    if (fragment.Size() != memo.Entries[k].Size) return false;
+    if (std::memcmp(&fragment.AverageDemand, &memo.Entries[k].AverageDemand, sizeof(float)) != 0)
+      return false;
+  }
+  return true;
+}
+
+void TNode::RememberUtilizationInputs() {
+  TUtilizationMemo& memo = UtilizationMemo;
+  memo.StorageCapacity = FStorageCapacity;
+  memo.ProcessorCapacity = FProcessorCapacity;
+  memo.Entries.clear();
+  for (const auto& fragment : FFragments)
+    memo.Entries.push_back({fragment->Size(), fragment->AverageDemand});
+  memo.Colour = Colour;
+  memo.Valid = true;
 }
 
 void TNode::FragmentsChanged() {

@@ -5,7 +5,6 @@
 
 #include "model/colour.h"
 #include "model/network_membership.h"
-#include "model/statistics_memo.h"
 
 class TNetwork;
 class TLink;
@@ -101,5 +100,22 @@ class TNode {
   int FStorageCapacity = 100;
   std::vector<TLink*> FLinks;
   std::vector<std::unique_ptr<TFragment>> FFragments;
-  TNodeUtilizationMemo UtilizationMemo;
+  // What the utilization was last computed from: the capacities and the size and average demand
+  // of each fragment stored here, in order; and the colour it gave (route computations may have
+  // painted the node since).
+  struct TUtilizationMemo {
+    struct TEntry {
+      int Size;
+      float AverageDemand;
+    };
+    bool Valid = false;
+    int StorageCapacity = 0;
+    int ProcessorCapacity = 0;
+    std::vector<TEntry> Entries;
+    TColour Colour = 0;
+  };
+  bool SameUtilizationInputs() const;
+  // Records the inputs and the colour of the utilization just computed.
+  void RememberUtilizationInputs();
+  TUtilizationMemo UtilizationMemo;
 };

@@ -56,29 +56,3 @@ unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
   }
   return changed;
 }
-
-bool TNodeUtilizationMemo::Same(const TNode& node) const {
-  // A zero capacity keeps the utilization it had, whatever that was: such a node is always
-  // computed in full.
-  if (!Valid || node.StorageCapacity() <= 0 || node.ProcessorCapacity() <= 0) return false;
-  if (node.StorageCapacity() != StorageCapacity || node.ProcessorCapacity() != ProcessorCapacity)
-    return false;
-  if (node.Fragments().size() != Entries.size()) return false;
-  for (std::size_t k = 0; k < Entries.size(); ++k) {
-    const TFragment& fragment = *node.Fragments()[k];
-    if (fragment.Size() != Entries[k].Size) return false;
-    if (std::memcmp(&fragment.AverageDemand, &Entries[k].AverageDemand, sizeof(float)) != 0)
-      return false;
-  }
-  return true;
-}
-
-void TNodeUtilizationMemo::Remember(const TNode& node) {
-  StorageCapacity = node.StorageCapacity();
-  ProcessorCapacity = node.ProcessorCapacity();
-  Entries.clear();
-  for (const auto& fragment : node.Fragments())
-    Entries.push_back({fragment->Size(), fragment->AverageDemand});
-  Colour = node.Colour;
-  Valid = true;
-}

@@ -8,7 +8,6 @@
 
 class TCluster;
 class TFragment;
-class TNode;
 
 // What a fragment's figures were last computed from. A computation whose inputs are the same
 // as last time writes the same figures, so the incremental recomputation skips it; the full one
@@ -88,26 +87,4 @@ class TFragmentMemo {
   int MovedNodes = 0;
   bool ResponseValid = false;
   TResponseInputs Response;
-};
-
-// What a node's utilization was last computed from: its capacities and the size and average
-// demand of each fragment it stores, in order.
-class TNodeUtilizationMemo {
- public:
-  bool Same(const TNode& node) const;
-  // Records the inputs and the colour of a node whose utilization was just computed.
-  void Remember(const TNode& node);
-  void Forget() { Valid = false; }
-  // The colour the last computation gave; route computations may have painted the node since.
-  TColour Colour = 0;
-
- private:
-  struct TEntry {
-    int Size;
-    float AverageDemand;
-  };
-  bool Valid = false;
-  int StorageCapacity = 0;
-  int ProcessorCapacity = 0;
-  std::vector<TEntry> Entries;
 };
