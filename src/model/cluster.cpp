@@ -7,6 +7,10 @@
 #include "model/truncated_sums.h"
 #include "model/wrapping_id.h"
 
+inline int TCluster::NodeCount() const {
+  return FFragment != nullptr ? FFragment->NodeCount() : 0;
+}
+
 TCluster::TCluster(TFragment* fragment) : FFragment(fragment) {
   if (FFragment != nullptr) Id = ChildId(FFragment->Id, TakeNext(FFragment->ClusterCounter));
   SetSize(DefaultSize);
@@ -35,7 +39,8 @@ TCluster::~TCluster() {
   Deselect();
 }
 
-void TCluster::EntriesWritten(int node) const {
+void TCluster::EntriesWritten(int node) {
+  Memo.EntriesWritten = true;
   if (FFragment != nullptr) FFragment->DemandEntriesWritten(node);
 }
 
@@ -74,7 +79,13 @@ bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
 void TCluster::UpdateDemand() {
   const int n = NodeCount();
   if (FFragment != nullptr && FFragment->Incremental()) {
-    if (Memo.Matches(*this, n)) {
+    if (!Memo.EntriesWritten && Memo.Valid && Memo.Nodes == n) {
+      // Nothing written since the figures were computed or confirmed.
+      AverageDemand = Memo.AverageDemand;
+      UpdatePercent = Memo.UpdatePercent;
+      Colour = Memo.Colour;
+      if (!Selected) SelectionColour = Colour;
+    } else if (Memo.Matches(*this, n)) {
       AverageDemand = Memo.AverageDemand;
       UpdatePercent = Memo.UpdatePercent;
       Colour = Memo.Colour;
@@ -83,6 +94,7 @@ void TCluster::UpdateDemand() {
       ComputeDemandFigures(n);
       Memo = {true, n, FDemand, FUpdateLevel, AverageDemand, UpdatePercent, Colour};
     }
+    Memo.EntriesWritten = false;
   } else {
     ComputeDemandFigures(n);
     Memo.Valid = false;
@@ -136,8 +148,4 @@ int TCluster::Index() const {
   for (std::size_t i = 0; i < FFragment->Clusters().size(); ++i)
     if (FFragment->Clusters()[i].get() == this) return static_cast<int>(i);
   return -1;
-}
-
-int TCluster::NodeCount() const {
-  return FFragment != nullptr ? FFragment->NodeCount() : 0;
 }

@@ -82,7 +82,7 @@ class TCluster {
   std::array<int, MaxNodes> FUpdateLevel{};
 
   // Tells the fragment that node's entries (-1: every entry) may have changed.
-  void EntriesWritten(int node) const;
+  void EntriesWritten(int node);
   // Number of nodes of the network the cluster's fragment lives in (0 without one).
   int NodeCount() const;
   void ComputeDemandFigures(int n);
@@ -96,6 +96,8 @@ class TCluster {
     int AverageDemand = 0;
     int UpdatePercent = 0;
     TColour Colour = 0;
+    // Whether an entry was written since the figures were last taken from here or recorded.
+    bool EntriesWritten = true;
     bool Matches(const TCluster& cluster, int n) const;
   };
   TDemandMemo Memo;

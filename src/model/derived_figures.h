@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/link_load_memo.h"
@@ -57,9 +58,36 @@ class TDerivedFigures {
     return Deferral.KeepsLinksBelowHalfLoad(taker, giver);
   }
 
+  // The stretch of demand writes now open (see TDemandWrites), 0 outside one: a number no
+  // earlier stretch of this network had.
+  std::uint64_t DemandWritesStretch() const { return FDemandWrites; }
+
  private:
+  friend class TDemandWrites;
   TNetwork& Network;
   TRouteMemo Routes;
   TLinkLoadMemo Loads;
   TStatisticsDeferral Deferral{Network, Routes, Loads};
+  std::uint64_t FDemandWrites = 0;
+  std::uint64_t FDemandWriteStretches = 0;
+};
+
+// A stretch in which a known writer changes the clusters' demand entries and nothing else of
+// the network's shape: no node, link, fragment or cluster comes, goes or changes place, and no
+// node id changes (the recomputations the writes start change none of them either). A
+// fragment's demand memo then checks the nodes and clusters its entries belong to once per
+// stretch instead of at every recomputation. Stretches may nest.
+class TDemandWrites {
+ public:
+  explicit TDemandWrites(TDerivedFigures& figures)
+      : Figures(figures), Enclosing(figures.FDemandWrites) {
+    Figures.FDemandWrites = ++Figures.FDemandWriteStretches;
+  }
+  TDemandWrites(const TDemandWrites&) = delete;
+  TDemandWrites& operator=(const TDemandWrites&) = delete;
+  ~TDemandWrites() { Figures.FDemandWrites = Enclosing; }
+
+ private:
+  TDerivedFigures& Figures;
+  std::uint64_t Enclosing;
 };

@@ -366,7 +366,7 @@ void TFragment::MoveDemandToNearestCopies() {
   }
 }
 
-int TFragment::UpdateStatistics() {
+int TFragment::RecomputeStatistics() {
   const int n = NodeCount();
   if (!IsReplica && !FReplicas.empty())
     MoveDemandToNearestCopies();
@@ -376,7 +376,7 @@ int TFragment::UpdateStatistics() {
   TNetwork* network = Network();
   unsigned nodes = TFragmentMemo::AllNodes;
   if (Incremental())
-    nodes = Memo.ChangedDemandNodes(*this, n);
+    nodes = Memo.ChangedDemandNodes(*this, n, network->DerivedFigures().DemandWritesStretch());
   else
     Memo.Forget();
   if (nodes != 0) {

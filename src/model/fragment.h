@@ -130,7 +130,24 @@ class TFragment {
   int UpdateSize();
   // Full recomputation: demand to the nearest copy, per-node figures, demand entries, response
   // times, the node's utilization and all link loads. Returns trunc(AverageDemand).
-  int UpdateStatistics();
+  int UpdateStatistics() {
+    if (!StatisticsWaitUnchanged()) return RecomputeStatistics();
+    // A fragment that moves no demand forgets where it last moved it, as the computation does.
+    Memo.ForgetMoves();
+    return static_cast<int>(AverageDemand);
+  }
+  // Whether UpdateStatistics has nothing to compute: the statistics wait for the end of a
+  // stretch (see TStatisticsDeferral), were computed in this stretch of demand writes (see
+  // TDemandWrites) from the entries as they are, and the fragment moves no demand.
+  bool StatisticsWaitUnchanged() {
+    if (!Memo.Waiting || FNode == nullptr || (!IsReplica && !FReplicas.empty())) return false;
+    TNetwork* network = FNode->Network();
+    if (network == nullptr || !network->Incremental()) return false;
+    TDerivedFigures& figures = network->DerivedFigures();
+    return figures.Deferring() &&
+           Memo.DemandUnchanged(std::min(network->NodeCount(), MaxNodes), FClusters.size(), network,
+                                figures.DemandWritesStretch());
+  }
   void BuildDemandEntries();
   void UpdateResponseTimes();
   // The rest of UpdateStatistics for a fragment whose statistics waited (TStatisticsDeferral):
@@ -201,6 +218,7 @@ class TFragment {
   }
 
  private:
+  int RecomputeStatistics();
   void SplitDemandWith(TFragment& copy);
   void MoveDemandToNearestCopies();
   // NearestCopy for each of the first n node indices, remembered in the incremental recomputation.

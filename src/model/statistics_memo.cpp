@@ -9,19 +9,25 @@
 #include "model/network.h"
 #include "model/node.h"
 
-unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n) {
+unsigned TFragmentMemo::ChangedDemandNodes(const TFragment& fragment, int n,
+                                           std::uint64_t stretch) {
   const TNetwork* network = fragment.Network();
   const std::size_t clusters = fragment.Clusters().size();
   bool all = !DemandValid || n != DemandNodeCount || clusters != ClusterEntries.size() ||
              network == nullptr;
-  for (int i = 0; i < n; ++i) {
-    const int id = network != nullptr ? network->Nodes()[static_cast<std::size_t>(i)]->Id : 0;
-    if (id != NodeIds[i]) all = true;
-    NodeIds[i] = id;
+  // Inside the stretch the ids and places were compared in, they are as they were then.
+  if (all || stretch == 0 || stretch != CheckedStretch || network != CheckedNetwork) {
+    for (int i = 0; i < n; ++i) {
+      const int id = network != nullptr ? network->Nodes()[static_cast<std::size_t>(i)]->Id : 0;
+      if (id != NodeIds[i]) all = true;
+      NodeIds[i] = id;
+    }
+    // The entries are remembered by position: another cluster in a position counts as a change.
+    for (std::size_t k = 0; k < clusters && !all; ++k)
+      all = fragment.Clusters()[k].get() != EntryClusters[k];
+    CheckedNetwork = network;
+    CheckedStretch = stretch;
   }
-  // The entries are remembered by position: another cluster in a position counts as a change.
-  for (std::size_t k = 0; k < clusters && !all; ++k)
-    all = fragment.Clusters()[k].get() != EntryClusters[k];
   DemandValid = true;
   DemandNodeCount = n;
   const unsigned written = WrittenNodes & ((1u << n) - 1);

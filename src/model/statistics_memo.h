@@ -8,6 +8,7 @@
 
 class TCluster;
 class TFragment;
+class TNetwork;
 
 // What a fragment's figures were last computed from. A computation whose inputs are the same
 // as last time writes the same figures, so the incremental recomputation skips it; the full one
@@ -21,9 +22,17 @@ class TFragmentMemo {
   // level, and from the update ratios the last computation left; node i's figures from the
   // clusters' entries i alone. Returns the nodes (one bit each) whose figures need computing,
   // all of them when the count of nodes or clusters or a node id changed, and records the
-  // current inputs.
+  // current inputs. Within a stretch of demand writes (`stretch`, see TDemandWrites; 0: none)
+  // the node ids and the clusters' places are compared at the first call only.
   static constexpr unsigned AllNodes = (1u << MaxNodes) - 1;
-  unsigned ChangedDemandNodes(const TFragment& fragment, int n);
+  unsigned ChangedDemandNodes(const TFragment& fragment, int n, std::uint64_t stretch);
+  // Whether ChangedDemandNodes would find no change and record nothing new: no entry was written
+  // since it last ran, in the same stretch of demand writes, for as many nodes and clusters.
+  bool DemandUnchanged(int n, std::size_t clusters, const TNetwork* network,
+                       std::uint64_t stretch) const {
+    return WrittenNodes == 0 && DemandValid && stretch != 0 && stretch == CheckedStretch &&
+           network == CheckedNetwork && n == DemandNodeCount && clusters == ClusterEntries.size();
+  }
   // The clusters report each write of their entries of a node (-1: of every node); only the
   // entries of the nodes written since the last ChangedDemandNodes are compared.
   void EntriesWritten(int node) {
@@ -82,6 +91,9 @@ class TFragmentMemo {
   // Per cluster: its demand entries, then its update levels; and which cluster it was.
   std::vector<std::array<int, 2 * MaxNodes>> ClusterEntries;
   std::vector<const TCluster*> EntryClusters;
+  // The stretch of demand writes of which network the ids and places were last compared in.
+  const TNetwork* CheckedNetwork = nullptr;
+  std::uint64_t CheckedStretch = 0;
   unsigned WrittenNodes = AllNodes;
   bool MovesValid = false;
   int MovedNodes = 0;

@@ -43,6 +43,8 @@ bool TSimulation::SeedTest(int nodeCount) {
 
 void TSimulation::GenerateDemands() {
   if (!Network) return;
+  // Demand generation writes demand entries and nothing else.
+  const TDemandWrites writes(Network->DerivedFigures());
   if (SingleFragment) {
     // Only the model's own selection counts here, and only in auto mode; the fragment's copies
     // take no part.

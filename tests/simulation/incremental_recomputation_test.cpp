@@ -403,6 +403,45 @@ INSTANTIATE_TEST_SUITE_P(RoutesAlternate, OverloadedRecomputationTest,
                                            TOverloadedCase{13, false, true},
                                            TOverloadedCase{14, true, true}));
 
+// Ticks compare the ids of the nodes and the places of the clusters once per fragment and tick;
+// what changes between ticks, also by a writer no memo hears of, reaches the next tick's figures.
+// Manual demands write no entry after the seeding tick, so only that comparison can notice.
+TEST(DemandWritesTest, WhatChangesBetweenTicksReachesTheNextTick) {
+  TProgram full(TRecomputation::Full);
+  TProgram incremental(TRecomputation::Incremental);
+  const auto each = [&](const auto& action) {
+    for (TProgram* program : {&full, &incremental}) action(*program);
+  };
+  each([](TProgram& program) {
+    program.Simulation->AutoDemands = false;
+    program.Simulation->SingleFragment = false;
+    program.Simulation->StartRun();
+    program.Simulation->Tick();
+    program.Simulation->Tick();
+  });
+  const auto tickAndCompare = [&](const std::string& change) {
+    each([](TProgram& program) { program.Simulation->Tick(); });
+    EXPECT_EQ(DumpModel(*incremental.Simulation), DumpModel(*full.Simulation)) << change;
+  };
+  ASSERT_FALSE(full.Network().Nodes()[0]->Fragments()[0]->DemandEntries.empty());
+  each([](TProgram& program) { program.Network().Nodes()[0]->Id = 7; });
+  tickAndCompare("a node id written in place");
+  // As a design read back restores them: other clusters, as many, in the same places.
+  each([](TProgram& program) {
+    TFragment& fragment = *program.Network().Nodes()[1]->Fragments()[0];
+    std::vector<std::unique_ptr<TCluster>> restored;
+    for (const auto& cluster : fragment.Clusters()) {
+      restored.push_back(std::make_unique<TCluster>(nullptr));
+      std::array<int, TCluster::MaxNodes> demand = cluster->Demand();
+      demand[2] = 90;
+      restored.back()->RestoreDemand(demand, cluster->UpdateLevel());
+    }
+    fragment.ClearClusters();
+    for (auto& cluster : restored) fragment.RestoreCluster(std::move(cluster));
+  });
+  tickAndCompare("the clusters restored in place");
+}
+
 // Routes that flip between two states leave the route tables of a state brought back where they
 // are until someone reads them. Reads between single demand changes, after any number of flips
 // nobody looked at, see the tables and delays the full computation writes.
