@@ -22,6 +22,13 @@ float FragmentLoad(const TFragment& fragment, int requester) {
                             fragment.NodeDemand()[requester] * 0.01);
 }
 
+// A sum of m terms that are not negative, each rounded twice to float and added in float, lies
+// within a factor of 1 + 2.1 m 2^-24 of the exact sum (m far below 2^20); this is that factor
+// for m terms, with room for eight more.
+double Widening(std::size_t terms) {
+  return 1 + static_cast<double>(terms + 8) * 0x1p-21;
+}
+
 }  // namespace
 
 void TLinkLoadMemo::InputsChanged(int holder, int requester) {
@@ -103,6 +110,19 @@ bool TLinkLoadMemo::IndexRoutes(const TNetwork& network, TLoads& loads) {
   }
   for (std::size_t k = 0; k < links; ++k)
     loads.HolderStart[k][MaxNodes] = static_cast<std::uint16_t>(loads.LinkTerms[k].size());
+  for (int h = 0; h < MaxNodes; ++h) {
+    std::vector<TBoundStep>& steps = loads.BoundSteps[static_cast<std::size_t>(h)];
+    steps.clear();
+    if (h >= n) continue;
+    for (int r = 0; r < n; ++r) {
+      if (r == h) continue;
+      for (const TRouteLink& step : loads.RouteLinks[r][h]) {
+        const auto k = static_cast<std::size_t>(step.Link);
+        if (loads.Capacities[k] >= 1)
+          steps.push_back({k, static_cast<double>(loads.Capacities[k])});
+      }
+    }
+  }
   loads.SumBefore.resize(links);
   loads.Terms.resize(links);
   loads.TermStart.resize(links);
@@ -111,6 +131,7 @@ bool TLinkLoadMemo::IndexRoutes(const TNetwork& network, TLoads& loads) {
 
 void TLinkLoadMemo::LayOutTerms(TLoads& loads, const TFragmentCounts& fragments) {
   loads.LaidOut = fragments;
+  loads.Widening.resize(loads.Terms.size());
   for (std::size_t k = 0; k < loads.Terms.size(); ++k) {
     std::uint32_t at = 0;
     for (int h = 0; h < MaxNodes; ++h) {
@@ -119,6 +140,7 @@ void TLinkLoadMemo::LayOutTerms(TLoads& loads, const TFragmentCounts& fragments)
       if (h < loads.IndexedNodes) at += static_cast<std::uint32_t>(pairs * fragments[h]);
     }
     loads.TermStart[k][MaxNodes] = at;
+    loads.Widening[k] = Widening(at);
     loads.Terms[k].resize(at);
     loads.SumBefore[k][0] = 0;
   }
@@ -203,13 +225,9 @@ void TLinkLoadMemo::AddLargestTerms(int holder, int size, int demand,
   const TLoads& loads = *Active;
   if (holder < 0 || holder >= loads.IndexedNodes) return;
   const double load = static_cast<double>(size) * demand * 0.01;
-  for (int r = 0; r < loads.IndexedNodes; ++r) {
-    if (r == holder) continue;
-    for (const TRouteLink& step : loads.RouteLinks[r][holder]) {
-      const int capacity = loads.Capacities[static_cast<std::size_t>(step.Link)];
-      if (capacity >= 1) bounds[static_cast<std::size_t>(step.Link)] += load * 100 / capacity;
-    }
-  }
+  const double scaled = load * 100;
+  for (const TBoundStep& step : loads.BoundSteps[static_cast<std::size_t>(holder)])
+    bounds[step.Link] += scaled / step.Capacity;
 }
 
 bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
@@ -218,21 +236,20 @@ bool TLinkLoadMemo::StaysBelowHalfLoad(const TNetwork& network,
   TFragmentCounts fragments{};
   for (int h = 0; h < loads.IndexedNodes; ++h)
     fragments[h] = network.Nodes()[static_cast<std::size_t>(h)]->Fragments().size();
-  // The terms laid out are those of the fragments the nodes store now, unless a count changed.
-  const bool laidOut = fragments == loads.LaidOut;
-  // A sum of m terms that are not negative, each rounded twice to float and added in float,
-  // lies within a factor of 1 + 2.1 m 2^-24 of the exact sum (m far below 2^20); the sum is
-  // compared in exact terms, with the remembered sum widened the same way.
+  // The sum is compared in exact terms, with the remembered sum widened by its roundings, and
+  // the whole widened again; the terms laid out are those of the fragments the nodes store now,
+  // unless a count changed.
+  if (fragments == loads.LaidOut) {
+    for (std::size_t k = 0; k < loads.LinkSums.size(); ++k)
+      if (!((loads.WidenedSum[k] + bounds[k]) * loads.Widening[k] < 4990)) return false;
+    return true;
+  }
   for (std::size_t k = 0; k < loads.LinkSums.size(); ++k) {
-    std::size_t terms = 8;
-    if (laidOut) {
-      terms += loads.TermStart[k][MaxNodes];
-    } else {
-      for (int h = 0; h < loads.IndexedNodes; ++h)
-        terms += static_cast<std::size_t>(loads.HolderStart[k][h + 1] - loads.HolderStart[k][h]) *
-                 fragments[h];
-    }
-    const double widening = 1 + static_cast<double>(terms) * 0x1p-21;
+    std::size_t terms = 0;
+    for (int h = 0; h < loads.IndexedNodes; ++h)
+      terms += static_cast<std::size_t>(loads.HolderStart[k][h + 1] - loads.HolderStart[k][h]) *
+               fragments[h];
+    const double widening = Widening(terms);
     const double largest = (loads.LinkSums[k] * widening + bounds[k]) * widening;
     if (!(largest < 4990)) return false;
   }
@@ -285,6 +302,9 @@ const std::vector<float>* TLinkLoadMemo::Sums(const TNetwork& network, TRoutes r
     for (std::size_t k = 0; k < links; ++k)
       if (FirstChanged[k] != MaxNodes) loads.LinkSums[k] = SumLink(loads, k, FirstChanged[k]);
   }
+  loads.WidenedSum.resize(links);
+  for (std::size_t k = 0; k < links; ++k)
+    loads.WidenedSum[k] = loads.LinkSums[k] * loads.Widening[k];
   loads.Valid = true;
   loads.ChangedRequesters.fill(0);
   loads.AllChanged = false;

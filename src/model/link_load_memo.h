@@ -75,6 +75,11 @@ class TLinkLoadMemo {
     int Link;
     int Offset;
   };
+  // A link of a route to a holder that AddLargestTerms adds to, and the link's capacity.
+  struct TBoundStep {
+    std::size_t Link;
+    double Capacity;
+  };
   using TFragmentCounts = std::array<std::size_t, MaxNodes>;
   // The sums of one route generation and what they were computed from.
   struct TLoads {
@@ -103,6 +108,13 @@ class TLinkLoadMemo {
     std::vector<std::array<float, MaxNodes>> SumBefore;
     std::vector<int> Capacities;
     std::vector<float> LinkSums;
+    // Per holder, the links with capacity on the routes to it, in the order of the requesters
+    // and of each route.
+    std::array<std::vector<TBoundStep>, MaxNodes> BoundSteps;
+    // Per link, how far the roundings of its terms laid out may widen its sum (see
+    // StaysBelowHalfLoad), and the sum widened so.
+    std::vector<double> Widening;
+    std::vector<double> WidenedSum;
     // Per holder, one bit per requester whose terms changed.
     std::array<std::uint16_t, MaxNodes> ChangedRequesters{};
     bool AllChanged = true;
