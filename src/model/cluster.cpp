@@ -77,6 +77,17 @@ bool TCluster::TDemandMemo::Matches(const TCluster& cluster, int n) const {
 }
 
 void TCluster::UpdateDemand() {
+  // Nothing written since the figures were computed or confirmed, in a fragment whose statistics
+  // wait unchanged: the figures stand, and the fragment has nothing to compute.
+  if (!Memo.EntriesWritten && Memo.Valid && FFragment != nullptr &&
+      FFragment->StatisticsWaitUnchanged() && Memo.Nodes == FFragment->DemandNodes()) {
+    AverageDemand = Memo.AverageDemand;
+    UpdatePercent = Memo.UpdatePercent;
+    Colour = Memo.Colour;
+    if (!Selected) SelectionColour = Colour;
+    FFragment->UpdateStatistics();
+    return;
+  }
   const int n = NodeCount();
   if (FFragment != nullptr && FFragment->Incremental()) {
     if (!Memo.EntriesWritten && Memo.Valid && Memo.Nodes == n) {

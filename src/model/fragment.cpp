@@ -61,8 +61,9 @@ TFragment::TFragment(const TFragment& primary)
 }
 
 TFragment::~TFragment() {
-  TNetwork* network = Memo.Waiting || FDecisions ? Network() : nullptr;
-  if (Memo.Waiting && network != nullptr) network->DerivedFigures().WaitingFragmentDestroyed(*this);
+  TNetwork* network = Memo.Waiting() || FDecisions ? Network() : nullptr;
+  if (Memo.Waiting() && network != nullptr)
+    network->DerivedFigures().WaitingFragmentDestroyed(*this);
   for (TFragment* copy : FReplicas) {
     auto self = std::find(copy->FReplicas.begin(), copy->FReplicas.end(), this);
     if (self != copy->FReplicas.end()) copy->FReplicas.erase(self);
@@ -386,10 +387,12 @@ int TFragment::RecomputeStatistics() {
     if (network != nullptr) ReportDemandChanges(*network, previousDemand);
   }
   if (network != nullptr && network->DerivedFigures().Deferring()) {
-    if (!Memo.Waiting) {
-      Memo.Waiting = true;
+    if (!Memo.Waiting()) {
+      Memo.SetWaiting(true);
       network->DerivedFigures().StatisticsWait(*this);
     }
+    if (Incremental() && (IsReplica || FReplicas.empty()))
+      Memo.StatisticsWaitUnchanged(network, network->DerivedFigures().DemandWritesStretch());
     return static_cast<int>(AverageDemand);
   }
   UpdateResponseTimes();
@@ -456,7 +459,7 @@ void TFragment::ComputeDemandFigures(int n, unsigned nodes) {
 }
 
 void TFragment::FinishDeferredStatistics() {
-  Memo.Waiting = false;
+  Memo.SetWaiting(false);
   UpdateResponseTimes();
   if (FNode != nullptr) FNode->UpdateUtilization();
 }
@@ -486,18 +489,21 @@ void TFragment::UpdateResponseTimes() {
     Memo.Forget();
     return;
   }
-  TFragmentMemo::TResponseInputs inputs;
-  inputs.Nodes = n;
-  inputs.Holder = h;
-  inputs.Synchronization =
+  const int synchronization =
       network->Settings != nullptr ? network->Settings->ReplicaSynchronization : 0;
-  inputs.Replicated = !FReplicas.empty();
-  for (int i = 0; i < n; ++i) {
-    inputs.Delays[i] = h >= 0 ? network->Delay()[i][h] : 0;
-    inputs.Demand[i] = FNodeDemand[i];
-    inputs.UpdateRatio[i] = NodeUpdateRatio[i];
-  }
-  if (!Memo.SameResponseInputs(inputs)) {
+  const bool replicated = !FReplicas.empty();
+  if (!Memo.SameResponseInputs(n, h, synchronization, replicated, network->Delay(), FNodeDemand,
+                               NodeUpdateRatio)) {
+    TFragmentMemo::TResponseInputs inputs;
+    inputs.Nodes = n;
+    inputs.Holder = h;
+    inputs.Synchronization = synchronization;
+    inputs.Replicated = replicated;
+    for (int i = 0; i < n; ++i) {
+      inputs.Delays[i] = h >= 0 ? network->Delay()[i][h] : 0;
+      inputs.Demand[i] = FNodeDemand[i];
+      inputs.UpdateRatio[i] = NodeUpdateRatio[i];
+    }
     ComputeResponseTimes(network, h, n);
     Memo.RememberResponseInputs(inputs, Colour);
     return;

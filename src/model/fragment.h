@@ -140,14 +140,15 @@ class TFragment {
   // stretch (see TStatisticsDeferral), were computed in this stretch of demand writes (see
   // TDemandWrites) from the entries as they are, and the fragment moves no demand.
   bool StatisticsWaitUnchanged() {
-    if (!Memo.Waiting || FNode == nullptr || (!IsReplica && !FReplicas.empty())) return false;
+    if (FNode == nullptr) return false;
     TNetwork* network = FNode->Network();
     if (network == nullptr || !network->Incremental()) return false;
     TDerivedFigures& figures = network->DerivedFigures();
     return figures.Deferring() &&
-           Memo.DemandUnchanged(std::min(network->NodeCount(), MaxNodes), FClusters.size(), network,
-                                figures.DemandWritesStretch());
+           Memo.StatisticsWaitUnchangedIn(network, figures.DemandWritesStretch());
   }
+  // The node count the demand figures were last computed for.
+  int DemandNodes() const { return Memo.DemandNodes(); }
   void BuildDemandEntries();
   void UpdateResponseTimes();
   // The rest of UpdateStatistics for a fragment whose statistics waited (TStatisticsDeferral):

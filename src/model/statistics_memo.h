@@ -26,17 +26,24 @@ class TFragmentMemo {
   // the node ids and the clusters' places are compared at the first call only.
   static constexpr unsigned AllNodes = (1u << MaxNodes) - 1;
   unsigned ChangedDemandNodes(const TFragment& fragment, int n, std::uint64_t stretch);
-  // Whether ChangedDemandNodes would find no change and record nothing new: no entry was written
-  // since it last ran, in the same stretch of demand writes, for as many nodes and clusters.
-  bool DemandUnchanged(int n, std::size_t clusters, const TNetwork* network,
-                       std::uint64_t stretch) const {
-    return WrittenNodes == 0 && DemandValid && stretch != 0 && stretch == CheckedStretch &&
-           network == CheckedNetwork && n == DemandNodeCount && clusters == ClusterEntries.size();
+  // The statistics of a fragment that moves no demand wait in `network`'s stretch of demand
+  // writes `stretch`, computed just now, in that stretch, from the entries as they are: until an
+  // entry is written or they stop waiting, computing them again in that stretch changes nothing.
+  void StatisticsWaitUnchanged(const TNetwork* network, std::uint64_t stretch) {
+    if (stretch != 0 && stretch == CheckedStretch && network == CheckedNetwork &&
+        WrittenNodes == 0 && DemandValid)
+      QuietStretch = stretch;
   }
+  bool StatisticsWaitUnchangedIn(const TNetwork* network, std::uint64_t stretch) const {
+    return QuietStretch != 0 && QuietStretch == stretch && network == CheckedNetwork;
+  }
+  // The node count the demand figures were last computed for.
+  int DemandNodes() const { return DemandNodeCount; }
   // The clusters report each write of their entries of a node (-1: of every node); only the
   // entries of the nodes written since the last ChangedDemandNodes are compared.
   void EntriesWritten(int node) {
     WrittenNodes |= node >= 0 && node < MaxNodes ? 1u << node : AllNodes;
+    QuietStretch = 0;
   }
 
   // The response times and the fragment's colour follow from these.
@@ -50,8 +57,21 @@ class TFragmentMemo {
     std::array<float, MaxNodes> UpdateRatio{};
     bool operator==(const TResponseInputs&) const = default;
   };
-  bool SameResponseInputs(const TResponseInputs& inputs) const {
-    return ResponseValid && inputs == Response;
+  // Whether the inputs are those remembered: node count n, holder h, the synchronization level,
+  // whether the fragment has copies, and per node i < n the delay from i to h (0 without a
+  // holder), the demand and the update ratio (the inputs past n are zero in both).
+  bool SameResponseInputs(int n, int h, int synchronization, bool replicated,
+                          const std::array<std::array<int, MaxNodes>, MaxNodes>& delays,
+                          const std::array<float, MaxNodes>& demand,
+                          const std::array<float, MaxNodes>& updateRatio) const {
+    if (!ResponseValid || Response.Nodes != n || Response.Holder != h ||
+        Response.Synchronization != synchronization || Response.Replicated != replicated)
+      return false;
+    for (int i = 0; i < n; ++i)
+      if (Response.Delays[i] != (h >= 0 ? delays[i][h] : 0) || !(Response.Demand[i] == demand[i]) ||
+          !(Response.UpdateRatio[i] == updateRatio[i]))
+        return false;
+    return true;
   }
   void RememberResponseInputs(const TResponseInputs& inputs, TColour colour) {
     Response = inputs;
@@ -77,12 +97,17 @@ class TFragmentMemo {
 
   void Forget() {
     DemandValid = false;
+    QuietStretch = 0;
     ResponseValid = false;
     MovesValid = false;
   }
 
   // Whether the fragment's response times and node utilization wait for the end of a stretch.
-  bool Waiting = false;
+  bool Waiting() const { return FWaiting; }
+  void SetWaiting(bool waiting) {
+    FWaiting = waiting;
+    if (!waiting) QuietStretch = 0;
+  }
 
  private:
   bool DemandValid = false;
@@ -94,6 +119,9 @@ class TFragmentMemo {
   // The stretch of demand writes of which network the ids and places were last compared in.
   const TNetwork* CheckedNetwork = nullptr;
   std::uint64_t CheckedStretch = 0;
+  // The stretch in which the statistics wait unchanged (0: none).
+  std::uint64_t QuietStretch = 0;
+  bool FWaiting = false;
   unsigned WrittenNodes = AllNodes;
   bool MovesValid = false;
   int MovedNodes = 0;
