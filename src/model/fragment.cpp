@@ -274,7 +274,7 @@ const std::array<TFragment*, TFragment::MaxNodes>& TFragment::SearchNearestCopie
   return FoundNearest;
 }
 
-TFragment* TFragment::NearestCopy(const TNode* node) {
+TFragment* TFragment::SearchNearestCopy(const TNode* node) {
   const TNetwork* network = Network();
   if (network == nullptr) return this;
   if (network->Incremental()) {

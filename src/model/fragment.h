@@ -156,7 +156,16 @@ class TFragment {
   void FinishDeferredStatistics();
   // The copy (this fragment or one of Replicas) with the smallest delay to `node`; of equal
   // delays the first in the order this fragment, then Replicas.
-  TFragment* NearestCopy(const TNode* node);
+  TFragment* NearestCopy(const TNode* node) {
+    // What the incremental recomputation remembers answers here, without a call.
+    if (const TNetwork* network = Network(); network != nullptr && network->Incremental()) {
+      const int n = std::min(network->NodeCount(), MaxNodes);
+      const int j = network->NodeIndex(node);
+      const auto* remembered = NearestMemo.Find(NearestCopiesKey(*network, n));
+      if (remembered != nullptr && j >= 0 && j < n) return (*remembered)[j];
+    }
+    return SearchNearestCopy(node);
+  }
   float SizeFactor() const;
   float ReplicationDegree() const;
 
@@ -224,6 +233,7 @@ class TFragment {
   void MoveDemandToNearestCopies();
   // NearestCopy for each of the first n node indices, remembered in the incremental recomputation.
   const std::array<TFragment*, MaxNodes>& NearestCopies(const TNetwork& network, int n);
+  TFragment* SearchNearestCopy(const TNode* node);
   static TNearestCopiesMemo::TKey NearestCopiesKey(const TNetwork& network, int n) {
     return {network.RoutingStamp(), network.FragmentPlacesStamp(), n};
   }
