@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "decisions/decision_record.h"
+#include "decisions/decision_recorder.h"
 #include "model/fragment.h"
+#include "model/network.h"
 #include "model/node.h"
 
 // Steps the migration and the replication decision share: reading the fragment's demand
@@ -81,4 +83,18 @@ inline TCandidateCheck CheckCandidate(const TNode& node, const TFragment& fragme
 // Whether a candidate node has room for the fragment.
 inline bool CanTakeFragment(const TNode& node, const TFragment& fragment) {
   return CheckCandidate(node, fragment) == TCandidateCheck::Scored;
+}
+
+// The node of candidate k when it is another node of the network that passes the load and
+// capacity checks, else null; the recorder learns what the checks found either way.
+inline TNode* ScoredCandidate(const TNetwork* network, int k, int nodeId, const TNode& ownNode,
+                              const TFragment& fragment, TDecisionRecorder& recorder) {
+  TNode* node = network ? network->FindNode(nodeId) : nullptr;
+  if (!node || node == &ownNode) {
+    recorder.Check(k, node ? TCandidateCheck::OwnNode : TCandidateCheck::Missing);
+    return nullptr;
+  }
+  const TCandidateCheck check = CheckCandidate(*node, fragment);
+  recorder.Check(k, check);
+  return check == TCandidateCheck::Scored ? node : nullptr;
 }

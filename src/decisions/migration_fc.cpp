@@ -162,14 +162,8 @@ int TMigrationFC::ChooseMigrationTarget(TDecisionRecord* record) {
   // so a decision without one keeps the previous target.
   double best = 0.0;
   for (int k = 0; k < CandidateCount; ++k) {
-    TNode* node = network ? network->FindNode(CandidateNodeIds[k]) : nullptr;
-    if (!node || node == &ownNode) {
-      recorder.Check(k, node ? TCandidateCheck::OwnNode : TCandidateCheck::Missing);
-      continue;
-    }
-    const TCandidateCheck check = CheckCandidate(*node, fragment);
-    recorder.Check(k, check);
-    if (check != TCandidateCheck::Scored) continue;
+    TNode* node = ScoredCandidate(network, k, CandidateNodeIds[k], ownNode, fragment, recorder);
+    if (!node) continue;
     const int connectivity = node->UpdateConnectivity();
     const double score =
         static_cast<double>(Real(0.85) * Recommendation[k] + Real(0.1) * connectivity);

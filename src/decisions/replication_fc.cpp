@@ -161,14 +161,8 @@ void TReplicationFC::ChooseReplicationTarget(TTargetList& ids, TDecisionRecord* 
   if (own < 0 || own >= TNetwork::MaxNodes) return;
   int next = 0;
   for (int k = 0; k < CandidateCount && next < TargetListSize; ++k) {
-    TNode* node = network->FindNode(CandidateNodeIds[k]);
-    if (!node || node == &ownNode) {
-      recorder.Check(k, node ? TCandidateCheck::OwnNode : TCandidateCheck::Missing);
-      continue;
-    }
-    const TCandidateCheck check = CheckCandidate(*node, fragment);
-    recorder.Check(k, check);
-    if (check != TCandidateCheck::Scored) continue;
+    TNode* node = ScoredCandidate(network, k, CandidateNodeIds[k], ownNode, fragment, recorder);
+    if (!node) continue;
     const int other = network->NodeIndex(node);
     if (other < 0 || other >= TNetwork::MaxNodes) {
       recorder.Check(k, TCandidateCheck::Missing);
